@@ -1,0 +1,14 @@
+// Mail received (into mail.log) and sent (cleaned, into sendmail.log).
+#pragma once
+#include "scan/pass_state.h"
+
+// [メール送信]
+inline constexpr char kSendMailLine[] = "[\x83\x81\x81\x5b\x83\x8b\x91\x97\x90\x4d]\n";
+
+/// Entered with the "Sender : " line in currentLine. True when the log ended.
+bool cutMail(PassState& pass);
+
+/// Entered with the "[メール送信]" line in currentLine. With mailFromNote 16
+/// it returns with the line that ended the mail, cleaned, in currentLine
+/// (and mailFromNote back at 0). True when the log ended.
+bool cutSendMail(PassState& pass);

@@ -1,0 +1,17 @@
+// Telegrams, sent (one line that begins with 電文) and received (a block
+// between two notices), cut into telegram.log through sideStream.
+#pragma once
+#include "scan/pass_state.h"
+
+inline constexpr char kTelegramSent[] = "\x93\x64\x95\xb6";  // 電文
+// -- 電報が届きました --
+inline constexpr char kTelegramArrived[] =
+    "-- \x93\x64\x95\xf1\x82\xaa\x93\xcd\x82\xab\x82\xdc\x82\xb5\x82\xbd --\n";
+// -- 以上です --
+inline constexpr char kTelegramEnd[] = "-- \x88\xc8\x8f\xe3\x82\xc5\x82\xb7 --\n";
+
+/// Records a sent telegram; cleans `line` in place.
+void sendTelegram(char* line);
+
+/// Cuts a received block after its header line. True when the log ended.
+bool cutTelegram(PassState& pass);

@@ -1,0 +1,66 @@
+#include "platform/dir_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/names.h"
+
+namespace {
+char fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool matchesWildcard(const char* pattern, const char* name) {
+  if (std::strcmp(pattern, "*.*") == 0) return true;
+  // Iterative glob with one backtrack point: linear enough for file names.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern == '?' || (*pattern && fold(*pattern) == fold(*name))) {
+      ++pattern;
+      ++name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+std::string directoryPart(const char* pattern) {
+  const char* slash = std::strrchr(pattern, '/');
+  return slash ? std::string(pattern, size_t(slash - pattern) + 1) : std::string();
+}
+
+int searchDirectory(const char* pattern, std::vector<FoundFile>& found, int limit) {
+  found.clear();
+  std::string dir = directoryPart(pattern);
+  const char* mask = pattern + dir.size();
+  if (*mask == '\0') return 0;
+  std::string where = dir.empty() ? std::string(".") : resolvePath(dir.c_str());
+  DIR* d = opendir(where.c_str());
+  if (!d) return 0;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.' || !matchesWildcard(mask, e->d_name)) continue;
+    names.emplace_back(e->d_name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  int matched = 0;
+  for (const std::string& name : names) {
+    std::string path = where + "/" + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (matched++ < limit) found.push_back({name, dosDateTime(st.st_mtime)});
+  }
+  return matched;
+}

@@ -1,0 +1,25 @@
+// The directory search: the files a log pattern names, with the DOS date and
+// time of each. Only regular files are found; names that begin with "." are
+// hidden. The last component of the pattern is matched with the DOS
+// wildcards * and ?, ignoring ASCII case; "*.*" matches every name.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/dos_time.h"
+
+struct FoundFile {
+  std::string name;  ///< without directory
+  DosDateTime stamp;
+};
+
+/// True when `name` matches the wildcard `pattern`.
+bool matchesWildcard(const char* pattern, const char* name);
+
+/// The directory part of `pattern`, up to and including its last "/";
+/// empty when it has none.
+std::string directoryPart(const char* pattern);
+
+/// Fills `found` with the matches of `pattern` in ascending byte order of
+/// their names, at most `limit` of them; returns how many matched in all.
+int searchDirectory(const char* pattern, std::vector<FoundFile>& found, int limit);

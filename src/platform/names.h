@@ -1,0 +1,22 @@
+// File names that are not case-sensitive, as users of the old system expect:
+// Room12.log and room12.log are one file. Every open, make, rename and delete
+// by name goes through resolvePath first.
+#pragma once
+#include <string>
+
+/// `path` (absolute, or relative to the current directory) with each
+/// component that does not exist as written replaced by an existing entry of
+/// its directory that equals it when ASCII letters are folded. Components
+/// with no such entry stay as written.
+std::string resolvePath(const char* path);
+
+/// Keep the directory listings that resolvePath caches true after this
+/// process created or removed `resolved` itself.
+void noteCreated(const std::string& resolved);
+void noteRemoved(const std::string& resolved);
+
+/// Drop every cached listing: another program may have changed directories.
+void forgetListings();
+
+/// ASCII-only case folding comparison of two names.
+bool sameNameFolded(const char* a, const char* b);

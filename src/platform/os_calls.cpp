@@ -1,0 +1,69 @@
+#include "platform/os_calls.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/faults.h"
+
+namespace os {
+namespace {
+bool injected(faults::Call call, int err = EIO) {
+  if (!faults::shouldFail(call)) return false;
+  errno = err;
+  return true;
+}
+}  // namespace
+
+int open(const char* path, int flags, mode_t mode) {
+  if (injected(faults::Open)) return -1;
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t read(int fd, void* buf, size_t n) {
+  if (injected(faults::Read)) return -1;
+  ssize_t r;
+  do r = ::read(fd, buf, n);
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
+ssize_t write(int fd, const void* buf, size_t n) {
+  if (injected(faults::Write, ENOSPC)) return -1;
+  ssize_t r;
+  do r = ::write(fd, buf, n);
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
+int close(int fd) {
+  int r = ::close(fd);
+  if (injected(faults::Close)) return -1;
+  return r;
+}
+
+int rename(const char* from, const char* to) {
+  if (injected(faults::Rename)) return -1;
+  return ::rename(from, to);
+}
+
+int remove(const char* path) {
+  if (injected(faults::Remove)) return -1;
+  return ::unlink(path);
+}
+
+int mkdir(const char* path) {
+  if (injected(faults::Mkdir)) return -1;
+  return ::mkdir(path, 0777);
+}
+
+int chdir(const char* path) {
+  if (injected(faults::Chdir)) return -1;
+  return ::chdir(path);
+}
+}  // namespace os

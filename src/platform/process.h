@@ -1,0 +1,11 @@
+// Ending this process, and running another program.
+#pragma once
+
+/// Flushes the screen and ends the process with `code`. Files must have
+/// been closed by the caller.
+[[noreturn]] void endProcess(int code);
+
+/// Runs `argv[0]` found on PATH, without a shell, in the current directory,
+/// sharing standard output and error, and waits for it. Returns its exit
+/// status, or -1 when it could not be started or did not exit normally.
+int runProgram(const char* const argv[]);

@@ -1,0 +1,14 @@
+// The screen: standard output, bytes as they are, "\n" staying LF. Output is
+// buffered and flushed before another program runs and at the end.
+// Messages for the user that are not part of the screen output go to
+// standard error through errorLine.
+#pragma once
+#include <cstddef>
+
+void screenWrite(const char* text, size_t len);
+void screenPrint(const char* text);
+void screenPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void screenFlush();
+
+/// "snipwell: " and the message on standard error, after the screen is flushed.
+void errorLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,119 @@
+#include "run/log_table.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dir_search.h"
+#include "platform/directory.h"
+#include "platform/screen.h"
+#include "run/options.h"
+#include "run/quit.h"
+#include "scan/log_pass.h"
+#include "scan/pass_state.h"
+#include "text/sjis.h"
+
+LogTable logTable;
+
+int collectLogs(const char* pattern) {
+  std::vector<FoundFile> found;
+  int matched = searchDirectory(pattern, found, LogTable::kCapacity);
+  if (matched == 0) return -1;
+  // More matches than slots: the run must not cut some and silently skip
+  // the rest, so it finds none.
+  if (matched > LogTable::kCapacity) {
+    logTable.count = 0;
+    return 0;
+  }
+  for (int i = 0; i < matched; ++i) {
+    std::snprintf(logTable.names[i], sizeof logTable.names[i], "%s", found[size_t(i)].name.c_str());
+    logTable.nameIndex[i] = int16_t(i);
+    logTable.fileDate[i] = found[size_t(i)].stamp.date;
+    logTable.fileTime[i] = found[size_t(i)].stamp.time;
+  }
+  logTable.count = int16_t(matched);
+  return 0;
+}
+
+bool logDirectory(char* out, int size) {
+  const char* value = std::getenv("LOG");
+  if (!value) return false;
+  size_t len = std::strlen(value);
+  std::snprintf(out, size_t(size), "%s%s", value, (len > 0 && value[len - 1] == '/') ? "" : "/");
+  return true;
+}
+
+void sortLogs() {
+  auto later = [](int p, int q) {
+    return logTable.fileDate[p] > logTable.fileDate[q] ||
+           (logTable.fileDate[p] == logTable.fileDate[q] && logTable.fileTime[p] > logTable.fileTime[q]);
+  };
+  int count = logTable.count;
+  for (int p = 0; p < count; ++p) {
+    for (int q = count - 1; q > p; --q) {
+      if (!later(p, q)) continue;
+      std::swap(logTable.nameIndex[p], logTable.nameIndex[q]);
+      std::swap(logTable.fileDate[p], logTable.fileDate[q]);
+      std::swap(logTable.fileTime[p], logTable.fileTime[q]);
+    }
+  }
+}
+
+int isExcludedName(const char* path) {
+  static const char* const kEndings[] = {"BAT", "COM", "EXE", "OBJ", "BIN", "SYS", "LZH", "ARC",
+                                         "BDF", "MAG", "MKI", "PIC", "RGB", "TMP", "TEL", "CFG"};
+  size_t len = std::strlen(path);
+  if (len < 3) return 0;
+  const char* end = path + len - 3;
+  for (const char* ending : kEndings)
+    if (std::memcmp(end, ending, 3) == 0) return 1;
+  if (end[0] == 'O' && end[1] == 'V') return 1;
+  if (end[1] == 'R' && end[2] == 'C') return 1;
+  return 0;
+}
+
+void cutLogs(const char* pattern) {
+  if (runOptions.talkRoom) {
+    const char* handle = std::getenv("HANDLE");
+    std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");
+    runOptions.handleLength = int16_t(jstrlen(runOptions.handlePrefix) - 1);
+  } else {
+    runOptions.handlePrefix[0] = '\0';
+  }
+
+  // Each log's path: the directory the search looked in, then its name.
+  std::string searched = pattern;
+  std::string base = startDirectory();
+  if (base.empty() || base.back() != '/') base += '/';
+  if (collectLogs(pattern) != 0) {
+    char logDir[4096];
+    if (!logDirectory(logDir, sizeof logDir)) quit(kExitNoLogFile);
+    searched = std::string(logDir) + pattern;
+    if (collectLogs(searched.c_str()) != 0) quit(kExitNoLogFile);
+    base.clear();
+  }
+  if (logTable.count == 0) quit(kExitNoLogFile);
+  screenPrintf("%d file(s) found\n", logTable.count);
+
+  std::string dir = directoryPart(searched.c_str());
+  if (!dir.empty() && dir[0] == '/') base.clear();
+  base += dir;
+
+  int count = logTable.count;
+  if (count != 1) {
+    screenPrint("Now Sorting...\n");
+    sortLogs();
+  }
+  for (int slot = 0; slot < count; ++slot) {
+    const char* name = logTable.names[logTable.nameIndex[slot]];
+    std::string path = base + name;
+    cutLog(path.c_str(), int16_t(slot));
+    // Only a log that is gone is reported deleted.
+    if (count == 1 && passState.logDeleted && !isExcludedName(path.c_str()))
+      screenPrintf("Delete:%s\n", name);
+  }
+  screenPrintf("\nCutted %d file(s)\n", count);
+  quit(kExitFin);
+}

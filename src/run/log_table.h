@@ -1,0 +1,31 @@
+// The LogTable and the log run: find the logs a pattern names (in the start
+// directory, else in $LOG), order them oldest first and cut each.
+#pragma once
+#include <cstdint>
+
+struct LogTable {
+  static constexpr int kCapacity = 256;
+  char names[kCapacity][256];  ///< found names in order of discovery, no directory
+  int16_t nameIndex[kCapacity];
+  uint16_t fileDate[kCapacity];  ///< DOS date word of the log
+  uint16_t fileTime[kCapacity];  ///< DOS time word of the log
+  int16_t count = 0;
+};
+
+extern LogTable logTable;
+
+/// Cuts every log `pattern` names and ends the run (code 0, or 4).
+[[noreturn]] void cutLogs(const char* pattern);
+
+/// Fills the table from the search; 0 when anything matched (count 0 when
+/// more than the table holds did), -1 when nothing did.
+int collectLogs(const char* pattern);
+
+/// $LOG with a "/" added unless it ends in one; false when LOG is unset.
+bool logDirectory(char* out, int size);
+
+/// Oldest first, by the exchange sort users' batch files have relied on.
+void sortLogs();
+
+/// 1 when the last three bytes of `path` mark a file that is not a log.
+int isExcludedName(const char* path);

@@ -1,0 +1,45 @@
+#include "run/quit.h"
+
+#include "platform/directory.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "platform/text_file.h"
+
+namespace {
+const char* const kMessages[] = {
+    "Fin.",
+    "Too many Options !",
+    "Cannot open logfile !",
+    "FileEND !!",
+    "There are no logfile !",
+    "Options switch failed !",
+    "Logfile read error !",
+    "Format file open error !",
+};
+
+const char* const kUsage[] = {
+    "prompt>Snipwell [<-derht>] <Logfile>",
+    "  -d             Delete Log after Logcutting",
+    "  -e             Log without ESCsequence MODE",
+    "  -r             Display Cutting Log",
+    "  -h             Hide Status for cutting",
+    "  -t             Logcut TalkRoom",
+    "  Logfile        Script Logfile",
+};
+}  // namespace
+
+void printBanner() {
+  screenPrint("Fennick for Ostrel and Tarsk(Ostrel shell) Version 2.54p1\n\n");
+}
+
+void quit(int code) {
+  if (code >= 0 && code <= 7) screenPrintf("%s\n", kMessages[code]);
+  enterStartDirectory();
+  closeAllFiles();
+  endProcess(code);
+}
+
+void usage() {
+  for (const char* line : kUsage) screenPrintf("%s\n", line);
+  endProcess(0);
+}

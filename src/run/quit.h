@@ -1,0 +1,22 @@
+// The ends of a run. quit prints the message of its code, makes the start
+// directory current again, closes every open file and exits.
+#pragma once
+
+enum ExitCode {
+  kExitFin = 0,              ///< "Fin."
+  kExitTooManyOptions = 1,   ///< "Too many Options !"
+  kExitCannotOpenLog = 2,    ///< "Cannot open logfile !"
+  kExitFileEnd = 3,          ///< "FileEND !!"
+  kExitNoLogFile = 4,        ///< "There are no logfile !"
+  kExitOptionsFailed = 5,    ///< "Options switch failed !"
+  kExitLogReadError = 6,     ///< "Logfile read error !"
+  kExitFormatFileError = 7,  ///< "Format file open error !"
+};
+
+[[noreturn]] void quit(int code);
+
+/// The seven lines of command syntax; exit 0.
+[[noreturn]] void usage();
+
+/// The banner, printed first by every run.
+void printBanner();

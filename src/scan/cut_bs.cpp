@@ -1,0 +1,54 @@
+#include "scan/cut_bs.h"
+
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "platform/text_file.h"
+#include "text/sjis.h"
+
+namespace {
+constexpr int kColumns = 1024;
+char columns[kColumns];
+
+[[noreturn]] void tooLong() {
+  screenPrint("cutBS>Too long string data.\n");
+  closeAllFiles();
+  endProcess(2);
+}
+}  // namespace
+
+char* cutBS(char* line) {
+  int p = 0;
+  for (const char* in = line; *in;) {
+    unsigned char c = static_cast<unsigned char>(*in);
+    if (isLeadByte(c)) {
+      columns[p] = char(c);
+      // Its partner, whatever it is; 0 for a lone lead byte.
+      if (p + 1 < kColumns) columns[p + 1] = in[1];
+      p += 2;
+      if (in[1] == '\0') {
+        if (p >= kColumns) tooLong();
+        break;
+      }
+      in += 2;
+    } else if (c == 0x08 || c == 0x1a) {
+      --p;
+      ++in;
+    } else if (c == '\t') {
+      int stop = (p / 8) * 8 + 8;
+      columns[p] = '\t';
+      for (int q = p + 1; q < stop && q < kColumns; ++q) columns[q] = 0;
+      p = stop;
+      ++in;
+    } else {
+      columns[p++] = char(c);
+      ++in;
+    }
+    if (p < 0) p = 0;
+    else if (p >= kColumns) tooLong();
+  }
+  int out = 0;
+  for (int q = 0; q < p; ++q)
+    if (columns[q]) line[out++] = columns[q];
+  line[out] = '\0';
+  return line;
+}

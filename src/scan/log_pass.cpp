@@ -1,0 +1,109 @@
+#include "scan/log_pass.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "board/board.h"
+#include "capture/chat.h"
+#include "capture/mail.h"
+#include "capture/telegram.h"
+#include "capture/topic.h"
+#include "platform/directory.h"
+#include "platform/screen.h"
+#include "run/log_table.h"
+#include "run/options.h"
+#include "run/quit.h"
+#include "scan/streams.h"
+#include "talk/room.h"
+#include "text/notice.h"
+#include "text/sjis.h"
+
+PassState passState;
+
+namespace {
+enum class Next { ReadOn, PassEnds };
+
+Next ended(bool logEnded) { return logEnded ? Next::PassEnds : Next::ReadOn; }
+
+// The chain of line tests, in order; the first that takes the line decides.
+Next dispatch(PassState& pass) {
+  char* line = pass.currentLine;
+  size_t len = std::strlen(line);
+
+  // A lone attribute reset without a line end closes a recording.
+  if (len == 3 && line[0] == '\x1b' && line[2] == 'm') {
+    endOfLog(pass);
+    return Next::PassEnds;
+  }
+  if (jstrncmp(line, kTelegramSent, 2) == 0) {
+    enterStartDirectory();
+    printNotice(kColourTelegram, "-- Sending Telegram --");
+    sendTelegram(line);  // cleaned in place; the cleaned line goes on
+  }
+  if (jstrcmp(line, kTelegramArrived) == 0) {
+    enterStartDirectory();
+    printNotice(kColourTelegram, "-- Found Telegram --");
+    if (cutTelegram(pass)) return Next::PassEnds;
+  }
+  if (std::strncmp(line, "-- entering roo", 15) == 0) {
+    enterStartDirectory();
+    printNotice(kColourChat, "== Found chat log ==");
+    return ended(cutChat(pass));
+  }
+  if (std::strncmp(line, "Number :", 8) == 0) {
+    // The line after it is a topic, a mail, or goes on to the sent-mail test.
+    if (!nextLine(pass, line)) return Next::PassEnds;
+    enterStartDirectory();
+    if (jstrncmp(line, "Subject: ", 9) == 0) return ended(cutTopic(pass));
+    if (jstrncmp(line, "Sender : ", 9) == 0) return ended(cutMail(pass));
+    len = std::strlen(line);
+  }
+  if (jstrcmp(line, kSendMailLine) == 0) {
+    enterStartDirectory();
+    pass.mailFromNote = 0;
+    return ended(cutSendMail(pass));
+  }
+  if (len >= 2 && line[0] == '<' && line[1] != '<' && line[len - 2] == '>') {
+    BoardOutcome board = cutBoard(pass);
+    if (board == BoardOutcome::LogEnded) return Next::PassEnds;
+    if (board == BoardOutcome::Done) return Next::ReadOn;
+  }
+  if (runOptions.talkRoom && std::strncmp(line, "[Room", 5) == 0) {
+    if (cutRoom(pass) == RoomOutcome::LogEnded) return Next::PassEnds;
+  }
+  if (runOptions.talkRoom && std::strncmp(line, "-- Room", 7) == 0) {
+    return ended(cutRoom(pass) == RoomOutcome::LogEnded);
+  }
+  return Next::ReadOn;
+}
+}  // namespace
+
+int16_t cutLog(const char* path, int16_t slot) {
+  PassState& pass = passState;
+  pass.logPath = path;
+  pass.slot = slot;
+  pass.mailFromNote = 0;
+  pass.nestedBoard = pass.replacedNote = pass.keepFirstLine = pass.newNote = 0;
+  pass.noteNumber = 0;
+  pass.logDeleted = false;
+  if (isExcludedName(path)) return 0;
+
+  screenPrintf("\n<<<Target Logfile is %s >>>\n", path);
+  // The stamp heads this log's telegrams and is written before the log is
+  // opened, so a log that cannot be opened still leaves it.
+  enterStartDirectory();
+  openCapture(captureStream, "telegram.log");
+  putStamp(captureStream, pass);
+  closeCapture(captureStream);
+
+  if (!openForRead(logStream, path)) {
+    errorLine("cannot open %s: %s", path, std::strerror(errno));
+    quit(kExitCannotOpenLog);
+  }
+  screenPrint("\n");
+  for (;;) {
+    enterStartDirectory();
+    if (!nextLine(pass, pass.currentLine)) return 0;
+    if (dispatch(pass) == Next::PassEnds) return 0;
+  }
+}

@@ -1,0 +1,63 @@
+#include "scan/streams.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "run/log_table.h"
+#include "run/options.h"
+#include "run/quit.h"
+#include "text/stamp.h"
+
+TextFile logStream;
+TextFile captureStream;
+TextFile sideStream;
+
+namespace {
+[[noreturn]] void lost(const TextFile& file, const char* what) {
+  errorLine("cannot %s %s: %s", what, file.path.c_str(), std::strerror(file.error ? file.error : EIO));
+  quit(file.failureCode);
+}
+}  // namespace
+
+void openCapture(TextFile& stream, const char* name, int failCode) {
+  if (!openForAppend(stream, name)) {
+    errorLine("cannot open %s: %s", name, std::strerror(errno));
+    quit(failCode);
+  }
+  stream.failureCode = failCode;
+}
+
+void put(TextFile& stream, const char* text) {
+  if (!writeText(stream, text)) lost(stream, "write");
+}
+
+void putStamp(TextFile& stream, const PassState& pass) {
+  char stamp[kStampSize];
+  formatCaptureStamp(stamp, logTable.fileDate[pass.slot], logTable.fileTime[pass.slot]);
+  put(stream, stamp);
+}
+
+void closeCapture(TextFile& stream) {
+  if (!closeFile(stream)) lost(stream, "write");
+}
+
+bool nextLine(PassState& pass, char* line, int size) {
+  if (readLine(logStream, line, size) > 0) return true;
+  endOfLog(pass);
+  return false;
+}
+
+void endOfLog(PassState& pass) {
+  bool readFailed = logStream.failed;
+  int readError = logStream.error;
+  TextFile* failed = nullptr;
+  if (!closeAllFiles(&failed)) lost(*failed, "write");
+  // The rest of the log was not cut: keep it, and do not call the run a success.
+  if (readFailed) {
+    errorLine("cannot read %s: %s; the log is kept", pass.logPath, std::strerror(readError));
+    quit(kExitCannotOpenLog);
+  }
+  if (runOptions.deleteLog) pass.logDeleted = removeFile(pass.logPath);
+}

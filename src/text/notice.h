@@ -1,0 +1,12 @@
+// The screen notice with which a capture announces a piece: the text in a
+// colour, the colour escapes left out with -h.
+#pragma once
+
+constexpr int kColourArchive = 31;
+constexpr int kColourTelegram = 33;
+constexpr int kColourChat = 34;
+constexpr int kColourTopicMail = 35;
+constexpr int kColourBoard = 36;
+
+/// ESC[<colour>m, `text`, a line end when `lineEnd`, then ESC[0m.
+void printNotice(int colour, const char* text, bool lineEnd = true);
