@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/dir_search.h"
+#include "platform/directory.h"
+#include "platform/dos_time.h"
+#include "platform/names.h"
+#include "platform/text_file.h"
+#include "support/sandbox.h"
+
+namespace {
+TEST(Wildcard, MatchesAsTheDirectorySearchDoes) {
+  struct Row {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } rows[] = {
+      {"*.LOG", "A.LOG", true},   {"*.LOG", "a.log", true},  {"*.LOG", "A.LOGX", false},
+      {"*.*", "README", true},    {"*.*", "a.b", true},      {"A?.LOG", "AB.LOG", true},
+      {"A?.LOG", "A.LOG", false}, {"*", "x", true},          {"A*B*C", "AxxByyC", true},
+      {"A*B*C", "AxxByyD", false}, {"LOG", "log", true},     {"", "a", false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(matchesWildcard(row.pattern, row.name), row.match) << row.pattern << " " << row.name;
+}
+
+TEST(DosDateTime, FromLocalTime) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  DosDateTime t = dosDateTime(testTime(1994, 5, 14, 22, 8, 13));
+  EXPECT_EQ(t.date, (14 << 9) | (5 << 5) | 14);
+  EXPECT_EQ(t.time, (22 << 11) | (8 << 5) | 6);  // seconds halved
+  EXPECT_EQ(dosDateTime(testTime(1975, 6, 1, 0, 0, 0)).date, (0 << 9) | (1 << 5) | 1);
+  EXPECT_EQ(dosDateTime(testTime(2107, 12, 31, 23, 59, 59)).date, (127 << 9) | (12 << 5) | 31);
+}
+
+class TextFileTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(chdir(box.dir().c_str()), 0); recordStartDirectory(); }
+  Sandbox box;
+  TextFile file;
+};
+
+TEST_F(TextFileTest, ReadingDropsCarriageReturnsAndStopsAtCtrlZ) {
+  box.write("a.txt", std::string("one\r\ntw\ro\r\n\x1athree\r\n"));
+  ASSERT_TRUE(openForRead(file, "a.txt"));
+  char line[256];
+  EXPECT_EQ(readLine(file, line, 256), 4);
+  EXPECT_STREQ(line, "one\n");
+  EXPECT_EQ(readLine(file, line, 256), 4);
+  EXPECT_STREQ(line, "two\n");
+  EXPECT_EQ(readLine(file, line, 256), 0);
+  closeFile(file);
+}
+
+TEST_F(TextFileTest, LongLinesArriveInPiecesCountedAfterCarriageReturnsGo) {
+  std::string physical;
+  for (int i = 0; i < 600; ++i) physical += char('a' + i % 26), physical += '\r';
+  box.write("long.txt", physical + "\r\n");
+  ASSERT_TRUE(openForRead(file, "long.txt"));
+  char line[256];
+  EXPECT_EQ(readLine(file, line, 256), 255);
+  EXPECT_EQ(readLine(file, line, 256), 255);
+  EXPECT_EQ(readLine(file, line, 256), 91);  // 90 letters and the line end
+  EXPECT_EQ(readLine(file, line, 128), 0);
+  closeFile(file);
+}
+
+TEST_F(TextFileTest, NulBytesAreData) {
+  box.write("nul.txt", std::string("a\0b\nc", 5));
+  ASSERT_TRUE(openForRead(file, "nul.txt"));
+  char line[256];
+  EXPECT_EQ(readLine(file, line, 256), 4);
+  EXPECT_EQ(std::string(line, 4), std::string("a\0b\n", 4));
+  EXPECT_EQ(readLine(file, line, 256), 1);
+  closeFile(file);
+}
+
+TEST_F(TextFileTest, WritingAppendsWithCrLf) {
+  box.write("out.log", "old\r\n");
+  ASSERT_TRUE(openForAppend(file, "out.log"));
+  std::string big(200000, 'x');
+  big += "\n";
+  EXPECT_TRUE(writeText(file, "a\nb\n\n"));
+  EXPECT_TRUE(writeText(file, big.c_str()));
+  EXPECT_TRUE(closeFile(file));
+  EXPECT_EQ(box.read("out.log"), "old\r\na\r\nb\r\n\r\n" + std::string(200000, 'x') + "\r\n");
+}
+
+TEST_F(TextFileTest, AFullDiskIsReportedAtClose) {
+  ASSERT_TRUE(openForAppend(file, "/dev/full"));
+  EXPECT_TRUE(writeText(file, "lost\n"));
+  EXPECT_FALSE(closeFile(file));
+}
+
+TEST_F(TextFileTest, NamesResolveWithoutCase) {
+  box.write("Room12.log", "x");
+  box.write("Sub/Inner/Note.005", "y");
+  EXPECT_EQ(resolvePath("room12.LOG"), "Room12.log");
+  EXPECT_EQ(resolvePath("SUB/inner/NOTE.005"), "Sub/Inner/Note.005");
+  EXPECT_EQ(resolvePath("sub/new.txt"), "Sub/new.txt");
+  EXPECT_EQ(resolvePath("none/x"), "none/x");
+  ASSERT_TRUE(openForAppend(file, "ROOM12.LOG"));
+  writeText(file, "z");
+  closeFile(file);
+  EXPECT_EQ(box.read("Room12.log"), "xz");
+  // A name made by this process is found again without listing anew.
+  ASSERT_TRUE(makeDirectory("ABC"));
+  ASSERT_TRUE(openForAppend(file, "abc/def.001"));
+  closeFile(file);
+  EXPECT_EQ(resolvePath("Abc/DEF.001"), "ABC/def.001");
+}
+}  // namespace

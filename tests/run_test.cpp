@@ -1,0 +1,156 @@
+// Run control end to end: the command line, finding and ordering the logs,
+// the counts and the exit codes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/sandbox.h"
+
+namespace {
+const std::string kUsage =
+    "prompt>Snipwell [<-derht>] <Logfile>\n"
+    "  -d             Delete Log after Logcutting\n"
+    "  -e             Log without ESCsequence MODE\n"
+    "  -r             Display Cutting Log\n"
+    "  -h             Hide Status for cutting\n"
+    "  -t             Logcut TalkRoom\n"
+    "  Logfile        Script Logfile\n";
+
+std::string target(const Sandbox& box, const std::string& rel) {
+  return "\n<<<Target Logfile is " + box.path(rel) + " >>>\n\n";
+}
+
+TEST(RunControl, NoArgumentShowsUsage) {
+  Sandbox box;
+  RunResult r = box.run({});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kBanner + kUsage);
+  EXPECT_TRUE(box.files().empty());
+}
+
+TEST(RunControl, ExitCodesOfTheCommandLine) {
+  struct Row {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  } rows[] = {
+      {{"-x"}, 5, "Options switch failed !\n"},
+      {{"-dx", "A.LOG"}, 5, "Options switch failed !\n"},
+      {{"-1"}, 5, "Options switch failed !\n"},
+      {{"-\x93"}, 5, "Options switch failed !\n"},
+      {{"--help-me"}, 5, "Options switch failed !\n"},
+      {{"A", "B", "C"}, 1, "Too many Options !\n"},
+      {{"A", "B", "-q", "C"}, 5, "Options switch failed !\n"},  // the wrong letter comes first
+      {{"-t"}, 4, "There are no logfile !\n"},
+      {{"-"}, 4, "There are no logfile !\n"},
+      {{"NONE.LOG"}, 4, "There are no logfile !\n"},
+      {{"SEL", "A.LOG"}, 7, "Format file open error !\n"},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    RunResult r = box.run(row.args);
+    EXPECT_EQ(r.code, row.code) << row.args[0];
+    EXPECT_EQ(r.out, kBanner + row.message) << row.args[0];
+    EXPECT_TRUE(box.files().empty()) << row.args[0];
+  }
+}
+
+TEST(RunControl, OptionLettersCombineInAnyCaseAndPlace) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"-dr", "A.LOG"}, {"-DR", "A.LOG"}, {"-d", "-r", "A.LOG"}, {"A.LOG", "-r", "-d"}}) {
+    Sandbox box;
+    box.write("A.LOG", "");
+    RunResult r = box.run(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(box.exists("A.LOG")) << args[0];  // -d took effect
+  }
+}
+
+TEST(RunControl, OneLogIsCutAndReportedDeleted) {
+  Sandbox box;
+  box.write("A.LOG", dos("hello\n"));
+  RunResult r = box.run({"-d", "a.log"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kBanner + std::string("1 file(s) found\n") + target(box, "A.LOG") +
+                       "Delete:A.LOG\n\nCutted 1 file(s)\nFin.\n");
+  EXPECT_EQ(box.files(), (std::map<std::string, std::string>{{"telegram.log", stampLine()}}));
+}
+
+TEST(RunControl, SeveralLogsAreSortedOldestFirstWithoutDeleteLines) {
+  Sandbox box;
+  box.write("X.LOG", "", testTime(1995, 1, 1, 0, 0, 0));
+  box.write("Y.LOG", "", testTime(1994, 1, 1, 0, 0, 0));
+  box.write("Z.LOG", "", testTime(1994, 1, 1, 0, 0, 0));
+  RunResult r = box.run({"-d", "*.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kBanner + std::string("3 file(s) found\nNow Sorting...\n") + target(box, "Z.LOG") +
+                       target(box, "Y.LOG") + target(box, "X.LOG") + "\nCutted 3 file(s)\nFin.\n");
+  EXPECT_EQ(box.files(), (std::map<std::string, std::string>{
+                             {"telegram.log", stampLine(1994, 1, 1, 0, 0, 0) + stampLine(1994, 1, 1, 0, 0, 0) +
+                                                  stampLine(1995, 1, 1, 0, 0, 0)}}));
+}
+
+TEST(RunControl, ExcludedNamesAreCountedButNeitherCutNorDeleted) {
+  Sandbox box;
+  box.write("TOOL.EXE", "x");
+  RunResult r = box.run({"-d", "TOOL.EXE"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kBanner + std::string("1 file(s) found\n\nCutted 1 file(s)\nFin.\n"));
+  EXPECT_EQ(box.files(), (std::map<std::string, std::string>{{"TOOL.EXE", "x"}}));
+}
+
+TEST(RunControl, SearchFindsRegularVisibleFilesOnly) {
+  Sandbox box;
+  box.mkdir("DIR.LOG");
+  box.write(".HIDDEN.LOG", "x");
+  RunResult r = box.run({"*.LOG"});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_EQ(r.out, kBanner + std::string("There are no logfile !\n"));
+}
+
+TEST(RunControl, LogDirectoryIsSearchedWhenTheStartDirectoryHasNone) {
+  for (std::string value : {"logs", "logs/"}) {
+    Sandbox box;
+    box.write("logs/A.LOG", "", testTime(1994, 2, 3, 4, 5, 6));
+    RunResult r = box.run({"-d", "*.LOG"}, {"LOG=" + value});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, kBanner + std::string("1 file(s) found\n\n<<<Target Logfile is logs/A.LOG >>>\n\n") +
+                         "Delete:A.LOG\n\nCutted 1 file(s)\nFin.\n");
+    EXPECT_EQ(box.files(), (std::map<std::string, std::string>{{"telegram.log", stampLine(1994, 2, 3, 4, 5, 6)}}));
+  }
+  Sandbox box;
+  box.write("logs/A.LOG", "");
+  EXPECT_EQ(box.run({"B.LOG"}, {"LOG=logs"}).code, 4);
+}
+
+TEST(RunControl, APatternWithADirectoryCutsTheLogsFoundThere) {
+  Sandbox box;
+  box.write("sub/A.LOG", "");
+  RunResult r = box.run({"-d", "sub/*.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kBanner + std::string("1 file(s) found\n") + target(box, "sub/A.LOG") +
+                       "Delete:A.LOG\n\nCutted 1 file(s)\nFin.\n");
+  EXPECT_FALSE(box.exists("sub/A.LOG"));
+
+  Sandbox other;
+  other.write("elsewhere/B.LOG", "");
+  RunResult abs = other.run({other.path("elsewhere") + "/*.LOG"}, {}, "");
+  EXPECT_EQ(abs.code, 0);
+  EXPECT_NE(abs.out.find("<<<Target Logfile is " + other.path("elsewhere/B.LOG") + " >>>"), std::string::npos);
+}
+
+TEST(RunControl, TwoHundredFiftySixLogsAreCutButNotOneMore) {
+  Sandbox box;
+  for (int i = 0; i < 256; ++i) box.write("L" + std::to_string(1000 + i) + ".LOG", "");
+  RunResult r = box.run({"*.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("256 file(s) found\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nCutted 256 file(s)\nFin.\n"), std::string::npos);
+
+  box.write("L9999.LOG", "");
+  RunResult over = box.run({"-d", "*.LOG"}, {"LOG=."});
+  EXPECT_EQ(over.code, 4);
+  EXPECT_EQ(over.out, kBanner + std::string("There are no logfile !\n"));
+  EXPECT_TRUE(box.exists("L1000.LOG"));
+}
+}  // namespace

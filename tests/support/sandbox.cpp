@@ -1,0 +1,194 @@
+#include "support/sandbox.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+const char kBanner[] = "Fennick for Ostrel and Tarsk(Ostrel shell) Version 2.54p1\n\n";
+
+const char* programPath() {
+  const char* override = std::getenv("SNIPWELL_UNDER_TEST");
+  return override ? override : SNIPWELL_BINARY;
+}
+
+const char* faultyProgramPath() { return SNIPWELL_FAULTY_BINARY; }
+
+namespace {
+RunResult runProgramIn(const char* program, const std::string& where, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env);
+}
+
+time_t testTime(int year, int month, int day, int hour, int minute, int second) {
+  struct tm t {};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return timegm(&t);
+}
+
+std::string stampLine(int year, int month, int day, int hour, int minute, int second) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%s    TIME: %4d-%2d-%2d %2d:%2d:%2d   %s\r\n", "\x81\xa1\x81\xa1\x81\xa1",
+                year, month, day, hour, minute, second / 2 * 2, "\x81\xa1\x81\xa1\x81\xa1");
+  return buf;
+}
+
+std::string sj(const std::string& utf8) {
+  iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
+  if (cd == iconv_t(-1)) throw std::runtime_error("no Shift-JIS converter");
+  std::string out(utf8.size() * 2 + 8, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* o = out.data();
+  size_t outLeft = out.size();
+  if (iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1)) {
+    iconv_close(cd);
+    throw std::runtime_error("not convertible to Shift-JIS: " + utf8);
+  }
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string dos(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+Sandbox::Sandbox() {
+  std::string tmpl = (fs::temp_directory_path() / "snipwell-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  dir_ = fs::canonical(tmpl).string();
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ec;
+  // Read-only directories made by a test must not keep their contents.
+  for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::end(it); it.increment(ec))
+    if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(dir_, ec);
+}
+
+void Sandbox::write(const std::string& rel, const std::string& bytes, time_t mtime) {
+  fs::path p = path(rel);
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+  struct utimbuf times {mtime, mtime};
+  utime(p.c_str(), &times);
+}
+
+void Sandbox::mkdir(const std::string& rel) { fs::create_directories(path(rel)); }
+
+RunResult Sandbox::run(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                       const std::string& cwd) const {
+  return runProgramIn(programPath(), cwd.empty() ? dir_ : path(cwd), args, env);
+}
+
+RunResult Sandbox::runWithFault(const std::string& fault, const std::vector<std::string>& args,
+                                const std::vector<std::string>& env) const {
+  std::vector<std::string> all = env;
+  all.push_back("SNIPWELL_FAULT=" + fault);
+  return runProgramIn(faultyProgramPath(), dir_, args, all);
+}
+
+namespace {
+RunResult runProgramIn(const char* program, const std::string& where, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> argStore{program};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore{std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+                                    "TZ=UTC"};
+  envStore.insert(envStore.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (chdir(where.c_str()) != 0) _exit(127);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  RunResult result;
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  int open = 2;
+  char buf[65536];
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? result.out : result.err).append(buf, size_t(n));
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+}  // namespace
+
+std::map<std::string, std::string> Sandbox::files() const {
+  std::map<std::string, std::string> out;
+  for (auto& e : fs::recursive_directory_iterator(dir_)) {
+    if (!e.is_regular_file()) continue;
+    out[fs::relative(e.path(), dir_).string()] = read(fs::relative(e.path(), dir_).string());
+  }
+  return out;
+}
+
+std::string Sandbox::read(const std::string& rel) const {
+  std::ifstream in(path(rel), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Sandbox::exists(const std::string& rel) const { return fs::exists(path(rel)); }

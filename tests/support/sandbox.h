@@ -1,0 +1,67 @@
+// End-to-end test support: a fresh temporary start directory, the real
+// program run in it, and every file it left behind.
+#pragma once
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int code = -1;
+  std::string out;  ///< standard output, byte for byte
+  std::string err;  ///< standard error
+};
+
+/// 14 May 1994, 22:08:12 in the tests' time zone (UTC).
+time_t testTime(int year = 1994, int month = 5, int day = 14, int hour = 22, int minute = 8,
+                int second = 12);
+
+/// The CaptureStamp line as a file holds it (CR LF) for that time.
+std::string stampLine(int year = 1994, int month = 5, int day = 14, int hour = 22, int minute = 8,
+                      int second = 12);
+
+/// UTF-8 text as Shift-JIS bytes.
+std::string sj(const std::string& utf8);
+
+/// "\n" as CR LF, as the program writes and the terminal recorded.
+std::string dos(const std::string& text);
+
+/// The banner and its empty line.
+extern const char kBanner[];
+
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
+
+  /// Writes `bytes` to `rel` (parents made) and dates it `mtime`.
+  void write(const std::string& rel, const std::string& bytes, time_t mtime = testTime());
+  void mkdir(const std::string& rel);
+
+  /// Runs the program in the start directory (or `cwd` below it) with a
+  /// clean environment: PATH, TZ=UTC and `env` ("NAME=value").
+  RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                const std::string& cwd = "") const;
+
+  /// As run, with the test build that honours SNIPWELL_FAULT="CALL:N,..."
+  /// (open, read, write, close, rename, remove, mkdir, chdir).
+  RunResult runWithFault(const std::string& fault, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env = {}) const;
+
+  /// Every regular file below the start directory, by relative path.
+  std::map<std::string, std::string> files() const;
+  std::string read(const std::string& rel) const;
+  bool exists(const std::string& rel) const;
+
+ private:
+  std::string dir_;
+};
+
+/// The path of the program under test.
+const char* programPath();
+const char* faultyProgramPath();
