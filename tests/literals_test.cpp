@@ -1,0 +1,30 @@
+// Every Japanese literal the cutter compares or writes, checked against the
+// encoder so that no byte is mistyped.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "capture/mail.h"
+#include "capture/telegram.h"
+#include "support/sandbox.h"
+
+namespace {
+struct Literal {
+  const char* bytes;
+  const char* text;  // UTF-8
+};
+
+const Literal kLiterals[] = {
+    // capture
+    {kTelegramSent, "電文"},
+    {kTelegramArrived, "-- 電報が届きました --\n"},
+    {kTelegramEnd, "-- 以上です --\n"},
+    {kSendMailLine, "[メール送信]\n"},
+    // board
+    // talk
+};
+
+TEST(Literals, AreTheShiftJisOfTheirText) {
+  for (const Literal& l : kLiterals) EXPECT_EQ(std::string(l.bytes), sj(l.text)) << l.text;
+}
+}  // namespace
