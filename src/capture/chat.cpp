@@ -1,3 +1,49 @@
+// Chat rooms. Only the lines that carry a message, those that begin with
+// "[", are kept; telegrams that turn up in the room go to telegram.log.
 #include "capture/chat.h"
-// Placeholder until the chat capture lands.
-bool cutChat(PassState&) { return false; }
+
+#include <cstring>
+
+#include "capture/telegram.h"
+#include "platform/screen.h"
+#include "run/options.h"
+#include "scan/streams.h"
+#include "text/notice.h"
+#include "text/sjis.h"
+
+namespace {
+constexpr char kExitLine[] = "-- exit --\n";
+constexpr size_t kEscapeSkip = 3;
+}  // namespace
+
+bool cutChat(PassState& pass) {
+  char line[256];
+  openCapture(captureStream, "chat.log");
+  putStamp(captureStream, pass);
+  for (;;) {
+    if (!nextLine(pass, line)) return true;
+    if (std::strcmp(line, kExitLine) == 0) break;
+
+    // The host colours message lines with a short escape in front; exactly
+    // three bytes of it go, whatever escape it was.
+    if (line[0] == '\x1b') {
+      size_t length = std::strlen(line);
+      size_t skip = length < kEscapeSkip ? length : kEscapeSkip;
+      std::memmove(line, line + skip, length - skip + 1);
+    }
+    if (jstrncmp(line, kTelegramSent, 2) == 0) {
+      printNotice(kColourTelegram, "-- Sending Telegram --");
+      sendTelegram(line);  // the cleaned line goes on
+    }
+    if (jstrcmp(line, kTelegramArrived) == 0) {
+      printNotice(kColourTelegram, "-- Found Telegram --");
+      if (cutTelegram(pass)) return true;
+    }
+    if (line[0] == '[') {
+      put(captureStream, line);
+      if (runOptions.displayLog) screenPrint(line);
+    }
+  }
+  closeCapture(captureStream);
+  return false;
+}

@@ -4,6 +4,12 @@
 
 // [メール送信]
 inline constexpr char kSendMailLine[] = "[\x83\x81\x81\x5b\x83\x8b\x91\x97\x90\x4d]\n";
+// -- 宛先人不明です --
+inline constexpr char kUnknownRecipient[] =
+    "-- \x88\xb6\x90\xe6\x90\x6c\x95\x73\x96\xbe\x82\xc5\x82\xb7 --\n";
+
+/// mailFromNote while a sent mail begun inside a board note runs.
+inline constexpr int16_t kMailFromNote = 16;
 
 /// Entered with the "Sender : " line in currentLine. True when the log ended.
 bool cutMail(PassState& pass);

@@ -1,4 +1,61 @@
+// Telegrams. A sent one is the user's own line, cleaned as the screen showed
+// it; an arrived block is recorded two body lines to a record. Both write
+// through sideStream, so a chat room's file stays open meanwhile.
 #include "capture/telegram.h"
-// Placeholder until the telegram capture lands: the line is dropped.
-void sendTelegram(char*) {}
-bool cutTelegram(PassState&) { return false; }
+
+#include <cstring>
+
+#include "scan/cut_bs.h"
+#include "scan/streams.h"
+#include "text/sjis.h"
+
+namespace {
+constexpr char kSentHead[] = "Telegram send to";
+constexpr size_t kSentHeadLength = sizeof kSentHead - 1;
+constexpr size_t kSentSkip = 4;  // the two characters of 電文
+
+// Big enough for the head and a whole line, and for a whole pair: nothing
+// of a telegram is cut short.
+char record[kSentHeadLength + 256];
+char pair[2 * 256];
+}  // namespace
+
+void sendTelegram(char* line) {
+  openCapture(sideStream, "telegram.log");
+  cutBS(line);
+  std::memcpy(record, kSentHead, kSentHeadLength);
+  // A cleaned line of four bytes or fewer adds nothing to the head.
+  size_t length = std::strlen(line);
+  size_t tail = 0;
+  if (length > kSentSkip) {
+    tail = length - kSentSkip;
+    std::memcpy(record + kSentHeadLength, line + kSentSkip, tail);
+  }
+  record[kSentHeadLength + tail] = '\0';
+  put(sideStream, record);
+  closeCapture(sideStream);
+}
+
+bool cutTelegram(PassState& pass) {
+  char line[256];
+  openCapture(sideStream, "telegram.log");
+  if (!nextLine(pass, line)) return true;
+  for (;;) {
+    // The first line of a pair loses its first byte, and its line end
+    // becomes a blank that joins it to the second.
+    size_t first = std::strlen(line);
+    size_t kept = first > 1 ? first - 1 : 0;
+    std::memcpy(pair, line + 1, kept);
+    if (kept > 0) pair[kept - 1] = ' ';
+    if (!nextLine(pass, line)) return true;
+    size_t second = std::strlen(line);
+    std::memcpy(pair + kept, line, second + 1);
+    put(sideStream, pair);
+
+    // The closing line counts only where a pair would begin.
+    if (!nextLine(pass, line)) return true;
+    if (jstrcmp(line, kTelegramEnd) == 0) break;
+  }
+  closeCapture(sideStream);
+  return false;
+}

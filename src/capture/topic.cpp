@@ -1,3 +1,32 @@
+// Topics: the text after the "Subject: " line, up to the news prompt or a
+// line that opens with an attribute escape.
 #include "capture/topic.h"
-// Placeholder until the topic capture lands.
-bool cutTopic(PassState&) { return false; }
+
+#include <cstring>
+
+#include "capture/lines.h"
+#include "platform/screen.h"
+#include "run/options.h"
+#include "scan/streams.h"
+#include "text/notice.h"
+
+bool cutTopic(PassState& pass) {
+  char* line = pass.currentLine;
+  openCapture(captureStream, "topics.log");
+  printNotice(kColourTopicMail, "** Found Topic **");
+  putStamp(captureStream, pass);
+  for (;;) {
+    if (!nextLine(pass, line)) return true;
+    // An escape ending in "m" ends the topic and stands in it as an empty
+    // line; the rest of that line is lost.
+    if (escapeWith(line, 'm')) {
+      put(captureStream, "\n");
+      break;
+    }
+    if (std::strncmp(line, "NEWS>", 5) == 0) break;
+    put(captureStream, line);
+    if (runOptions.displayLog) screenPrint(line);
+  }
+  closeCapture(captureStream);
+  return false;
+}

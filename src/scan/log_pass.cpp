@@ -39,6 +39,7 @@ Next dispatch(PassState& pass) {
     enterStartDirectory();
     printNotice(kColourTelegram, "-- Sending Telegram --");
     sendTelegram(line);  // cleaned in place; the cleaned line goes on
+    len = std::strlen(line);
   }
   if (jstrcmp(line, kTelegramArrived) == 0) {
     enterStartDirectory();

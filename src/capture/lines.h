@@ -1,0 +1,14 @@
+// Line shapes that several captures test. A line is a NUL-terminated piece
+// of at most 255 bytes; a byte past its end never matches, whatever an
+// earlier, longer line left in the buffer.
+#pragma once
+
+/// First byte ESC and third byte `third`, such as the attribute reset ESC [ m.
+inline bool escapeWith(const char* line, char third) {
+  return line[0] == '\x1b' && line[1] != '\0' && line[2] == third;
+}
+
+/// First byte "<" and third byte ">", the shape of the host's menu lines.
+inline bool menuShape(const char* line) {
+  return line[0] == '<' && line[1] != '\0' && line[2] == '>';
+}
