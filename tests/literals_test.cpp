@@ -7,6 +7,7 @@
 #include "capture/mail.h"
 #include "capture/telegram.h"
 #include "support/sandbox.h"
+#include "talk/reform_room.h"
 
 namespace {
 struct Literal {
@@ -22,6 +23,8 @@ const Literal kLiterals[] = {
     {kSendMailLine, "[メール送信]\n"},
     // board
     // talk
+    {kLeaveForNow, "-- 一時退室します --\n"},
+    {kLeaveRoom, "** 退室します **\n"},
 };
 
 TEST(Literals, AreTheShiftJisOfTheirText) {

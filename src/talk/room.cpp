@@ -1,3 +1,23 @@
 #include "talk/room.h"
-// Placeholder until the talk-room capture lands.
-RoomOutcome cutRoom(PassState&) { return RoomOutcome::Declined; }
+
+#include <cstring>
+
+#include "platform/directory.h"
+#include "platform/screen.h"
+#include "run/options.h"
+#include "talk/reform_room.h"
+#include "talk/room_name.h"
+
+RoomOutcome cutRoom(PassState& pass) {
+  std::strcpy(pass.workLine, pass.currentLine);
+  if (declinesRoomLine(pass.workLine)) return RoomOutcome::Declined;
+  char name[kRoomNameSize];
+  roomFileName(pass.workLine, name);
+  // The colour escapes carry the text with them: -h leaves out the whole notice.
+  if (!runOptions.hideStatus) {
+    screenPrintf("%c[%dmReform:%s", 0x1b, 32, pass.workLine);
+    screenPrintf(" File :%s%c[%dm\n", name, 0x1b, 0);
+  }
+  enterStartDirectory();
+  return reformRoom(pass, name) ? RoomOutcome::LogEnded : RoomOutcome::Done;
+}

@@ -1,0 +1,94 @@
+#include "talk/reform_room.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/screen.h"
+#include "platform/text_file.h"
+#include "run/options.h"
+#include "run/quit.h"
+#include "scan/cut_bs.h"
+#include "scan/streams.h"
+#include "talk/talk_command.h"
+#include "text/sjis.h"
+
+namespace {
+// The room file has a stream of its own: a telegram or note stream may be
+// in any state when a visit starts.
+TextFile roomStream;
+
+char hand[256];      // the line in hand
+char ahead[256];     // the next line, read one ahead
+char stripped[256];  // an escape line without its leading sequences
+char cleaned[256];   // the cleaned copy of a bracket line
+
+bool isLeaveLine(const char* line) {
+  return jstrcmp(line, kLeaveForNow) == 0 || jstrcmp(line, kLeaveRoom) == 0;
+}
+
+// Removes the leading escape sequences of `line` into `out` and counts them.
+// A sequence runs to the first "m" after its ESC; one without an "m" runs
+// to the line end, which stays.
+int stripLeadingEscapes(const char* line, char* out) {
+  int removed = 0;
+  const char* rest = line;
+  while (*rest == '\x1b') {
+    const char* m = std::strchr(rest, 'm');
+    rest = m ? m + 1 : rest + std::strcspn(rest, "\n");
+    ++removed;
+  }
+  std::strcpy(out, rest);
+  return removed;
+}
+
+void keep(const char* text) {
+  put(roomStream, text);
+  if (runOptions.displayLog) screenPrintf("Log:%s", text);
+}
+
+void handleLine(char* line) {
+  if (line[0] == '\x1b') {
+    // A line that opens with two sequences in a row is not talk.
+    if (stripLeadingEscapes(line, stripped) != 1) return;
+    keep(cutBS(stripped));
+  } else if (line[0] == '[') {
+    std::strcpy(cleaned, cutBS(line));
+    if (!endsInTalkCommand(cleaned)) keep(cleaned);
+  }
+}
+}  // namespace
+
+int reformRoom(PassState& pass, const char* roomFile) {
+  openCapture(roomStream, roomFile, kExitLogReadError);
+  char* line = hand;
+  char* next = ahead;
+  // Recorded without escapes, the greeting has no colour to end it by: it
+  // ends one line after the user's own "(HANDLE" line, if one of the first
+  // three is that.
+  if (runOptions.noEscape) {
+    for (int i = 0; i < 3; ++i) {
+      if (!nextLine(pass, line)) return 1;
+      if (jstrncmp(line, runOptions.handlePrefix, runOptions.handleLength) == 0) {
+        if (!nextLine(pass, line)) return 1;
+        break;
+      }
+    }
+  }
+  if (!nextLine(pass, line)) return 1;  // passed over unseen
+  // Leave lines count only once the talk has begun.
+  do {
+    if (!nextLine(pass, line)) return 1;
+  } while (line[0] != '\x1b');
+
+  // One line ahead: the line just before a leave line is the user's own
+  // leave command and is never written.
+  for (;;) {
+    if (!nextLine(pass, next)) return 1;
+    if (isLeaveLine(next)) {
+      closeCapture(roomStream);
+      return 0;
+    }
+    handleLine(line);
+    std::swap(line, next);
+  }
+}
