@@ -17,6 +17,7 @@ struct Literal {
 
 const Literal kLiterals[] = {
     // capture
+    {kUnknownRecipient, "-- 宛先人不明です --\n"},
     {kTelegramSent, "電文"},
     {kTelegramArrived, "-- 電報が届きました --\n"},
     {kTelegramEnd, "-- 以上です --\n"},
