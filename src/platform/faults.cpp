@@ -9,12 +9,13 @@ const char* const kNames[CallCount] = {"open",   "read",   "write", "close",
                                        "rename", "remove", "mkdir", "chdir"};
 long seen[CallCount];
 long failAt[CallCount];
+long failed[CallCount];
 bool parsed = false;
 
-void parse() {
+void parseSpec(const char* spec) {
   parsed = true;
+  for (int c = 0; c < CallCount; ++c) seen[c] = failAt[c] = failed[c] = 0;
 #ifdef SNIPWELL_FAULTS
-  const char* spec = std::getenv("SNIPWELL_FAULT");
   while (spec && *spec) {
     for (int c = 0; c < CallCount; ++c) {
       size_t n = std::strlen(kNames[c]);
@@ -24,13 +25,23 @@ void parse() {
     spec = std::strchr(spec, ',');
     if (spec) ++spec;
   }
+#else
+  (void)spec;
 #endif
 }
 }  // namespace
 
+void (*watchChange)(Call call, const char* path) = nullptr;
+
 bool shouldFail(Call call) {
-  if (!parsed) parse();
+  if (!parsed) parseSpec(std::getenv("SNIPWELL_FAULT"));
   ++seen[call];
-  return failAt[call] > 0 && seen[call] == failAt[call];
+  if (failAt[call] <= 0 || seen[call] != failAt[call]) return false;
+  ++failed[call];
+  return true;
 }
+
+void setFaults(const char* spec) { parseSpec(spec); }
+
+long failedCount(Call call) { return failed[call]; }
 }  // namespace faults

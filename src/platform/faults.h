@@ -9,4 +9,15 @@ namespace faults {
 enum Call { Open, Read, Write, Close, Rename, Remove, Mkdir, Chdir, CallCount };
 /// True when this call of `call` is to fail; counts the call.
 bool shouldFail(Call call);
+
+/// Replaces the SNIPWELL_FAULT setting and starts the counts anew, for a
+/// test that runs many cuts in one process (the fuzz target).
+void setFaults(const char* spec);
+
+/// How many calls of `call` were made to fail since the start.
+long failedCount(Call call);
+
+/// When set, sees every path the program is about to create, open for
+/// writing, rename (both names) or remove, before the call is made.
+extern void (*watchChange)(Call call, const char* path);
 }  // namespace faults

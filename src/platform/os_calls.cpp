@@ -15,9 +15,14 @@ bool injected(faults::Call call, int err = EIO) {
   errno = err;
   return true;
 }
+
+void watch(faults::Call call, const char* path) {
+  if (faults::watchChange) faults::watchChange(call, path);
+}
 }  // namespace
 
 int open(const char* path, int flags, mode_t mode) {
+  if (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) watch(faults::Open, path);
   if (injected(faults::Open)) return -1;
   int fd;
   do fd = ::open(path, flags | O_CLOEXEC, mode);
@@ -48,16 +53,20 @@ int close(int fd) {
 }
 
 int rename(const char* from, const char* to) {
+  watch(faults::Rename, from);
+  watch(faults::Rename, to);
   if (injected(faults::Rename)) return -1;
   return ::rename(from, to);
 }
 
 int remove(const char* path) {
+  watch(faults::Remove, path);
   if (injected(faults::Remove)) return -1;
   return ::unlink(path);
 }
 
 int mkdir(const char* path) {
+  watch(faults::Mkdir, path);
   if (injected(faults::Mkdir)) return -1;
   return ::mkdir(path, 0777);
 }

@@ -14,8 +14,24 @@ extern char** environ;
 
 void endProcess(int code) {
   screenFlush();
+#ifdef SNIPWELL_FUZZ
+  throw ProcessEnd{code};
+#else
   std::_Exit(code);
+#endif
 }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+// A sanitizer report must fail every test, also one that expects exit code
+// 1, and the tests run the program with a clean environment: so the code is
+// set here rather than through ASAN_OPTIONS.
+extern "C" const char* __asan_default_options() { return "exitcode=99:abort_on_error=0"; }
+extern "C" const char* __ubsan_default_options() {
+  return "exitcode=99:halt_on_error=1:print_stacktrace=1";
+}
+#endif
+#endif
 
 int runProgram(const char* const argv[]) {
   screenFlush();

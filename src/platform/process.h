@@ -5,6 +5,14 @@
 /// been closed by the caller.
 [[noreturn]] void endProcess(int code);
 
+#ifdef SNIPWELL_FUZZ
+/// The fuzz build runs many cuts in one process: endProcess throws this
+/// instead of exiting, and the fuzz target catches it.
+struct ProcessEnd {
+  int code;
+};
+#endif
+
 /// Runs `argv[0]` found on PATH, without a shell, in the current directory,
 /// sharing standard output and error, and waits for it. Returns its exit
 /// status, or -1 when it could not be started or did not exit normally.

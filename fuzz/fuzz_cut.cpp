@@ -1,0 +1,371 @@
+// The fuzz target: one whole run of the cutter per input, in this process,
+// in a fresh start directory, and afterwards a check of what must never
+// happen whatever a terminal recorded:
+//   - a sanitizer report (the build has ASan and UBSan), an uncaught
+//     exception, or an exit code outside 0..7;
+//   - a file created, written, renamed or removed outside the start
+//     directory, or through a ".." component;
+//   - a file that existed before the run changed other than by appending,
+//     except a note whose old text went into an archive or a kept copy;
+//   - a file left open at the end, or a log changed;
+//   - with a fault injected: a lost write that did not fail the run, or a
+//     log deleted although its run lost something that a run without the
+//     fault wrote.
+//
+// Input: byte 0 the options, byte 1 the surroundings, byte 2 a fault, then
+// sections separated by the two bytes 00 01: the log A.LOG, the format file
+// SEL.fmt, a second log B.LOG, the value of HANDLE. See fuzz/README.md.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/directory.h"
+#include "platform/faults.h"
+#include "platform/names.h"
+#include "platform/process.h"
+#include "platform/text_file.h"
+#include "run/board_list.h"
+#include "run/log_table.h"
+#include "run/options.h"
+#include "run/quit.h"
+#include "scan/pass_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using Tree = std::map<std::string, std::string>;  // relative path -> bytes
+
+// Option bits of byte 0.
+constexpr uint8_t kDelete = 1, kNoEscape = 2, kDisplay = 4, kHide = 8, kTalk = 16, kFormat = 32,
+                  kHandle = 64, kTwoLogs = 128;
+// Bits of byte 1: the archiver (low three bits), what lies in the start
+// directory before the run.
+enum LhaMode { LhaOk, LhaFails, LhaMissing, LhaKilled, LhaLies };
+constexpr uint8_t kOldCaptures = 8, kOldNotes = 16;
+// Byte 2: the call that fails (high nibble) and which call of it (low + 1).
+const faults::Call kFaultCalls[] = {faults::Write, faults::Close,  faults::Mkdir,
+                                    faults::Chdir, faults::Rename, faults::Remove};
+const char* const kFaultNames[] = {"write", "close", "mkdir", "chdir", "rename", "remove"};
+
+struct Input {
+  uint8_t options = 0;
+  uint8_t surroundings = 0;
+  int faultKind = -1;  // index into kFaultCalls, -1 for none
+  int faultAt = 0;
+  std::string log, format, second, handle;
+};
+
+fs::path root;       // everything of this process lies below it
+fs::path startDir;   // root/j/k/box, made anew for every run
+fs::path alarmFile;  // the fake archiver leaves it when given a bad path
+fs::path homeDir;    // libFuzzer's own paths may be relative to it
+
+[[noreturn]] __attribute__((format(printf, 1, 2))) void finding(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::fputs("snipwell_fuzz: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+  va_end(args);
+  __builtin_trap();
+}
+
+Input parse(const uint8_t* data, size_t size) {
+  Input in;
+  if (size > 0) in.options = data[0];
+  if (size > 1) in.surroundings = data[1];
+  if (size > 2) {
+    int kind = data[2] >> 4;
+    if (kind >= 1 && kind <= int(std::size(kFaultCalls))) {
+      in.faultKind = kind - 1;
+      in.faultAt = (data[2] & 15) + 1;
+    }
+  }
+  std::string rest = size > 3 ? std::string(reinterpret_cast<const char*>(data) + 3, size - 3) : "";
+  std::string* parts[] = {&in.log, &in.format, &in.second, &in.handle};
+  size_t pos = 0;
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    size_t sep = i + 1 < std::size(parts) ? rest.find(std::string("\0\1", 2), pos) : std::string::npos;
+    *parts[i] = rest.substr(pos, sep == std::string::npos ? std::string::npos : sep - pos);
+    if (sep == std::string::npos) break;
+    pos = sep + 2;
+  }
+  return in;
+}
+
+void writeFile(const fs::path& path, const std::string& bytes, time_t mtime = 0) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+  if (mtime) {
+    struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  }
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Tree snapshot(const fs::path& dir) {
+  Tree tree;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it); it.increment(ec))
+    if (it->is_regular_file(ec)) tree[fs::relative(it->path(), dir).string()] = readFile(it->path());
+  return tree;
+}
+
+time_t utc(int year, int month, int day, int hour, int minute, int second) {
+  struct tm t {};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return timegm(&t);
+}
+
+// What a user's start directory may already hold: capture files, a note of
+// the board the seeds use (its fourth line is what a log's note is compared
+// with), a room file and the day's archive.
+void populate(const Input& in) {
+  fs::remove_all(root / "j");
+  fs::create_directories(startDir);
+  writeFile(startDir / "A.LOG", in.log, utc(1994, 5, 14, 22, 8, 12));
+  if ((in.options & kTwoLogs) && in.faultKind < 0)
+    writeFile(startDir / "B.LOG", in.second, utc(1994, 5, 15, 9, 0, 0));
+  if (in.options & kFormat) writeFile(startDir / "SEL.fmt", in.format);
+  if (in.surroundings & kOldCaptures) {
+    for (const char* name : {"telegram.log", "chat.log", "topics.log", "mail.log", "sendmail.log",
+                             "room12.log"})
+      writeFile(startDir / name, std::string("old ") + name + "\r\n");
+  }
+  if (in.surroundings & kOldNotes) {
+    writeFile(startDir / "ABC" / "DEF.005",
+              "Note   5  Taro  94/05/13\r\n[ BASENOTE ]\r\nTitle: hello\r\nfirst body line\r\nold\r\n");
+    writeFile(startDir / "ABC" / "DEF" / "GHI.007", "Note   7\r\nT\r\nsecond\r\nthird\r\n");
+    writeFile(startDir / "94-5-14.lzh", "archive of the day\r\n");
+  }
+}
+
+int openDescriptors() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d)) ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+// Every path the program changes must lie below the start directory, named
+// without "..".
+void watchPath(faults::Call, const char* path) {
+  std::string whole = path;
+  if (whole.empty()) finding("empty path changed");
+  fs::path p(whole);
+  for (const fs::path& part : p)
+    if (part == "..") finding("path with a \"..\" component changed: %s", path);
+  fs::path absolute = p.is_absolute() ? p : fs::path(currentDirectory()) / p;
+  std::string norm = absolute.lexically_normal().string();
+  std::string inside = startDir.string() + "/";
+  if (norm.compare(0, inside.size(), inside) != 0 || norm.size() == inside.size())
+    finding("path outside the start directory changed: %s (as %s)", path, norm.c_str());
+}
+
+void resetProgram() {
+  runOptions = RunOptions{};
+  std::memset(&logTable, 0, sizeof logTable);
+  boardList = BoardSelectionList{};
+  passState = PassState{};
+  forgetListings();
+}
+
+void setSurroundings(const Input& in) {
+  int lha = in.surroundings & 7;
+  const char* mode = lha == LhaFails ? "fail" : lha == LhaKilled ? "kill" : lha == LhaLies ? "lie" : "ok";
+  setenv("SNIPWELL_FAKE_LHA", mode, 1);
+  std::string path = (root / (lha == LhaMissing ? "nolha" : "bin")).string() + ":/usr/bin:/bin";
+  setenv("PATH", path.c_str(), 1);
+  if (in.options & kHandle) {
+    std::string handle = in.handle.substr(0, 200);
+    setenv("HANDLE", handle.c_str(), 1);  // up to its first NUL, as an environment holds it
+  } else {
+    unsetenv("HANDLE");
+  }
+  unsetenv("LOG");
+}
+
+// One run of the program as `snipwell [-opts] [SEL] *.LOG` would make it.
+int runCutter(const Input& in, const std::string& fault) {
+  if (chdir(startDir.c_str()) != 0) finding("cannot enter %s", startDir.c_str());
+  resetProgram();
+  setSurroundings(in);
+  std::string opts = "-";
+  const char* letters = "derht";
+  for (int bit = 0; bit < 5; ++bit)
+    if (in.options & (1 << bit)) opts += letters[bit];
+  faults::setFaults(fault.c_str());
+  faults::watchChange = watchPath;
+  int code = -1;
+  try {
+    printBanner();
+    if (!recordStartDirectory()) finding("cannot record the start directory");
+    setOptions(opts.c_str());
+    if (in.options & kFormat) loadBoardList("SEL");
+    cutLogs("?.LOG");  // A.LOG and B.LOG, not the capture files
+  } catch (const ProcessEnd& end) {
+    code = end.code;
+  } catch (const std::exception& e) {
+    finding("exception escaped the run: %s", e.what());
+  } catch (...) {
+    finding("unknown exception escaped the run");
+  }
+  faults::watchChange = nullptr;
+  if (chdir(homeDir.c_str()) != 0) finding("cannot leave the start directory");
+  return code;
+}
+
+void checkJail() {
+  auto only = [](const fs::path& dir, std::vector<std::string> allowed) {
+    for (auto& e : fs::directory_iterator(dir)) {
+      std::string name = e.path().filename().string();
+      bool ok = false;
+      for (auto& a : allowed) ok = ok || name == a;
+      if (!ok) finding("%s created outside the start directory", e.path().c_str());
+    }
+  };
+  only(root, {"bin", "nolha", "j"});
+  only(root / "bin", {"lha"});
+  only(root / "nolha", {});
+  only(root / "j", {"k"});
+  only(root / "j" / "k", {"box"});
+}
+
+bool isLog(const std::string& rel) { return rel == "A.LOG" || rel == "B.LOG"; }
+
+// A file that is no longer its old bytes followed by more must have left
+// them in a kept copy or an archive.
+void checkOldFiles(const Tree& before, const Tree& after) {
+  for (const auto& [rel, old] : before) {
+    auto now = after.find(rel);
+    if (isLog(rel)) {
+      if (now != after.end() && now->second != old) finding("log %s changed", rel.c_str());
+      continue;
+    }
+    if (now != after.end() && now->second.compare(0, old.size(), old) == 0) continue;
+    bool kept = false;
+    for (const auto& [other, bytes] : after) {
+      bool archive = other.size() > 4 && other.compare(other.size() - 4, 4, ".lzh") == 0;
+      if (archive ? bytes.find(old) != std::string::npos : !before.count(other) && bytes == old)
+        kept = true;
+    }
+    if (!kept) finding("%s lost its old bytes", rel.c_str());
+  }
+}
+
+// With -d a log is gone only when nothing that a run without the fault
+// wrote is missing.
+void checkNothingLost(const Tree& reference, const Tree& after) {
+  for (const auto& [rel, bytes] : reference) {
+    if (isLog(rel)) continue;
+    bool found = false;
+    for (const auto& [other, got] : after) found = found || got.find(bytes) != std::string::npos;
+    if (!found) finding("log deleted, but %s of a run without the fault was lost", rel.c_str());
+  }
+}
+
+void cleanUp() {
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  homeDir = fs::current_path();
+  const char* tmp = std::getenv("TMPDIR");
+  root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("snipwell-fuzz-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "nolha");
+  root = fs::canonical(root);
+  startDir = root / "j" / "k" / "box";
+  alarmFile = root / "alarm";
+  setenv("SNIPWELL_FAKE_LHA_ALARM", alarmFile.c_str(), 1);
+  // Stands in for lha: keeps the named files' bytes in the archive, or
+  // fails, dies or lies as asked; a path that leaves the start directory
+  // raises the alarm.
+  writeFile(root / "bin" / "lha",
+            "#!/bin/sh\n"
+            "for a; do case \"$a\" in /*|../*|*/../*|*/..|..) : > \"$SNIPWELL_FAKE_LHA_ALARM\";; esac; done\n"
+            "case \"$SNIPWELL_FAKE_LHA\" in fail) exit 1;; lie) exit 0;; kill) kill -9 $$;; esac\n"
+            "[ \"$1\" = a ] || exit 2\n"
+            "arc=$2; shift 2\n"
+            "for f; do [ -f \"$f\" ] || exit 3; done\n"
+            "cat -- \"$@\" >> \"$arc\"\n");
+  fs::permissions(root / "bin" / "lha", fs::perms::owner_all);
+  if (!std::getenv("SNIPWELL_FUZZ_SHOW")) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  }
+  std::atexit(cleanUp);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Input in = parse(data, size);
+  std::string fault;
+  Tree reference;
+  if (in.faultKind >= 0) {
+    populate(in);
+    runCutter(in, "");
+    reference = snapshot(startDir);
+    fault = std::string(kFaultNames[in.faultKind]) + ":" + std::to_string(in.faultAt);
+  }
+  populate(in);
+  Tree before = snapshot(startDir);
+  int descriptors = openDescriptors();
+  int code = runCutter(in, fault);
+  Tree after = snapshot(startDir);
+
+  if (code < 0 || code > 7) finding("exit code %d", code);
+  if (openDescriptors() != descriptors) finding("a file was left open");
+  if (fs::exists(alarmFile)) finding("the archiver was given a path outside the start directory");
+  checkJail();
+  checkOldFiles(before, after);
+
+  bool deleteLog = in.options & kDelete;
+  const char* lastLog = before.count("B.LOG") ? "B.LOG" : "A.LOG";
+  bool lastKept = after.count(lastLog) > 0;
+  if (!deleteLog && (!after.count("A.LOG") || (before.count("B.LOG") && !after.count("B.LOG"))))
+    finding("a log was deleted without -d");
+  if (code != 0 && !lastKept) finding("run failed with code %d but the log was deleted", code);
+  if (in.faultKind < 0 && deleteLog && code == 0 && (after.count("A.LOG") || after.count("B.LOG")))
+    finding("a log that was cut without a fault was kept");
+  if (in.faultKind >= 0) {
+    if (faults::failedCount(faults::Write) > 0 && (code == 0 || !lastKept))
+      finding("a write failed, yet the run ended with %d and the log %s", code, lastKept ? "kept" : "gone");
+    if (deleteLog && !lastKept) checkNothingLost(reference, after);
+  }
+  return 0;
+}

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus fuzz/corpus/: one small log per kind of piece,
+in the input form of fuzz_cut.cpp (three bytes, then sections split by
+00 01). Run it again after changing a seed; the files are committed."""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "corpus")
+
+D, E, R, H, T, FMT, HANDLE, TWO = 1, 2, 4, 8, 16, 32, 64, 128
+LHA_OK, LHA_FAILS, LHA_MISSING, LHA_KILLED, LHA_LIES = 0, 1, 2, 3, 4
+OLD_CAPTURES, OLD_NOTES = 8, 16
+FAULTS = {"write": 1, "close": 2, "mkdir": 3, "chdir": 4, "rename": 5, "remove": 6}
+
+
+def sj(text):
+    return text.encode("shift_jis")
+
+
+def log(*lines):
+    """DOS lines, as a terminal recorded them."""
+    return b"".join((l if isinstance(l, bytes) else sj(l)).replace(b"\n", b"\r\n") for l in lines)
+
+
+def fault(name, n):
+    return (FAULTS[name] << 4) | (n - 1)
+
+
+SEEDS = {}
+
+
+def seed(name, options, surroundings, failing, first, fmt=b"", second=b"", handle=b""):
+    SEEDS[name] = bytes([options, surroundings, failing]) + b"\x00\x01".join([first, fmt, second, handle])
+
+
+ESC = "\x1b"
+NOTE5 = "Note   5  Taro  94/05/14\n"
+BOARD = log("<ABC.DEF>\n", "Type [?] for help.\n", ESC + "[m\n")
+
+seed("telegram_sent", R, 0, 0, log("電文 Taro hello\n", "電文\n", "電文 ab\bc\tx\n"))
+seed("telegram_arrived", D, OLD_CAPTURES, 0,
+     log("-- 電報が届きました --\n", "*Taro\n", "hello there\n", "second\n", "pair\n", "-- 以上です --\n",
+         "-- 電報が届きました --\n", "-- 以上です --\n", "odd\n", "-- 以上です --\n"))
+seed("chat", D | R, 0, 0,
+     log("-- entering room 3 --\n", "[Taro] hi\n", ESC + "[m[Hanako] yo\n", ESC + "[33m[no] x\n",
+         "電文 Hanako psst\n", "-- 電報が届きました --\n", "a\n", "b\n", "-- 以上です --\n",
+         "noise\n", "-- exit --\n"))
+seed("topic", R | H, OLD_CAPTURES, 0,
+     log("Number : 12\n", "Subject: weather\n", "rain\n", ESC + "[33mcoloured\n", "NEWS>\n",
+         "Number : 13\n", "Subject: more\n", ESC + "[mend of topic\n"))
+seed("mail", R, 0, 0,
+     log("Number : 3\n", "Sender : Taro\n", "hello\n", ESC + "[m\n", ESC + "[33m\n", "body\n",
+         "<s>ave <d>elete <r>eply <q>uit <i>ndex <CR>next <?>help\n",
+         "Number : 4\n", "Sender : Hanako\n", "x\n", "READMAIL\n", "Number : 5\n", "Sender : X\n", "MAIN>\n"))
+seed("sendmail", D | R, OLD_CAPTURES, 0,
+     log("[メール送信]\n", "Hello\b\bxx\n", "/e\n", "/x kept\n", ESC + "[m\n", ".\n",
+         "[メール送信]\n", "to nobody\n", "-- 宛先人不明です --\n"))
+seed("board_new", D | R, 0, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "body\n", "OPEN>\n",
+                 "Note   6  Hanako\n", "[ BASENO\n", "response\n", ESC + "[m\n", "-- SCAN COMPLETED --\n"))
+seed("board_unchanged", D, OLD_NOTES, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "first body line\n", "skipped\n",
+                 "Note   6  next\n", "T new\n", "-- SCAN COMPLETED --\n"))
+for name, mode in [("ok", LHA_OK), ("fails", LHA_FAILS), ("missing", LHA_MISSING),
+                   ("killed", LHA_KILLED), ("lies", LHA_LIES)]:
+    seed("board_changed_lha_" + name, D, OLD_NOTES | mode, 0,
+         BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "edited body line\n", "more\n",
+                     "MAIN>>\n"))
+seed("board_nested", D | H, OLD_NOTES, 0,
+     log("<ABC.DEF.GHI>\n", "Note   7  x\n", "T\n", "second\n", "changed\n", "x\n",
+         "<XYZ.UVW.RST>\n", "Note  42\n", "[ BASENOTE ]\n", "a\n", "-- SCAN COMPLETED --\n"))
+seed("board_mail_and_lookahead", D | R, 0, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "line\n", "[メール送信]\n", "mail text\n", ".\n", "after mail\n",
+                 "Note 123 again\n", "[ BASENOTE ]\n", "T title\n", "body\n",
+                 "     " + ESC + "[36m----  Response  ----\n", "after\n"))
+seed("board_prompt_and_headers", 0, 0, 0,
+     log("<ABCDEFGHI.XYZ>\n", "Note   9\n", "x\n", "(l/TAB) go next  (BS) return  (^D) quit : \n",
+         "Note  10\n", "y\n", "<端末環境の設定>\n", "<s>ave <d>elete <r>eply\n", "<QRS.TUV>\n", "<N>\n",
+         "Note   1\n", "z\n", "-- SCAN COMPLETED --\n"))
+seed("board_selection", D, 0, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "a\n", "<OTHER.ONE>\n", "Note   1\n", "b\n", "-- SCAN COMPLETED --\n"),
+     fmt=log("<ABC.DEF>\n", "<NOT.HERE>\n"))
+seed("board_hostile_names", D, OLD_NOTES, 0,
+     log("<../../x.y>\n", "Note   1\n", "a\n", "<a/b.c/d>\n", "Note   2\n", "b\n", "</etc.passwd>\n", "Note   3\n",
+         "c\n", "<..>\n", "Note   4\n", "d\n", "<x...y>\n", "Note   5\n", "e\n", "<.>\n", "Note 999\n", "f\n",
+         "<" + "L" * 200 + ".M>\n", "Note   6\n", "g\n", "<a\tb.c\x01d>\n", "Note   7\n", "h\n",
+         "-- SCAN COMPLETED --\n"))
+seed("talk_rooms", T | R, OLD_CAPTURES, 0,
+     log("[Room 12] hello\n", "skipped\n", ESC + "[33mwelcome\n", "[Taro] hi\n", "[Taro] bye/W\n",
+         ESC + "[0m" + ESC + "[33mtwo escapes\n", "[Hanako] x\b\by\n", "last\n", "-- 一時退室します --\n",
+         "-- Room 7 came in\n", "x\n", ESC + "[m\n", "[a] b\n", "c\n", "** 退室します **\n",
+         "-- Room12345\n", "x\n", ESC + "m\n", "d\n", "e\n", "** 退室します **\n",
+         "[Room ABCD*]\n", "[Room /../]\n", "x\n", ESC + "[m\n", "y\n", "** 退室します **\n"))
+seed("talk_no_escape", T | E | HANDLE, 0, 0,
+     log("-- RoomA1B\n", "(Tar x\n", "y\n", "z\n", ESC + "[m hi\n", "[T] w\n", "q\n", "** 退室します **\n"),
+     handle=b"Taro")
+seed("two_logs", D | TWO | R, OLD_CAPTURES, 0,
+     log("Number : 1\n", "Subject: s\n", "t\n", "NEWS>\n"),
+     second=log("-- entering room\n", "[x] y\n", "-- exit --\n"))
+seed("cutbs_overflow", D, 0, 0, log("電文 " + "\t" * 128 + "\n"))
+seed("binary", D, 0, 0, bytes(range(256)) + b"\r\n" + b"\x81" * 300 + b"\x1a after eof")
+for name, n, mode in [("write", 2, 0), ("write", 5, OLD_NOTES), ("close", 3, 0), ("mkdir", 1, 0),
+                      ("chdir", 4, 0), ("rename", 1, LHA_FAILS | OLD_NOTES), ("remove", 1, OLD_NOTES)]:
+    seed("fault_%s_%d" % (name, n), D, mode, fault(name, n),
+         BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "edited body line\n",
+                     "[メール送信]\n", "m\n", ".\n", "-- SCAN COMPLETED --\n",
+                     "-- entering room\n", "[a] b\n", "-- exit --\n"))
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(data)
+    print("%d seeds in %s" % (len(SEEDS), OUT), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
