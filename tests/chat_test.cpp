@@ -100,6 +100,8 @@ TEST(CutChat, TheLogEndingInsideARoomEndsThePass) {
        {{"chat.log", fileOf("{stamp}\n[a]\n")}, {"telegram.log", fileOf("{stamp}\nx y\n")}}, kChat + kFound},
       {"a message without its line end", logOf(enter + "[a]\n[b]"), {},
        {{"chat.log", fileOf("{stamp}\n[a]\n[b]")}}, kChat},
+      {"a lone escape at the very end", logOf(enter + "[a]\n\x1b"), {}, {{"chat.log", fileOf("{stamp}\n[a]\n")}},
+       kChat},
   };
   for (const Cut& c : cuts) expectCut(c);
 }
