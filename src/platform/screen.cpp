@@ -1,15 +1,52 @@
 #include "platform/screen.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/utf8_screen.h"
+
 namespace {
 char pending[16 * 1024];
 size_t used = 0;
+
+// Decided once, at the first output: a terminal gets its lines as they are
+// printed, and a UTF-8 terminal gets the Shift-JIS text converted. Files and
+// pipes get the bytes as they are.
+bool decided = false;
+bool outIsTerminal = false;
+bool outConverts = false;
+bool errConverts = false;
+Utf8Screen outScreen;
+Utf8Screen errScreen;
+
+// Pieces of a longer text are converted in turn, so that the buffer always
+// has room for one piece's output.
+constexpr size_t kPiece = 2048;
+static_assert(utf8Room(kPiece) <= sizeof pending);
+
+bool localeIsUtf8() {
+  bool utf8 = std::setlocale(LC_CTYPE, "") && isUtf8Codeset(nl_langinfo(CODESET));
+  // Everything else keeps working byte by byte, as in the C locale.
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
+}
+
+void decide() {
+  if (decided) return;
+  decided = true;
+  outIsTerminal = isatty(1);
+  bool errIsTerminal = isatty(2);
+  if (!outIsTerminal && !errIsTerminal) return;
+  if (!localeIsUtf8()) return;
+  outConverts = outIsTerminal && openUtf8Screen(outScreen);
+  errConverts = errIsTerminal && openUtf8Screen(errScreen);
+}
 
 void writeAll(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -20,21 +57,49 @@ void writeAll(int fd, const char* p, size_t n) {
     n -= size_t(w);
   }
 }
-}  // namespace
 
-void screenFlush() {
+void writePending() {
   writeAll(1, pending, used);
   used = 0;
 }
 
-void screenWrite(const char* text, size_t len) {
-  if (len > sizeof pending - used) screenFlush();
+void bufferAsIs(const char* text, size_t len) {
+  if (len > sizeof pending - used) writePending();
   if (len > sizeof pending) {
     writeAll(1, text, len);
     return;
   }
   std::memcpy(pending + used, text, len);
   used += len;
+}
+
+void bufferConverted(const char* text, size_t len) {
+  while (len > 0) {
+    size_t piece = len < kPiece ? len : kPiece;
+    if (utf8Room(piece) > sizeof pending - used) writePending();
+    used += toUtf8(outScreen, text, piece, pending + used);
+    text += piece;
+    len -= piece;
+  }
+}
+}  // namespace
+
+void screenFlush() {
+  decide();
+  if (outConverts) {
+    if (utf8Room(0) > sizeof pending - used) writePending();
+    used += endUtf8(outScreen, pending + used);
+  }
+  writePending();
+}
+
+void screenWrite(const char* text, size_t len) {
+  decide();
+  if (outConverts)
+    bufferConverted(text, len);
+  else
+    bufferAsIs(text, len);
+  if (outIsTerminal && std::memchr(text, '\n', len)) writePending();
 }
 
 void screenPrint(const char* text) { screenWrite(text, std::strlen(text)); }
@@ -70,5 +135,13 @@ void errorLine(const char* format, ...) {
   size_t len = size_t(head) + (n < 0 ? 0 : size_t(n));
   if (len > sizeof msg - 2) len = sizeof msg - 2;
   msg[len++] = '\n';
-  writeAll(2, msg, len);
+  if (!errConverts) {
+    writeAll(2, msg, len);
+    return;
+  }
+  // The messages are ours, in ASCII, but the paths in them may be Shift-JIS.
+  static char shown[utf8Room(sizeof msg)];
+  size_t m = toUtf8(errScreen, msg, len, shown);
+  m += endUtf8(errScreen, shown + m);
+  writeAll(2, shown, m);
 }

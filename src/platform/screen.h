@@ -1,5 +1,7 @@
 // The screen: standard output, bytes as they are, "\n" staying LF. Output is
-// buffered and flushed before another program runs and at the end.
+// buffered and flushed before another program runs and at the end; a
+// terminal gets each line at once, and a UTF-8 terminal gets the Shift-JIS
+// text converted (utf8_screen.h).
 // Messages for the user that are not part of the screen output go to
 // standard error through errorLine.
 #pragma once

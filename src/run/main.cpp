@@ -1,5 +1,5 @@
 // The entry point: banner, command line, and the log run, which never
-// returns.
+// returns. --help and --version answer before anything else.
 #include <cstring>
 #include <string>
 
@@ -11,7 +11,51 @@
 #include "run/options.h"
 #include "run/quit.h"
 
+namespace {
+// Follows the seven usage lines.
+const char kHelp[] =
+    "\n"
+    "snipwell [-derht] [FORMAT] LOGFILE\n"
+    "  LOGFILE        a log, or a pattern with * and ? (quote it: '*.LOG'),\n"
+    "                 looked for here, then in the directory named by $LOG\n"
+    "  FORMAT         with two file arguments: FORMAT.fmt lists the board\n"
+    "                 headers to keep, one per line\n"
+    "  $HANDLE        your handle, for -t\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Files written, always appended to, in the current directory (Shift-JIS):\n"
+    "  telegram.log   telegrams sent and received\n"
+    "  chat.log       chat-room talk\n"
+    "  topics.log     topics read\n"
+    "  mail.log       mail received\n"
+    "  sendmail.log   mail sent\n"
+    "  BOARD/NAME.005 one directory per board, one note file per base note\n"
+    "  94-5-14.lzh    old files of changed notes, packed with lha; named\n"
+    "                 after the log's date\n"
+    "  room12.log     with -t, one file per talk room\n"
+    "\n"
+    "Exit codes and more: man snipwell\n";
+
+// Only these exact arguments are special: any other "--..." is an option
+// argument whose second "-" is a wrong letter, as it always was.
+void answerHelpOrVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      printUsage();
+      screenPrint(kHelp);
+      endProcess(0);
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      screenPrint("snipwell " SNIPWELL_VERSION "\n");
+      endProcess(0);
+    }
+  }
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  answerHelpOrVersion(argc, argv);
   printBanner();
   if (!recordStartDirectory()) {
     errorLine("cannot tell the current directory");
@@ -31,6 +75,8 @@ int main(int argc, char** argv) {
       second = arg;
       listWanted = true;
     } else {
+      // Mostly a log pattern that the shell expanded before we saw it.
+      errorLine("more than two file arguments; quote the log pattern, as in snipwell '*.LOG'");
       quit(kExitTooManyOptions);
     }
   }

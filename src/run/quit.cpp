@@ -39,7 +39,11 @@ void quit(int code) {
   endProcess(code);
 }
 
-void usage() {
+void printUsage() {
   for (const char* line : kUsage) screenPrintf("%s\n", line);
+}
+
+void usage() {
+  printUsage();
   endProcess(0);
 }

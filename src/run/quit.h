@@ -18,5 +18,8 @@ enum ExitCode {
 /// The seven lines of command syntax; exit 0.
 [[noreturn]] void usage();
 
+/// The seven lines alone, for --help.
+void printUsage();
+
 /// The banner, printed first by every run.
 void printBanner();
