@@ -2,6 +2,12 @@
 // of at most 255 bytes; a byte past its end never matches, whatever an
 // earlier, longer line left in the buffer.
 #pragma once
+#include <cstring>
+
+/// The line's first bytes are `prefix` (a byte comparison).
+inline bool startsWith(const char* line, const char* prefix) {
+  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
 
 /// First byte ESC and third byte `third`, such as the attribute reset ESC [ m.
 inline bool escapeWith(const char* line, char third) {

@@ -14,6 +14,9 @@
 #include "text/sjis.h"
 
 namespace {
+constexpr char kMainPrompt[] = "MAIN";
+constexpr char kReadMailPrompt[] = "READMAIL";
+
 // The editor's commands: /E, /W, /H, /C, /T in either case.
 bool isSlashCommand(const char* line) {
   if (line[0] != '/') return false;
@@ -39,8 +42,8 @@ bool cutMail(PassState& pass) {
       continue;
     }
     if (escapeWith(line, '3')) continue;
-    if (std::strncmp(line, "MAIN", 4) == 0) break;
-    if (std::strncmp(line, "READMAIL", 8) == 0) break;
+    if (startsWith(line, kMainPrompt)) break;
+    if (startsWith(line, kReadMailPrompt)) break;
     if (menuShape(line)) break;
     put(captureStream, line);
     if (runOptions.displayLog) screenPrint(line);
@@ -65,7 +68,7 @@ bool cutSendMail(PassState& pass) {
       put(sideStream, "\n");
       continue;
     }
-    if (std::strncmp(line, "MAIN", 4) == 0) break;
+    if (startsWith(line, kMainPrompt)) break;
     if (isSlashCommand(line)) continue;
     if (menuShape(line)) break;
     if (jstrcmp(line, kUnknownRecipient) == 0) break;

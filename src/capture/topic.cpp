@@ -2,13 +2,15 @@
 // line that opens with an attribute escape.
 #include "capture/topic.h"
 
-#include <cstring>
-
 #include "capture/lines.h"
 #include "platform/screen.h"
 #include "run/options.h"
 #include "scan/streams.h"
 #include "text/notice.h"
+
+namespace {
+constexpr char kNewsPrompt[] = "NEWS>";
+}  // namespace
 
 bool cutTopic(PassState& pass) {
   char* line = pass.currentLine;
@@ -23,7 +25,7 @@ bool cutTopic(PassState& pass) {
       put(captureStream, "\n");
       break;
     }
-    if (std::strncmp(line, "NEWS>", 5) == 0) break;
+    if (startsWith(line, kNewsPrompt)) break;
     put(captureStream, line);
     if (runOptions.displayLog) screenPrint(line);
   }
