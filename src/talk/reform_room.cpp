@@ -13,8 +13,8 @@
 #include "text/sjis.h"
 
 namespace {
-// The room file has a stream of its own: a telegram or note stream may be
-// in any state when a visit starts.
+// The room file has a stream of its own, which carries its exit code 6 into
+// every path that can lose what was written to it.
 TextFile roomStream;
 
 char hand[256];      // the line in hand
