@@ -114,6 +114,7 @@ TEST(Captures, AFileThatCannotBeWrittenEndsTheRunWithCode2AndKeepsTheLog) {
     std::string log;
   } rows[] = {
       {"chat.log", logOf("-- entering room\n[a]\n-- exit --\n")},
+      {"chat.log", logOf("-- entering room\n[a]\n")},  // closed by the end of the log
       {"topics.log", logOf("Number : 1\nSubject: s\ntext\nNEWS>\n")},
       {"mail.log", logOf("Number : 1\nSender : s\ntext\nMAIN>\n")},
       {"sendmail.log", logOf("[メール送信]\ntext\n.\n")},

@@ -42,6 +42,10 @@ TEST(CutMail, KeepsTheMailAsTheHostShowedIt) {
        {{"mail.log", fileOf(mail + "\x1b[0mx\nMAI\nREADMAI\n<ab>\nab\bc\n")}}, kReceived},
       {"a dot or a slash command does not end it", logOf(kHead + "text\n.\n/e\nMAIN\n"), {},
        {{"mail.log", fileOf(mail + ".\n/e\n")}}, kReceived},
+      // The piece after the first 255 bytes is a line of its own.
+      {"an overlong line whose second piece begins MAIN",
+       logOf(kHead + "text\n" + std::string(255, 'x') + "MAIN\nafter\n"), {},
+       {{"mail.log", fileOf(mail) + std::string(255, 'x')}}, kReceived},
       {"the log ends inside it", logOf(kHead + "text\nmore"), {"-d"}, {{"mail.log", fileOf(mail + "more")}},
        kReceived},
       {"the log ends right after the sender", logOf(kHead), {"-d"},

@@ -15,6 +15,4 @@ inline bool escapeWith(const char* line, char third) {
 }
 
 /// First byte "<" and third byte ">", the shape of the host's menu lines.
-inline bool menuShape(const char* line) {
-  return line[0] == '<' && line[1] != '\0' && line[2] == '>';
-}
+inline bool menuShape(const char* line) { return line[0] == '<' && line[1] != '\0' && line[2] == '>'; }
