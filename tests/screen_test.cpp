@@ -178,9 +178,10 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 }
 
 // Logs with Shift-JIS names in a directory with a UTF-8 name; their paths
-// are on the screen.
+// are on the screen, and so are a topic's notice and its text with -r.
 void fillLogs(Sandbox& box) {
-  box.write("太郎/" + sj("日本語") + ".LOG", dos("hello\n"), testTime(1994, 5, 14));
+  box.write("太郎/" + sj("日本語") + ".LOG", dos(sj("Number : 12\nSubject: x\n雨の日\nNEWS>\n")),
+            testTime(1994, 5, 14));
   box.write("太郎/" + sj("ｶﾅ") + ".LOG", dos("hello\n"), testTime(1994, 5, 15));
   box.write("太郎/\x85\x40.LOG", dos("hello\n"), testTime(1994, 5, 16));
 }
@@ -189,7 +190,7 @@ TEST(TerminalScreen, Utf8TerminalGetsUtf8AndPipesGetShiftJis) {
   NEED_UTF8_TERMINAL();
   Sandbox piped, utf8Terminal, plainTerminal;
   for (Sandbox* box : {&piped, &utf8Terminal, &plainTerminal}) fillLogs(*box);
-  const std::vector<std::string> args = {"*.LOG"};
+  const std::vector<std::string> args = {"-r", "*.LOG"};
   RunResult pipe = piped.run(args, kUtf8, "太郎");
   RunResult utf8 = runOnTerminal(utf8Terminal.path("太郎"), args, kUtf8);
   RunResult plain = runOnTerminal(plainTerminal.path("太郎"), args, {"LANG=C", "LC_ALL=C"});
@@ -200,7 +201,10 @@ TEST(TerminalScreen, Utf8TerminalGetsUtf8AndPipesGetShiftJis) {
   std::string pipeOut = replaceAll(pipe.out, piped.dir(), "DIR");
   ASSERT_NE(pipeOut.find("<<<Target Logfile is DIR/太郎/" + sj("日本語") + ".LOG >>>\n"), std::string::npos)
       << pipeOut;
-  std::string shown = replaceAll(replaceAll(pipeOut, sj("日本語"), "日本語"), sj("ｶﾅ"), "ｶﾅ");
+  ASSERT_NE(pipeOut.find("\x1b[35m** Found Topic **\n\x1b[0m" + sj("雨の日") + "\n"), std::string::npos)
+      << pipeOut;
+  std::string shown = pipeOut;
+  for (const char* text : {"日本語", "ｶﾅ", "雨の日"}) shown = replaceAll(shown, sj(text), text);
   EXPECT_EQ(replaceAll(utf8.out, utf8Terminal.dir(), "DIR"), shown);
   EXPECT_EQ(replaceAll(plain.out, plainTerminal.dir(), "DIR"), pipeOut);
   // What is written never depends on the screen.
