@@ -1,6 +1,11 @@
 // Ending this process, and running another program.
 #pragma once
 
+/// A screen that goes away (a pager that quit, a closed terminal) must not
+/// end a cut halfway with its files unflushed: its writes then just fail.
+/// Called first by the entry point.
+void surviveLostScreen();
+
 /// Flushes the screen and ends the process with `code`. Files must have
 /// been closed by the caller.
 [[noreturn]] void endProcess(int code);

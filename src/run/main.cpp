@@ -55,6 +55,7 @@ void answerHelpOrVersion(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  surviveLostScreen();
   answerHelpOrVersion(argc, argv);
   printBanner();
   if (!recordStartDirectory()) {

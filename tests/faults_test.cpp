@@ -1,0 +1,166 @@
+// What the system can do to a run: files that cannot be written or closed,
+// a start directory that is read-only, a log that vanishes or cannot be read
+// halfway, a screen that goes away. Each run here uses -d: whatever a fault
+// cost, the log must still be there, the exit code must say the run failed,
+// and standard error must say why; a fault that cost nothing must not stop
+// the cut.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/sandbox.h"
+
+namespace {
+using Files = std::map<std::string, std::string>;
+
+std::string logOf(const std::string& utf8) { return dos(sj(utf8)); }
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs `script` with /bin/sh in the start directory, $SNIPWELL naming the
+// program under test; for what the sandbox cannot arrange (a mount, a
+// screen that is a full disk or a closed pipe). Output is kept outside the
+// start directory so that box.files() sees only what the program left.
+RunResult runShell(const Sandbox& box, const std::string& script) {
+  std::string outDir = box.dir() + ".out";
+  std::string mk = "mkdir -p '" + outDir + "'";
+  if (std::system(mk.c_str()) != 0) return {};
+  std::string out = outDir + "/stdout", err = outDir + "/stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(box.dir().c_str()) != 0) _exit(127);
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
+    setenv("SNIPWELL", programPath(), 1);
+    setenv("TZ", "UTC", 1);
+    setenv("CODE", (outDir + "/code").c_str(), 1);
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  RunResult r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = slurp(out);
+  r.err = slurp(err);
+  std::string rm = "rm -rf '" + outDir + "'";
+  if (std::system(rm.c_str()) != 0) ADD_FAILURE() << "cannot remove " << outDir;
+  return r;
+}
+
+const std::string kChat = "-- entering room\n[a] one\n[b] two\n-- exit --\n";
+
+TEST(Faults, AReadOnlyStartDirectoryEndsTheRunAndLeavesEverythingAsItWas) {
+  Sandbox box;
+  box.write("A.LOG", logOf(kChat));
+  box.write("telegram.log", "old\r\n");
+  // A read-only bind mount of the start directory, in a mount namespace of
+  // its own; root passes over permission bits, not over this.
+  RunResult r = runShell(box,
+                         "unshare -m sh -c 'mount --bind -o ro \"$PWD\" \"$PWD\"' 2>/dev/null || exit 200\n"
+                         "exec unshare -m sh -c 'mount --bind -o ro \"$PWD\" \"$PWD\" && cd \"$PWD\" && "
+                         "exec \"$SNIPWELL\" -d A.LOG'");
+  if (r.code == 200) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("Cannot open logfile !\n"), std::string::npos);
+  EXPECT_NE(r.err.find("cannot open telegram.log: Read-only file system"), std::string::npos) << r.err;
+  EXPECT_EQ(box.files(), (Files{{"A.LOG", logOf(kChat)}, {"telegram.log", "old\r\n"}}));
+}
+
+// The write went through but the close reported that the data did not: a
+// capture file closed at its piece's end, and one closed by the end of the
+// log. Closes: the stamp's telegram.log is the first; the end of the log
+// closes the log before the capture file.
+TEST(Faults, ACaptureFileWhoseCloseFailsEndsTheRunAndKeepsTheLog) {
+  struct Row {
+    const char* what;
+    std::string log;
+    const char* fault;
+    const char* file;
+    int code;
+    std::vector<std::string> options;
+  } rows[] = {
+      {"stamp", kChat, "close:1", "telegram.log", 2, {"-d"}},
+      {"chat room", kChat, "close:2", "chat.log", 2, {"-d"}},
+      {"chat room the log ends in", "-- entering room\n[a] one\n", "close:3", "chat.log", 2, {"-d"}},
+      {"telegram in a room", "-- entering room\n電文X\n[a]\n-- exit --\n", "close:2", "telegram.log", 2, {"-d"}},
+      {"topic", "Number : 1\nSubject: s\ntext\nNEWS>\n", "close:2", "topics.log", 2, {"-d"}},
+      {"mail", "Number : 1\nSender : s\ntext\nMAIN>\n", "close:2", "mail.log", 2, {"-d"}},
+      {"sent mail the log ends in", "[メール送信]\ntext\n", "close:3", "sendmail.log", 2, {"-d"}},
+      {"room", "[Room 12] x\nskip\n\x1b[33mone\nlast\n** 退室します **\n", "close:2", "room12.log", 6, {"-dt"}},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    box.write("A.LOG", logOf(row.log));
+    std::vector<std::string> args = row.options;
+    args.push_back("A.LOG");
+    RunResult r = box.runWithFault(row.fault, args);
+    EXPECT_EQ(r.code, row.code) << row.what;
+    EXPECT_NE(r.err.find(std::string("cannot write ") + row.file), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(box.read("A.LOG"), logOf(row.log)) << row.what;
+    EXPECT_EQ(r.out.find("Delete:"), std::string::npos) << row.what;
+  }
+}
+
+TEST(Faults, ALogThatVanishesBeforeItsPassEndsTheRunAfterTheLogsBeforeIt) {
+  Sandbox box;
+  box.write("A.LOG", logOf(kChat), testTime(1994));
+  box.write("B.LOG", logOf(kChat), testTime(1995));
+  // Opens: telegram.log and A.LOG, telegram.log and chat.log, then
+  // telegram.log and B.LOG.
+  RunResult r = box.runWithFault("open:5", {"-d", "*.LOG"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("cannot open " + box.path("B.LOG")), std::string::npos) << r.err;
+  EXPECT_FALSE(box.exists("A.LOG"));  // cut whole before the fault
+  EXPECT_EQ(box.read("B.LOG"), logOf(kChat));
+  EXPECT_EQ(box.read("chat.log"), stampLine(1994) + dos("[a] one\n[b] two\n"));
+}
+
+TEST(Faults, ALogThatCannotBeReadHalfwayIsKeptWithWhatWasCut) {
+  // Longer than one read of the text layer, so that the second read fails
+  // inside the room.
+  std::string log = "-- entering room\n";
+  for (int i = 0; i < 8000; ++i) log += "[a] line " + std::to_string(i) + "\n";
+  log += "-- exit --\n";
+  Sandbox box;
+  box.write("A.LOG", dos(log));
+  RunResult r = box.runWithFault("read:2", {"-d", "A.LOG"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("cannot read " + box.path("A.LOG")), std::string::npos) << r.err;
+  EXPECT_EQ(box.read("A.LOG"), dos(log));
+  std::string chat = box.read("chat.log");
+  EXPECT_EQ(chat.compare(0, stampLine().size(), stampLine()), 0);
+  EXPECT_GT(chat.size(), 1000u);
+  EXPECT_LT(chat.size(), dos(log).size());
+}
+
+// The screen is not a file the user keeps: losing it must cost no capture.
+TEST(Faults, AScreenThatGoesAwayDoesNotStopTheCut) {
+  std::string log = "-- entering room\n";
+  for (int i = 0; i < 20000; ++i) log += "[a] message " + std::to_string(i) + "\n";
+  log += "-- exit --\n";
+  std::string chat = stampLine();
+  for (int i = 0; i < 20000; ++i) chat += "[a] message " + std::to_string(i) + "\r\n";
+  for (const char* script : {// a pager that quit: the reader of a pipe is gone
+                             "{ \"$SNIPWELL\" -dr A.LOG; echo $? >\"$CODE\"; } | true; exit $(cat \"$CODE\")",
+                             // a full disk
+                             "exec \"$SNIPWELL\" -dr A.LOG >/dev/full"}) {
+    Sandbox box;
+    box.write("A.LOG", dos(log));
+    RunResult r = runShell(box, script);
+    EXPECT_EQ(r.code, 0) << script;
+    // Compared as a whole so that a failure does not print 20000 lines.
+    EXPECT_TRUE(box.files() == (Files{{"chat.log", chat}, {"telegram.log", stampLine()}})) << script;
+  }
+}
+}  // namespace
