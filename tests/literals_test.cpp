@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "board/board_texts.h"
 #include "capture/mail.h"
 #include "capture/telegram.h"
 #include "support/sandbox.h"
@@ -23,6 +24,7 @@ const Literal kLiterals[] = {
     {kTelegramEnd, "-- 以上です --\n"},
     {kSendMailLine, "[メール送信]\n"},
     // board
+    {kTerminalSettingsTitle, "<端末環境の設定"},
     // talk
     {kLeaveForNow, "-- 一時退室します --\n"},
     {kLeaveRoom, "** 退室します **\n"},

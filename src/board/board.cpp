@@ -1,3 +1,75 @@
+// The board level of the board capture: the dispatcher's hand-over, header
+// processing, the wait for a board's first note, and entering its directory.
 #include "board/board.h"
-// Placeholder until the board capture lands.
-BoardOutcome cutBoard(PassState&) { return BoardOutcome::Declined; }
+
+#include <cstring>
+
+#include "board/board_state.h"
+#include "board/board_texts.h"
+#include "platform/directory.h"
+#include "platform/screen.h"
+#include "run/board_list.h"
+#include "scan/streams.h"
+#include "text/notice.h"
+#include "text/sjis.h"
+
+BoardState board;
+
+BoardStep processHeader(PassState& pass) {
+  pass.nestedBoard = 0;
+  enterStartDirectory();
+  // The header carries its own line end.
+  printNotice(kColourBoard, pass.currentLine, false);
+  if (boardList.count > 0 && !isListedBoard(pass.currentLine)) return BoardStep::Done;
+  deriveBoardName(pass.currentLine, board.name);
+  pass.nestedBoard = board.name.nested;
+  return BoardStep::Wait;
+}
+
+BoardStep waitForNote(PassState& pass) {
+  char* line = pass.currentLine;
+  for (;;) {
+    enterStartDirectory();
+    if (!nextLine(pass, line)) return BoardStep::LogEnded;
+    size_t len = std::strlen(line);
+    // Here only the first three bytes are looked at: a settings title or a
+    // header without its ">" counts too.
+    if (len >= 2 && line[0] == '<' && line[1] != '<' && (len < 3 || line[2] != '>')) return BoardStep::Header;
+    if (line[0] == '\x1b') continue;
+    if (std::strcmp(line, kTypeForHelp) == 0) continue;
+    if (jstrcmp(line, kScanCompleted) == 0) return BoardStep::Done;
+    if (jstrncmp(line, kNoteWord, 4) == 0) {
+      board.startedByLookAhead = false;
+      return BoardStep::NoteStart;
+    }
+  }
+}
+
+void enterBoardDir(PassState& pass) {
+  const BoardName& name = board.name;
+  enterStartDirectory();
+  board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
+  if (board.inBoardDir) return;
+  // The parent of a two-level board may exist already; that is no failure.
+  if (pass.nestedBoard && name.parentUsable) makeDirectory(name.parentDir);
+  if (name.dirUsable && makeDirectory(name.boardDir)) screenPrintf(" Create new Directory :%s\n", name.boardDir);
+  board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
+}
+
+BoardOutcome cutBoard(PassState& pass) {
+  const char* line = pass.currentLine;
+  if (jstrncmp(line, kTerminalSettingsTitle, kTerminalSettingsChars) == 0) return BoardOutcome::Declined;
+  if (std::strncmp(line, kMailMenuStart, std::strlen(kMailMenuStart)) == 0) return BoardOutcome::Declined;
+  pass.keepFirstLine = 1;
+  BoardStep step = BoardStep::Header;
+  for (;;) {
+    switch (step) {
+      case BoardStep::Header: step = processHeader(pass); break;
+      case BoardStep::Wait: step = waitForNote(pass); break;
+      case BoardStep::NoteStart: step = startNote(pass); break;
+      case BoardStep::Body: step = cutNoteBody(pass); break;
+      case BoardStep::Done: return BoardOutcome::Done;
+      case BoardStep::LogEnded: return BoardOutcome::LogEnded;
+    }
+  }
+}

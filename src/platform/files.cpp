@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -32,4 +33,26 @@ bool renameFile(const char* from, const char* to) {
   noteRemoved(src);
   noteCreated(dst);
   return true;
+}
+
+FileDigest fileDigest(const char* path) {
+  FileDigest digest;
+  std::string resolved = resolvePath(path);
+  struct stat st;
+  if (resolved.empty() || lstat(resolved.c_str(), &st) != 0) return digest;
+  digest.state = FileDigest::Unreadable;
+  int fd = os::open(resolved.c_str(), O_RDONLY);
+  if (fd < 0) return digest;
+  uint64_t hash = 14695981039346656037ull;
+  char buf[16384];
+  ssize_t n;
+  while ((n = os::read(fd, buf, sizeof buf)) > 0) {
+    digest.size += uint64_t(n);
+    for (ssize_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
+  }
+  os::close(fd);
+  if (n < 0) return digest;
+  digest.hash = hash;
+  digest.state = FileDigest::Read;
+  return digest;
 }

@@ -1,5 +1,6 @@
 // Removing and renaming files by name, names resolved without case.
 #pragma once
+#include <cstdint>
 
 /// False when the file was not removed.
 bool removeFile(const char* path);
@@ -9,3 +10,11 @@ bool renameFile(const char* from, const char* to);
 
 /// True when an entry of that name (without case) exists.
 bool fileExists(const char* path);
+
+/// What a file holds, to tell whether another program changed it.
+struct FileDigest {
+  enum State { Missing, Unreadable, Read } state = Missing;
+  uint64_t size = 0;
+  uint64_t hash = 0;  ///< FNV-1a of the bytes
+};
+FileDigest fileDigest(const char* path);

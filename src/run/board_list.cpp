@@ -33,6 +33,12 @@ void loadBoardList(const char* firstArgument) {
     }
     std::memcpy(boardList.entries[boardList.count++], entry, sizeof entry);
   }
+  // A list read only in part would skip boards the user listed.
+  if (formatFile.failed) {
+    errorLine("cannot read %s: %s", name.c_str(), std::strerror(formatFile.error));
+    closeAllFiles();
+    quit(kExitFormatFileError);
+  }
   closeFile(formatFile);
 }
 

@@ -12,7 +12,7 @@ struct BoardSelectionList {
 extern BoardSelectionList boardList;
 
 /// Reads the format file named after `firstArgument` ("SEL.TXT" gives
-/// "SEL.fmt"). Ends the run with code 7 when it cannot be opened or holds
+/// "SEL.fmt"). Ends the run with code 7 when it cannot be opened or read, or holds
 /// more entries than the list.
 void loadBoardList(const char* firstArgument);
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -125,8 +126,14 @@ RunResult runProgramIn(const char* program, const std::string& where, const std:
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> envStore{std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-                                    "TZ=UTC"};
+  std::vector<std::string> envStore;
+  // A PATH or TZ given in `env` replaces the default one.
+  for (std::string fallback : {std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+                               std::string("TZ=UTC")}) {
+    std::string key = fallback.substr(0, fallback.find('=') + 1);
+    bool given = std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(key, 0) == 0; });
+    if (!given) envStore.push_back(fallback);
+  }
   envStore.insert(envStore.end(), env.begin(), env.end());
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());

@@ -44,7 +44,8 @@ class Sandbox {
   void mkdir(const std::string& rel);
 
   /// Runs the program in the start directory (or `cwd` below it) with a
-  /// clean environment: PATH, TZ=UTC and `env` ("NAME=value").
+  /// clean environment: PATH, TZ=UTC and `env` ("NAME=value"; a PATH or TZ
+  /// there replaces the default).
   RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                 const std::string& cwd = "") const;
 

@@ -1,0 +1,65 @@
+// Packing the old file of a changed base note into the archive named after
+// the log's date, with the archiver found on PATH.
+//
+// The old file goes only when the archive can be shown to hold it: the
+// archiver exited 0 and the archive exists and changed. Otherwise it is kept
+// beside itself (DEF.005.1, DEF.005.2, ...), so that a missing or failing
+// archiver never costs the user a note.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "board/board_state.h"
+#include "board/board_texts.h"
+#include "platform/directory.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "run/log_table.h"
+#include "text/notice.h"
+
+namespace {
+bool archiveHoldsNewData(const FileDigest& before, const FileDigest& after) {
+  if (after.state != FileDigest::Read) return false;
+  if (before.state == FileDigest::Missing) return true;
+  return before.state == FileDigest::Read && (before.size != after.size || before.hash != after.hash);
+}
+
+void keepBeside() {
+  char beside[sizeof board.notePath + 8];
+  for (int n = 1; n < 100000; ++n) {
+    std::snprintf(beside, sizeof beside, "%s.%d", board.notePath, n);
+    if (!fileExists(beside)) break;
+  }
+  if (renameFile(board.notePath, beside))
+    screenPrintf("\nOld BaseNote kept as %s\n", beside);
+  else
+    screenPrintf("\nOld BaseNote could not be moved; the new one follows it in %s\n", board.notePath);
+}
+}  // namespace
+
+void archiveName(uint16_t dosDate, char* out, size_t size) {
+  std::snprintf(out, size, "%d-%d-%d", (dosDate >> 9) + 80, (dosDate >> 5) & 0x0f, dosDate & 0x1f);
+}
+
+void archiveOldNote(const PassState& pass) {
+  enterStartDirectory();
+  char name[32];
+  archiveName(logTable.fileDate[pass.slot], name, sizeof name);
+  char warning[96];
+  std::snprintf(warning, sizeof warning, "Warning... BaseNote was changed. Old BaseNote was packed to %s.lzh", name);
+  printNotice(kColourArchive, warning, false);
+
+  // An archive of that day made under another case is the same archive.
+  std::string archive = resolvePath((std::string(name) + ".lzh").c_str());
+  std::string member = resolvePath(board.notePath);
+  FileDigest before = fileDigest(archive.c_str());
+  const char* const argv[] = {"lha", "a", archive.c_str(), member.c_str(), nullptr};
+  int status = runProgram(argv);
+  FileDigest after = fileDigest(archive.c_str());
+  if (!(status == 0 && archiveHoldsNewData(before, after) && removeFile(board.notePath))) keepBeside();
+
+  if (board.inBoardDir && !changeDirectory(board.name.boardDir)) board.inBoardDir = false;
+  screenPrint(kNewNoteNotice);
+}

@@ -1,0 +1,56 @@
+// What the levels of the board capture share: the board's names, the lines
+// of the note being started, and the steps they hand over to each other.
+//
+// The levels: header processing and the header wait (board.cpp), the note
+// start (note_start.cpp, with archive.cpp for a changed base note) and the
+// note body (note_body.cpp). Each returns the step that comes next, so the
+// capture reads as the states it moves through.
+#pragma once
+#include "board/board_name.h"
+#include "scan/pass_state.h"
+
+enum class BoardStep { Header, Wait, NoteStart, Body, Done, LogEnded };
+
+struct BoardState {
+  BoardName name;  ///< derived anew at every board header; kept between passes
+  char noteFileName[kNoteFileNameSize];
+  /// Where the note file lies, relative to the start directory: in the
+  /// board directory, or the start directory when that could not be entered.
+  char notePath[kNoteFileNameSize + 256];
+  bool inBoardDir = false;  ///< the board directory is current for this note
+  char noteLine[256];
+  char firstLine[256];
+  char secondLine[128];
+  char thirdLine[256];
+  char baseLine[256];
+  bool startedByLookAhead = false;  ///< baseLine holds the "[ BASENOTE" line
+};
+
+extern BoardState board;
+
+/// With the header in currentLine: announce it, apply the selection list,
+/// derive the names. Wait, or Done when the list skips the board.
+BoardStep processHeader(PassState& pass);
+
+/// Reads up to the board's first note line (NoteStart), a further header,
+/// the end of the scan (Done) or the end of the log.
+BoardStep waitForNote(PassState& pass);
+
+/// Makes the board directory current, making it when missing; the start
+/// directory stays current when it cannot be made or entered.
+void enterBoardDir(PassState& pass);
+
+/// With the note line in currentLine: decides new, unchanged or changed,
+/// opens the note file and writes its block. Body, or LogEnded.
+BoardStep startNote(PassState& pass);
+
+/// Writes the note's lines up to its end; the step after it.
+BoardStep cutNoteBody(PassState& pass);
+
+/// Packs the old file of a changed base note into the log's dated archive
+/// and removes it, or keeps it beside itself when the archive cannot be
+/// shown to hold it; then the note's directory is current again.
+void archiveOldNote(const PassState& pass);
+
+/// "94-5-14" for a log dated 14 May 1994.
+void archiveName(uint16_t dosDate, char* out, size_t size);

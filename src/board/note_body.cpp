@@ -1,0 +1,92 @@
+// The note body: the lines of a note, as the log has them, up to the next
+// base note, board header, scan prompt, end of the scan, responses header or
+// main menu. A sent mail inside a note goes to sendmail.log and the note
+// goes on with the mail's last line.
+#include <cstring>
+
+#include "board/board_state.h"
+#include "board/board_texts.h"
+#include "capture/mail.h"
+#include "platform/directory.h"
+#include "platform/screen.h"
+#include "run/options.h"
+#include "scan/streams.h"
+#include "text/sjis.h"
+
+namespace {
+void endNote() {
+  enterStartDirectory();
+  closeCapture(captureStream);
+}
+
+void writeNoteLine(const char* line) {
+  put(captureStream, line);
+  if (runOptions.displayLog) screenPrintf("log:%s", line);
+}
+
+bool isHeader(const char* line, size_t len) {
+  return len >= 2 && line[0] == '<' && line[1] != '<' && (line[len - 1] == '>' || line[len - 2] == '>');
+}
+
+bool isResponseHeader(const char* line, size_t len) {
+  return (len >= 5 && std::strncmp(line + 5, kResponseLine, kResponseStartBytes) == 0) ||
+         std::strcmp(line, kResponseLine) == 0;
+}
+}  // namespace
+
+BoardStep cutNoteBody(PassState& pass) {
+  char* line = pass.currentLine;
+  char* lookAhead = pass.workLine;
+  for (;;) {
+    if (!nextLine(pass, line)) return BoardStep::LogEnded;
+    size_t len = std::strlen(line);
+    // The scan prompt goes to header processing as if it were a header.
+    if (isHeader(line, len) || std::strcmp(line, kScanPrompt) == 0) {
+      endNote();
+      pass.keepFirstLine = 0;
+      return BoardStep::Header;
+    }
+    if (jstrcmp(line, kScanCompleted) == 0) {
+      endNote();
+      pass.keepFirstLine = 0;
+      return BoardStep::Done;
+    }
+    if (isResponseHeader(line, len)) {
+      endNote();
+      return BoardStep::Done;
+    }
+    if (std::strncmp(line, kOpenPrompt, std::strlen(kOpenPrompt)) == 0) continue;
+    if (std::strncmp(line, kMainPrompt, std::strlen(kMainPrompt)) == 0) {
+      endNote();
+      return BoardStep::Done;
+    }
+    if (jstrncmp(line, kNoteWord, 4) == 0) {
+      // Only the line after a note line tells a base note from a response.
+      if (!nextLine(pass, lookAhead)) return BoardStep::LogEnded;
+      if (std::strncmp(lookAhead, kBaseNoteMark, std::strlen(kBaseNoteMark)) == 0) {
+        closeCapture(captureStream);
+        std::memcpy(board.baseLine, lookAhead, sizeof board.baseLine);
+        board.startedByLookAhead = true;
+        return BoardStep::NoteStart;
+      }
+      if (std::strncmp(lookAhead, kBaseNoteStart, std::strlen(kBaseNoteStart)) != 0) {
+        put(captureStream, line);
+        writeNoteLine(lookAhead);
+      } else {
+        writeNoteLine(line);
+      }
+      continue;
+    }
+    if (std::strncmp(line, kBaseNoteStart, std::strlen(kBaseNoteStart)) == 0) continue;
+    if (len >= 3 && line[0] == '\x1b' && line[2] == 'm') {
+      put(captureStream, "\n");
+      continue;
+    }
+    if (jstrcmp(line, kSendMailLine) == 0) {
+      pass.mailFromNote = kMailFromNote;
+      if (cutSendMail(pass)) return BoardStep::LogEnded;
+      // The line that ended the mail, cleaned, is a line of the note.
+    }
+    writeNoteLine(line);
+  }
+}

@@ -1,0 +1,122 @@
+// The note start: finds a base note's file and tells whether the note is
+// new, kept already, or changed; opens the file and writes its block.
+//
+// A stored note file's fourth line is the base note's first text line, or
+// its second, depending on how the note was begun; the two lines after the
+// first one read from the log are compared with it for that reason.
+#include <cstdio>
+#include <cstring>
+
+#include "board/board_state.h"
+#include "board/board_texts.h"
+#include "platform/directory.h"
+#include "platform/screen.h"
+#include "platform/text_file.h"
+#include "run/options.h"
+#include "scan/streams.h"
+#include "text/sjis.h"
+
+namespace {
+TextFile storedNote;
+
+void setNotePath() {
+  if (board.inBoardDir)
+    std::snprintf(board.notePath, sizeof board.notePath, "%s/%s", board.name.boardDir, board.noteFileName);
+  else
+    std::snprintf(board.notePath, sizeof board.notePath, "%s", board.noteFileName);
+}
+
+// The fourth line, or the last of a shorter file; empty for an empty one.
+void readStoredFourthLine(char* stored) {
+  char piece[256];
+  stored[0] = '\0';
+  for (int i = 0; i < 4 && readLine(storedNote, piece, sizeof piece) > 0; ++i) std::memcpy(stored, piece, sizeof piece);
+  closeFile(storedNote);
+}
+
+// The note's file name relative to the current directory.
+const char* openName() { return board.inBoardDir ? board.noteFileName : board.notePath; }
+
+void echoWritten(const char* line) {
+  put(captureStream, line);
+  if (runOptions.displayLog) screenPrintf("log:%s", line);
+}
+
+void writeNewNoteBlock(PassState& pass) {
+  bool title = board.firstLine[0] == 'T';
+  put(captureStream, board.noteLine);
+  if (pass.keepFirstLine && !title) put(captureStream, board.firstLine);
+  if (board.startedByLookAhead) put(captureStream, board.baseLine);
+  if (title) put(captureStream, board.firstLine);
+  pass.newNote = 0;
+  if (runOptions.displayLog) screenPrintf("Log:%s", board.noteLine);
+  pass.keepFirstLine = 0;
+}
+
+void writeReplacementBlock(PassState& pass) {
+  put(captureStream, board.noteLine);
+  if (board.startedByLookAhead) put(captureStream, board.baseLine);
+  put(captureStream, board.firstLine);
+  put(captureStream, board.secondLine);
+  put(captureStream, board.thirdLine);
+  pass.replacedNote = 0;
+}
+
+void openNoteFile() {
+  screenPrintf("File:%s\n", board.noteFileName);
+  openCapture(captureStream, openName(), 2);
+}
+}  // namespace
+
+BoardStep startNote(PassState& pass) {
+  std::memcpy(board.noteLine, pass.currentLine, sizeof board.noteLine);
+  enterBoardDir(pass);
+  pass.noteNumber = buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
+  pass.nestedBoard = 0;
+  setNotePath();
+
+  if (!openForRead(storedNote, board.noteFileName)) {
+    screenPrint(kNewNoteNotice);
+    if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
+    std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
+    pass.newNote = 1;
+  } else {
+    screenPrint(kExistingNoteNotice);
+    char stored[256];
+    readStoredFourthLine(stored);
+    if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
+    std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
+    // A second line longer than 127 bytes leaves its rest to the third.
+    bool haveSecond = readLine(logStream, board.secondLine, sizeof board.secondLine) > 0;
+    bool haveThird = haveSecond && readLine(logStream, board.thirdLine, sizeof board.thirdLine) > 0;
+    if (!haveThird) board.thirdLine[0] = '\0';
+
+    bool unchanged = (haveThird && jstrcmp(board.thirdLine, stored) == 0) ||
+                     (haveSecond && jstrcmp(stored, board.secondLine) == 0);
+    if (unchanged) {
+      // The host shows a kept base note again; only what follows the next
+      // note line is new.
+      while (jstrncmp(pass.currentLine, kNoteWord, 4) != 0)
+        if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
+    } else if (!haveThird) {
+      // The log ended before the note could be compared: keep the old file
+      // as it is and add what the log still had.
+      openNoteFile();
+      echoWritten(board.noteLine);
+      if (board.startedByLookAhead) echoWritten(board.baseLine);
+      echoWritten(board.firstLine);
+      if (haveSecond) echoWritten(board.secondLine);
+      endOfLog(pass);
+      return BoardStep::LogEnded;
+    } else {
+      archiveOldNote(pass);
+      pass.replacedNote = 1;
+      pass.keepFirstLine = 1;
+    }
+  }
+
+  openNoteFile();
+  if (pass.newNote) writeNewNoteBlock(pass);
+  if (pass.replacedNote) writeReplacementBlock(pass);
+  return BoardStep::Body;
+}

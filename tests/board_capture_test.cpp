@@ -1,0 +1,228 @@
+// The board capture end to end: the hand-over and the wait for a board's
+// first note, board directories, the three outcomes of a note start that
+// need no archiver, and the rules of the note body.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board_cases.h"
+
+namespace {
+const std::string kHeader = "<ABC.DEF>\n";
+const std::string kNote5 = "Note 5    TARO      94/05/10 21:03\n";
+const std::string kNote6 = "Note 6    HANAKO    94/05/11 08:15\n";
+const std::string kBase = "[ BASENOTE ]\n";
+const std::string kTitle = "Title: こんにちは\n";
+const std::string kEnd = "-- SCAN COMPLETED --\n";
+const std::string kHelp = "Type [?] for help.\n";
+
+/// The screen of a new board ABC.DEF whose first note, DEF.005, is new.
+const std::string kFirstNoteScreen =
+    headerNotice(kHeader) + " Create new Directory :ABC\n" + kNewNote + "File:DEF.005\n";
+
+TEST(BoardHeader, IsDeclinedOrAnnouncedAndWaitsForTheFirstNote) {
+  const BoardCut cuts[] = {
+      {"a board and its first note", logOf(kHeader + kHelp + kNote5 + kBase + kTitle + "text\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle + "text\n")}}, kFirstNoteScreen},
+      {"-h prints the header without colour", logOf(kHeader + kNote5 + kBase + kEnd), {"-h"}, {},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase)}},
+       kHeader + " Create new Directory :ABC\n" + kNewNote + "File:DEF.005\n"},
+      {"the settings title is declined", logOf("<端末環境の設定>\n" + kNote5 + kBase + "text\n" + kEnd), {}, {}, {},
+       ""},
+      {"a line that begins as the mail menu is declined",
+       logOf("<s>ave <d>elete <r>eply>\n" + kNote5 + kBase + kEnd), {}, {}, {}, ""},
+      {"in the wait the settings title is a header, and its notes go to the start directory",
+       logOf(kHeader + "<端末環境の設定>\n" + kNote5 + kBase + kEnd), {}, {},
+       {{sj("端末環境の設定.005"), fileOf(kNote5 + kBase)}},
+       headerNotice(kHeader) + headerNotice("<端末環境の設定>\n") + kNewNote + "File:端末環境の設定.005\n"},
+      {"the wait passes over escapes, the help line, menus and other lines",
+       logOf(kHeader + "\x1b[2J\n" + kHelp + "INDEX>\n<a> menu\n<<A.B>>\n 5 TARO\nnote 5\n" + kNote5 + kBase + kEnd),
+       {}, {}, {{"ABC/DEF.005", fileOf(kNote5 + kBase)}}, kFirstNoteScreen},
+      {"a second header in the wait replaces the first", logOf(kHeader + kHelp + "<GHI.JKL>\n" + kNote5 + kBase + kEnd),
+       {}, {}, {{"GHI/JKL.005", fileOf(kNote5 + kBase)}},
+       headerNotice(kHeader) + headerNotice("<GHI.JKL>\n") + " Create new Directory :GHI\n" + kNewNote +
+           "File:JKL.005\n"},
+      {"the end of the scan before a note ends the capture; later lines are dispatched",
+       logOf(kHeader + kEnd + kNote5 + kBase + "text\n"), {}, {}, {}, headerNotice(kHeader)},
+      {"the log ends in the wait", logOf(kHeader + kHelp), {"-d"}, {}, {}, headerNotice(kHeader)},
+      {"the log ends right after the note line", logOf(kHeader + kNote5), {"-d"}, {}, {},
+       headerNotice(kHeader) + " Create new Directory :ABC\n" + kNewNote},
+  };
+  for (const BoardCut& c : cuts) expectBoardCut(c);
+}
+
+TEST(BoardDirectories, AreMadeWhenMissingAndFoundWithoutCase) {
+  const std::string nested = "<ABC.DEF.GHI>\n";
+  const std::string twoNotes = kNote5 + kBase + kTitle + kNote6 + kBase + "Title: two\n" + kEnd;
+  const std::string newFiles = kNewNote + "File:GHI.005\n" + kNewNote + "File:GHI.006\n";
+  const BoardCut cuts[] = {
+      {"a two-level board makes both levels and says so once", logOf(nested + twoNotes), {}, {},
+       {{"ABC/DEF/GHI.005", fileOf(kNote5 + kBase + kTitle)},
+        {"ABC/DEF/GHI.006", fileOf(kNote6 + kBase + "Title: two\n")}},
+       headerNotice(nested) + " Create new Directory :ABC/DEF\n" + newFiles},
+      {"its parent may exist already", logOf(nested + twoNotes), {}, {{"ABC/old", "x"}},
+       {{"ABC/DEF/GHI.005", fileOf(kNote5 + kBase + kTitle)},
+        {"ABC/DEF/GHI.006", fileOf(kNote6 + kBase + "Title: two\n")}},
+       headerNotice(nested) + " Create new Directory :ABC/DEF\n" + newFiles},
+      {"an existing directory is not announced", logOf(nested + twoNotes), {}, {{"ABC/DEF/old", "x"}},
+       {{"ABC/DEF/GHI.005", fileOf(kNote5 + kBase + kTitle)},
+        {"ABC/DEF/GHI.006", fileOf(kNote6 + kBase + "Title: two\n")}},
+       headerNotice(nested) + newFiles},
+      {"directories are found without case", logOf(nested + twoNotes), {}, {{"abc/Def/old", "x"}},
+       {{"abc/Def/GHI.005", fileOf(kNote5 + kBase + kTitle)},
+        {"abc/Def/GHI.006", fileOf(kNote6 + kBase + "Title: two\n")}},
+       headerNotice(nested) + newFiles},
+      {"a name without a dot cannot be a directory: the start directory holds the notes",
+       logOf("<ABC>\n" + kNote5 + kBase + kEnd), {}, {}, {{"ABC.005", fileOf(kNote5 + kBase)}},
+       headerNotice("<ABC>\n") + kNewNote + "File:ABC.005\n"},
+      {"a file in the way of the directory", logOf(kHeader + kNote5 + kBase + kEnd), {}, {{"ABC", "x"}},
+       {{"DEF.005", fileOf(kNote5 + kBase)}}, headerNotice(kHeader) + kNewNote + "File:DEF.005\n"},
+  };
+  for (const BoardCut& c : cuts) expectBoardCut(c);
+}
+
+TEST(BoardDirectories, OneThatCannotBeMadeLeavesTheNotesInTheStartDirectory) {
+  Sandbox box;
+  std::string log = logOf(kHeader + kNote5 + kBase + kEnd);
+  box.write("A.LOG", log);
+  RunResult r = box.runWithFault("mkdir:1", {"A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, cutScreen(box, screenOf(headerNotice(kHeader) + kNewNote + "File:DEF.005\n")));
+  EXPECT_EQ(box.files(), (Files{{"A.LOG", log}, {"telegram.log", stampLine()}, {"DEF.005", fileOf(kNote5 + kBase)}}));
+}
+
+TEST(NoteStart, TellsNewFromKeptNotes) {
+  const std::string stored5 = kNote5 + kBase + kTitle + "line one\n";
+  const std::string response = "Note 5-1  JIRO      94/05/11 09:00\nTitle: Re: こんにちは\nreply\n";
+  const std::string kept = headerNotice(kHeader) + kExisting + "File:DEF.005\n";
+  std::string longLine(200, 'x');
+  const BoardCut cuts[] = {
+      {"new from the wait, a title right after the note line",
+       logOf(kHeader + kNote5 + kTitle + "text\n" + kEnd), {}, {}, {{"ABC/DEF.005", fileOf(kNote5 + kTitle + "text\n")}},
+       kFirstNoteScreen},
+      {"new by a look-ahead: the note line, the look-ahead, a title",
+       logOf(kHeader + kNote5 + kBase + kTitle + kNote6 + kBase + "Title: two\ntext\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle)}, {"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: two\ntext\n")}},
+       kFirstNoteScreen + kNewNote + "File:DEF.006\n"},
+      {"new by a look-ahead: a first line that is no title is dropped",
+       logOf(kHeader + kNote5 + kBase + kTitle + kNote6 + kBase + "first\nsecond\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle)}, {"ABC/DEF.006", fileOf(kNote6 + kBase + "second\n")}},
+       kFirstNoteScreen + kNewNote + "File:DEF.006\n"},
+      {"kept: its fourth line is the third line read; appending begins after the next note line",
+       logOf(kHeader + kNote5 + kBase + kTitle + "line one\nline two\n" + response + kEnd), {},
+       {{"ABC/DEF.005", fileOf(stored5)}},
+       {{"ABC/DEF.005", fileOf(stored5 + "Title: Re: こんにちは\nreply\n")}}, kept},
+      {"kept: its fourth line is the second line read after a look-ahead",
+       logOf(kHeader + kNote5 + kBase + kTitle + kNote6 + kBase + "Title: two\nsix\nmore\nNote 6-1\nreply\n" + kEnd),
+       {}, {{"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: two\nsix\n")}},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle)},
+        {"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: two\nsix\nreply\n")}},
+       headerNotice(kHeader) + kNewNote + "File:DEF.005\n" + kExisting + "File:DEF.006\n"},
+      {"kept: a file of two lines compares its second",
+       logOf(kHeader + kNote5 + kBase + "line one\nline two\nNote 5-1\nreply\n" + kEnd), {},
+       {{"ABC/DEF.005", fileOf(kNote5 + "line one\n")}}, {{"ABC/DEF.005", fileOf(kNote5 + "line one\nreply\n")}},
+       kept},
+      {"kept: the second line read holds 127 bytes, its rest is the third",
+       logOf(kHeader + kNote5 + kBase + longLine + "\nNote 5-1\nreply\n" + kEnd), {},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle + std::string(73, 'x') + "\n")}},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle + std::string(73, 'x') + "\nreply\n")}}, kept},
+      {"kept: skipping stops at a first line that is a note line",
+       logOf(kHeader + kNote5 + "Note 5-1\nTitle: Re\nline one\nreply\n" + kEnd), {},
+       {{"ABC/DEF.005", fileOf(kNote5 + "x\nTitle: Re\nline one\n")}},
+       {{"ABC/DEF.005", fileOf(kNote5 + "x\nTitle: Re\nline one\nreply\n")}}, kept},
+      {"kept: a file found without case", logOf(kHeader + kNote5 + kBase + kTitle + "line one\n" + response + kEnd),
+       {}, {{"abc/def.005", fileOf(stored5)}},
+       {{"abc/def.005", fileOf(stored5 + "Title: Re: こんにちは\nreply\n")}}, kept},
+      {"kept: the log ends while skipping", logOf(kHeader + kNote5 + kBase + kTitle + "line one\nline two\n"), {"-d"},
+       {{"ABC/DEF.005", fileOf(stored5)}}, {}, headerNotice(kHeader) + kExisting},
+      {"existing: the log ends before it can be compared, so its lines are added",
+       logOf(kHeader + kNote5 + kBase + "other"), {}, {{"ABC/DEF.005", fileOf(stored5)}},
+       {{"ABC/DEF.005", fileOf(stored5 + kNote5 + kBase + "other")}}, kept},
+      {"existing: the log ends right after the note line", logOf(kHeader + kNote5), {"-d"},
+       {{"ABC/DEF.005", fileOf(stored5)}}, {}, headerNotice(kHeader) + kExisting},
+  };
+  for (const BoardCut& c : cuts) expectBoardCut(c);
+}
+
+TEST(NoteStart, ANoteFileThatCannotBeOpenedForAppendingEndsTheRun) {
+  Sandbox box;
+  std::string log = logOf(kHeader + kNote5 + kBase + kEnd);
+  box.write("A.LOG", log);
+  // telegram.log, the log, the note file for reading, then for appending.
+  RunResult r = box.runWithFault("open:4", {"-d", "A.LOG"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.out, kBanner + std::string("1 file(s) found\n\n<<<Target Logfile is ") + box.path("A.LOG") +
+                       " >>>\n\n" + screenOf(kFirstNoteScreen) + "Cannot open logfile !\n");
+  EXPECT_NE(r.err.find("cannot open DEF.005"), std::string::npos) << r.err;
+  EXPECT_EQ(box.files(), (Files{{"A.LOG", log}, {"telegram.log", stampLine()}}));
+}
+
+TEST(NoteBody, WritesTheNoteUpToItsEnd) {
+  const std::string start = kHeader + kNote5 + kBase + kTitle;
+  const std::string note = kNote5 + kBase + kTitle;
+  const std::string prompt = "(l/TAB) go next  (BS) return  (^D) quit : \n";
+  const std::string sent = "{35}** Send Mail **\n{0}";
+  const BoardCut cuts[] = {
+      {"a new header ends it; the next board's first line is dropped",
+       logOf(start + "a\n<GHI.JKL>\nNote 7    X\n[ BASENOTE ]\nfirst\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}, {"GHI/JKL.007", fileOf("Note 7    X\nfirst\n")}},
+       kFirstNoteScreen + headerNotice("<GHI.JKL>\n") + " Create new Directory :GHI\n" + kNewNote +
+           "File:JKL.007\n"},
+      {"a header that ends in > without a line end", logOf(start + "a\n<GHI.JKL>"), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen + headerNotice("<GHI.JKL>")},
+      {"the scan prompt ends it and is announced as a header",
+       logOf(start + "a\n" + prompt + "Note 9    X\n[ BASENOTE ]\nTitle: t\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")},
+        {"l_TAB) go next  (BS) return  (^D) quit :.009", fileOf("Note 9    X\nTitle: t\n")}},
+       kFirstNoteScreen + headerNotice(prompt) + kNewNote + "File:l_TAB) go next  (BS) return  (^D) quit :.009\n"},
+      {"the end of the scan ends it; the next line is dispatched", logOf(start + "a\n" + kEnd + "after\n"), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
+      {"the responses header ends it", logOf(start + "a\n\x1b[36m----  Response  ----\nreply\n"), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
+      {"so does a line with its first 20 bytes from the 6th byte on",
+       logOf(start + "a\nNote>\x1b[36m----  Response  -- 2 --\nreply\n"), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
+      {"the main menu prompt ends it", logOf(start + "a\nMAIN>> \nafter\n"), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
+      {"a note line and its look-ahead are written",
+       logOf(start + "Note 5-1  JIRO\nTitle: Re\nNote 5-2  KING\n<X.Y>\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "Note 5-1  JIRO\nTitle: Re\nNote 5-2  KING\n<X.Y>\n")}}, kFirstNoteScreen},
+      {"a look-ahead that begins [ BASENO is dropped", logOf(start + "Note 5-1  JIRO\n[ BASENOX ]\nreply\n" + kEnd),
+       {}, {}, {{"ABC/DEF.005", fileOf(note + "Note 5-1  JIRO\nreply\n")}}, kFirstNoteScreen},
+      {"OPEN> and [ BASENO lines are dropped", logOf(start + "OPEN> 5\n[ BASENOTE ]\n[ BASENO\na\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
+      {"an escape with m third is stored as an empty line",
+       logOf(start + "\x1b[mtext\n\x1b" "Xm\n\x1b[0m\n\x1b[36m----  Response\n\x1b\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "\n\n\x1b[0m\n\x1b[36m----  Response\n\x1b\n")}}, kFirstNoteScreen},
+      {"other lines as they stand", logOf(start + "ab\bc\n\ttab\nMAIN> \nOPEN\n<x\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "ab\bc\n\ttab\nMAIN> \nOPEN\n<x\n")}}, kFirstNoteScreen},
+      {"a sent mail inside it: its ending line, cleaned, goes into the note",
+       logOf(start + "a\n[メール送信]\nhello\n.x\b\nb\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n.\nb\n")}, {"sendmail.log", fileOf("{stamp}\nhello\n")}},
+       kFirstNoteScreen + sent},
+      {"-r echoes the note line of a new note and each line written",
+       logOf(start + "a\n\x1b[m\nOPEN>\nNote 5-1\nTitle: Re\n[メール送信]\nhello\n.\n" + kEnd), {"-r"}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n\nNote 5-1\nTitle: Re\n.\n")}, {"sendmail.log", fileOf("{stamp}\nhello\n")}},
+       kFirstNoteScreen + "Log:" + kNote5 + "log:" + kTitle + "log:a\nlog:Title: Re\n" + sent +
+           "log:hello\nlog:.\n"},
+      {"the log ends inside it", logOf(start + "a\nb"), {"-d"}, {}, {{"ABC/DEF.005", fileOf(note + "a\nb")}},
+       kFirstNoteScreen},
+      {"the log ends after a note line", logOf(start + "a\nNote 5-1\n"), {"-d"}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
+      {"the log ends inside a sent mail", logOf(start + "a\n[メール送信]\nhello"), {"-d"}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}, {"sendmail.log", fileOf("{stamp}\nhello")}}, kFirstNoteScreen + sent},
+  };
+  for (const BoardCut& c : cuts) expectBoardCut(c);
+}
+
+TEST(NoteBody, ALogEndingInsideANoteLeavesTheNextLogsStampInTheStartDirectory) {
+  Sandbox box;
+  box.write("A.LOG", logOf(kHeader + kNote5 + kBase + "a\n"), testTime(1994));
+  box.write("B.LOG", logOf(kHeader + kNote6 + kBase + "b\n"), testTime(1995));
+  RunResult r = box.run({"-d", "*.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(box.files(), (Files{{"telegram.log", stampLine(1994) + stampLine(1995)},
+                                {"ABC/DEF.005", fileOf(kNote5 + kBase + "a\n")},
+                                {"ABC/DEF.006", fileOf(kNote6 + kBase + "b\n")}}));
+}
+}  // namespace
