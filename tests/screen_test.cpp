@@ -29,6 +29,7 @@ std::string convert(const std::vector<std::string>& pieces) {
   }
   std::string buf(utf8Room(0), '\0');
   out.append(buf.data(), endUtf8(screen, buf.data()));
+  closeUtf8Screen(screen);
   return out;
 }
 

@@ -163,6 +163,11 @@ bool openUtf8Screen(Utf8Screen& screen) {
   return false;
 }
 
+void closeUtf8Screen(Utf8Screen& screen) {
+  if (screen.converter) iconv_close(static_cast<iconv_t>(screen.converter));
+  screen.converter = nullptr;
+}
+
 size_t toUtf8(Utf8Screen& screen, const char* in, size_t len, char* out) {
   char* start = out;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(in);

@@ -37,6 +37,8 @@ constexpr size_t utf8Room(size_t len) { return 4 * (len + kUtf8HeldMax + 5); }
 /// neither.
 bool openUtf8Screen(Utf8Screen& screen);
 
+void closeUtf8Screen(Utf8Screen& screen);
+
 /// Converts `len` bytes into `out`, which has utf8Room(len) bytes; returns
 /// the number of bytes written.
 size_t toUtf8(Utf8Screen& screen, const char* in, size_t len, char* out);
