@@ -1,0 +1,207 @@
+// A changed base note: its old file packed with the real archiver into the
+// archive of the log's date, and kept beside itself whenever the archive
+// cannot be shown to hold it. The replacement block that begins the new file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board_cases.h"
+
+namespace {
+const std::string kHeader = "<ABC.DEF>\n";
+const std::string kNote5 = "Note 5    TARO      94/05/10 21:03\n";
+const std::string kNote6 = "Note 6    HANAKO    94/05/11 08:15\n";
+const std::string kBase = "[ BASENOTE ]\n";
+const std::string kEnd = "-- SCAN COMPLETED --\n";
+const std::string kStored = fileOf(kNote5 + kBase + "Title: 古い\nline one\n");
+const std::string kChanged = kNote5 + kBase + "Title: 新しい\nnew one\nnew two\n";
+const std::string kChangedLog = logOf(kHeader + kChanged + kEnd);
+
+std::string warning(const std::string& archive) {
+  return "{31}Warning... BaseNote was changed. Old BaseNote was packed to " + archive + "{0}";
+}
+
+/// The screen up to the archiver's output, and from it on.
+std::string beforeArchiver(const Sandbox& box, const std::string& archive) {
+  return kBanner + std::string("1 file(s) found\n\n<<<Target Logfile is ") + box.path("A.LOG") + " >>>\n\n" +
+         screenOf(headerNotice(kHeader) + kExisting + warning(archive));
+}
+std::string afterArchiver(const std::string& captures = "") {
+  return screenOf(kNewNote + "File:DEF.005\n" + captures) + "\nCutted 1 file(s)\nFin.\n";
+}
+
+class RealArchiver : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!onPath("lha") || !onPath("lhasa")) FAIL() << "lha (jlha-utils) and lhasa are needed: run scripts/setup";
+  }
+  Sandbox box;
+};
+
+TEST_F(RealArchiver, PacksTheOldNoteAndBeginsTheNewFile) {
+  box.write("ABC/DEF.005", kStored);
+  box.write("A.LOG", kChangedLog);
+  RunResult r = box.run({"A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  std::string head = beforeArchiver(box, "94-5-14.lzh"), tail = afterArchiver();
+  ASSERT_GE(r.out.size(), head.size() + tail.size()) << r.out;
+  EXPECT_EQ(r.out.substr(0, head.size()), head);
+  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+  EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "abc/def.005\n");
+  EXPECT_EQ(archiveMember(box, "94-5-14.lzh", "abc/def.005"), kStored);
+  Files files = box.files();
+  files.erase("94-5-14.lzh");
+  EXPECT_EQ(files, (Files{{"A.LOG", kChangedLog}, {"telegram.log", stampLine()}, {"ABC/DEF.005", fileOf(kChanged)}}));
+}
+
+TEST_F(RealArchiver, NotesOfOneDayGoIntoOneArchiveNamedAfterTheLogsDate) {
+  const std::string stored6 = fileOf(kNote6 + kBase + "Title: six\nsix\n");
+  box.write("ABC/DEF.005", kStored);
+  box.write("ABC/DEF.006", stored6);
+  std::string log = logOf(kHeader + kChanged + kNote6 + kBase + "Title: six again\nsix again\nmore\n" + kEnd);
+  box.write("A.LOG", log, testTime(2001, 3, 7, 1, 2, 3));
+  RunResult r = box.run({"-h", "A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("Warning... BaseNote was changed. Old BaseNote was packed to 101-3-7.lzh"), std::string::npos);
+  EXPECT_EQ(r.out.find("\x1b"), std::string::npos);
+  EXPECT_EQ(archiveMember(box, "101-3-7.lzh", "abc/def.005"), kStored);
+  EXPECT_EQ(archiveMember(box, "101-3-7.lzh", "abc/def.006"), stored6);
+  EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(kChanged));
+  EXPECT_EQ(box.read("ABC/DEF.006"), fileOf(kNote6 + kBase + "Title: six again\nsix again\nmore\n"));
+  EXPECT_FALSE(box.exists("ABC/DEF.005.1"));
+}
+
+TEST_F(RealArchiver, PacksANoteKeptInTheStartDirectoryByItsOwnName) {
+  box.write("ABC.005", kStored);
+  std::string log = logOf("<ABC>\n" + kChanged + kEnd);
+  box.write("A.LOG", log);
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  EXPECT_EQ(archiveMember(box, "94-5-14.lzh", "abc.005"), kStored);
+  EXPECT_EQ(box.read("ABC.005"), fileOf(kChanged));
+}
+
+TEST_F(RealArchiver, PacksAnEmptyNoteFileAsChanged) {
+  box.write("ABC/DEF.005", "");
+  box.write("A.LOG", kChangedLog);
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "abc/def.005\n");
+  EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(kChanged));
+}
+
+struct KeptCase {
+  const char* what;
+  std::string script;  ///< the fake archiver
+  Files before;        ///< besides the old note
+  const char* keptAs;
+};
+
+TEST(ArchiverFailure, KeepsTheOldNoteBesideItself) {
+  const KeptCase cases[] = {
+      {"it fails", "exit 1", {}, "ABC/DEF.005.1"},
+      {"it exits 0 and writes nothing", "exit 0", {}, "ABC/DEF.005.1"},
+      {"it leaves the archive as it was", "exit 0", {{"94-5-14.lzh", "old archive"}}, "ABC/DEF.005.1"},
+      {"it dies of a signal", "kill -9 $$", {}, "ABC/DEF.005.1"},
+      {"the first free name", "exit 1", {{"ABC/DEF.005.1", "one"}, {"ABC/def.005.2", "two"}}, "ABC/DEF.005.3"},
+  };
+  for (const KeptCase& c : cases) {
+    FakeArchiver lha(c.script);
+    Sandbox box;
+    for (const auto& [name, bytes] : c.before) box.write(name, bytes);
+    box.write("ABC/DEF.005", kStored);
+    box.write("A.LOG", kChangedLog);
+    RunResult r = box.run({"A.LOG"}, {lha.pathVariable()});
+    EXPECT_EQ(r.code, 0) << c.what;
+    EXPECT_EQ(r.out, beforeArchiver(box, "94-5-14.lzh") + "\nOld BaseNote kept as " + c.keptAs + "\n" + afterArchiver())
+        << c.what;
+    Files want = c.before;
+    want.insert({{"A.LOG", kChangedLog}, {"telegram.log", stampLine()}, {"ABC/DEF.005", fileOf(kChanged)}});
+    want[c.keptAs] = kStored;
+    EXPECT_EQ(box.files(), want) << c.what;
+  }
+}
+
+TEST(ArchiverFailure, AMissingArchiverKeepsTheOldNote) {
+  Sandbox empty, box;
+  box.write("ABC/DEF.005", kStored);
+  box.write("A.LOG", kChangedLog);
+  RunResult r = box.run({"A.LOG"}, {"PATH=" + empty.dir()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(box.read("ABC/DEF.005.1"), kStored);
+  EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(kChanged));
+}
+
+TEST(ArchiverFailure, IsStartedWithoutAShellInTheStartDirectory) {
+  Sandbox tools;
+  FakeArchiver lha("pwd > '" + tools.path("seen") + "'; for a; do echo \"$a\"; done >> '" + tools.path("seen") +
+                   "'; exit 1");
+  Sandbox box;
+  // A shell would substitute $(X); the old file is found without case.
+  box.write("a$(x)/DEF.005", kStored);
+  box.write("A.LOG", logOf("<A$(X).DEF>\n" + kChanged + kEnd));
+  ASSERT_EQ(box.run({"A.LOG"}, {lha.pathVariable()}).code, 0);
+  EXPECT_EQ(tools.read("seen"), box.dir() + "\na\n94-5-14.lzh\na$(x)/DEF.005\n");
+}
+
+// An archiver that appends the member to the archive: the archive then
+// holds exactly the old bytes.
+const char kAppendingArchiver[] = "cat \"$3\" >> \"$2\"";
+
+TEST(ReplacementBlock, BeginsTheNewFileOfAChangedNote) {
+  const std::string stored6 = fileOf(kNote6 + kBase + "Title: six\nsix\n");
+  const std::string archived = screenOf(warning("94-5-14.lzh")) + sj(kNewNote);
+  const BoardCut cuts[] = {
+      {"after the wait: the note line and the three lines read; a new note by look-ahead then keeps its first line",
+       logOf(kHeader + kChanged + kNote6 + kBase + "first\nsecond\n" + kEnd), {}, {{"ABC/DEF.005", kStored}},
+       {{"ABC/DEF.005", fileOf(kChanged)}, {"ABC/DEF.006", fileOf(kNote6 + "first\n" + kBase + "second\n")},
+        {"94-5-14.lzh", kStored}},
+       headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" + kNewNote +
+           "File:DEF.006\n"},
+      {"a header after a replaced note clears what the replacement set: the next first line is dropped",
+       logOf(kHeader + kChanged + "<GHI.JKL>\nNote 7    KING\n[ BASENOTE ]\nseven\n" + kEnd), {},
+       {{"ABC/DEF.005", kStored}},
+       {{"ABC/DEF.005", fileOf(kChanged)}, {"GHI/JKL.007", fileOf("Note 7    KING\nseven\n")},
+        {"94-5-14.lzh", kStored}},
+       headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" +
+           headerNotice("<GHI.JKL>\n") + " Create new Directory :GHI\n" + kNewNote + "File:JKL.007\n"},
+      {"after a look-ahead: the look-ahead follows the note line; -r echoes no block",
+       logOf(kHeader + kNote5 + kBase + "Title: five\n" + kNote6 + kBase + "Title: six again\nsix again\nmore\n" +
+             kEnd),
+       {"-r"}, {{"ABC/DEF.006", stored6}},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + "Title: five\n")},
+        {"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: six again\nsix again\nmore\n")}, {"94-5-14.lzh", stored6}},
+       headerNotice(kHeader) + kNewNote + "File:DEF.005\nLog:" + kNote5 + "log:Title: five\n" + kExisting +
+           warning("94-5-14.lzh") + kNewNote + "File:DEF.006\n"},
+  };
+  FakeArchiver lha(kAppendingArchiver);
+  for (const BoardCut& c : cuts) expectBoardCut(c, {lha.pathVariable()});
+}
+
+TEST(ReplacementBlock, AnOldNoteThatCannotBeRemovedIsKeptBesideItself) {
+  FakeArchiver lha(kAppendingArchiver);
+  Sandbox box;
+  box.write("ABC/DEF.005", kStored);
+  box.write("A.LOG", kChangedLog);
+  RunResult r = box.runWithFault("remove:1", {"A.LOG"}, {lha.pathVariable()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, beforeArchiver(box, "94-5-14.lzh") + "\nOld BaseNote kept as ABC/DEF.005.1\n" + afterArchiver());
+  EXPECT_EQ(box.files(), (Files{{"A.LOG", kChangedLog},
+                                {"telegram.log", stampLine()},
+                                {"94-5-14.lzh", kStored},
+                                {"ABC/DEF.005.1", kStored},
+                                {"ABC/DEF.005", fileOf(kChanged)}}));
+}
+
+TEST(ReplacementBlock, AnOldNoteThatCannotBeMovedEitherGetsTheNewNoteAfterIt) {
+  FakeArchiver lha("exit 1");
+  Sandbox box;
+  box.write("ABC/DEF.005", kStored);
+  box.write("A.LOG", kChangedLog);
+  RunResult r = box.runWithFault("rename:1", {"A.LOG"}, {lha.pathVariable()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, beforeArchiver(box, "94-5-14.lzh") +
+                       "\nOld BaseNote could not be moved; the new one follows it in ABC/DEF.005\n" + afterArchiver());
+  EXPECT_EQ(box.files(), (Files{{"A.LOG", kChangedLog},
+                                {"telegram.log", stampLine()},
+                                {"ABC/DEF.005", kStored + fileOf(kChanged)}}));
+}
+}  // namespace
