@@ -30,10 +30,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/board_state.h"
 #include "platform/directory.h"
 #include "platform/faults.h"
 #include "platform/names.h"
@@ -50,9 +52,8 @@ namespace fs = std::filesystem;
 namespace {
 using Tree = std::map<std::string, std::string>;  // relative path -> bytes
 
-// Option bits of byte 0.
-constexpr uint8_t kDelete = 1, kNoEscape = 2, kDisplay = 4, kHide = 8, kTalk = 16, kFormat = 32,
-                  kHandle = 64, kTwoLogs = 128;
+// Byte 0: its low five bits are the letters of "-derht"; then these.
+constexpr uint8_t kDelete = 1, kFormat = 32, kHandle = 64, kTwoLogs = 128;
 // Bits of byte 1: the archiver (low three bits), what lies in the start
 // directory before the run.
 enum LhaMode { LhaOk, LhaFails, LhaMissing, LhaKilled, LhaLies };
@@ -160,8 +161,8 @@ void populate(const Input& in) {
   }
   if (in.surroundings & kOldNotes) {
     writeFile(startDir / "ABC" / "DEF.005",
-              "Note   5  Taro  94/05/13\r\n[ BASENOTE ]\r\nTitle: hello\r\nfirst body line\r\nold\r\n");
-    writeFile(startDir / "ABC" / "DEF" / "GHI.007", "Note   7\r\nT\r\nsecond\r\nthird\r\n");
+              "Note 5  Taro  94/05/13\r\n[ BASENOTE ]\r\nTitle: hello\r\nfirst body line\r\nold\r\n");
+    writeFile(startDir / "ABC" / "DEF" / "GHI.007", "Note 7\r\nT\r\nsecond\r\nthird\r\n");
     writeFile(startDir / "94-5-14.lzh", "archive of the day\r\n");
   }
 }
@@ -195,6 +196,7 @@ void resetProgram() {
   std::memset(&logTable, 0, sizeof logTable);
   boardList = BoardSelectionList{};
   passState = PassState{};
+  board = BoardState{};
   forgetListings();
 }
 
@@ -202,7 +204,8 @@ void setSurroundings(const Input& in) {
   int lha = in.surroundings & 7;
   const char* mode = lha == LhaFails ? "fail" : lha == LhaKilled ? "kill" : lha == LhaLies ? "lie" : "ok";
   setenv("SNIPWELL_FAKE_LHA", mode, 1);
-  std::string path = (root / (lha == LhaMissing ? "nolha" : "bin")).string() + ":/usr/bin:/bin";
+  // The fake needs cat; with no archiver nothing else may be found either.
+  std::string path = lha == LhaMissing ? (root / "nolha").string() : (root / "bin").string() + ":/usr/bin:/bin";
   setenv("PATH", path.c_str(), 1);
   if (in.options & kHandle) {
     std::string handle = in.handle.substr(0, 200);
@@ -282,14 +285,28 @@ void checkOldFiles(const Tree& before, const Tree& after) {
 }
 
 // With -d a log is gone only when nothing that a run without the fault
-// wrote is missing.
-void checkNothingLost(const Tree& reference, const Tree& after) {
-  for (const auto& [rel, bytes] : reference) {
+// wrote is missing. A fault may send a piece to another file (a board
+// directory that could not be made keeps its notes in the start directory),
+// so it is the lines that are looked for, wherever they went.
+std::set<std::string> linesOf(const Tree& tree) {
+  std::set<std::string> lines;
+  for (const auto& [rel, bytes] : tree) {
     if (isLog(rel)) continue;
-    bool found = false;
-    for (const auto& [other, got] : after) found = found || got.find(bytes) != std::string::npos;
-    if (!found) finding("log deleted, but %s of a run without the fault was lost", rel.c_str());
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+      size_t end = bytes.find('\n', pos);
+      end = end == std::string::npos ? bytes.size() : end + 1;
+      lines.insert(bytes.substr(pos, end - pos));
+      pos = end;
+    }
   }
+  return lines;
+}
+
+void checkNothingLost(const Tree& reference, const Tree& after) {
+  std::set<std::string> kept = linesOf(after);
+  for (const std::string& line : linesOf(reference))
+    if (!kept.count(line)) finding("log deleted, but a line a run without the fault wrote was lost: %s", line.c_str());
 }
 
 void cleanUp() {
@@ -336,12 +353,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in = parse(data, size);
   std::string fault;
   Tree reference;
-  if (in.faultKind >= 0) {
+  // A lost write or close is compared with a run without it. Other faults
+  // may rightly change the outcome (a note whose directory could not be
+  // made is new in the start directory, and a new note drops a line that an
+  // existing one keeps), so for them only the checks below hold.
+  bool lossFault = in.faultKind >= 0 && (kFaultCalls[in.faultKind] == faults::Write ||
+                                         kFaultCalls[in.faultKind] == faults::Close);
+  if (lossFault) {
     populate(in);
     runCutter(in, "");
     reference = snapshot(startDir);
-    fault = std::string(kFaultNames[in.faultKind]) + ":" + std::to_string(in.faultAt);
   }
+  if (in.faultKind >= 0) fault = std::string(kFaultNames[in.faultKind]) + ":" + std::to_string(in.faultAt);
   populate(in);
   Tree before = snapshot(startDir);
   int descriptors = openDescriptors();
@@ -365,7 +388,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (in.faultKind >= 0) {
     if (faults::failedCount(faults::Write) > 0 && (code == 0 || !lastKept))
       finding("a write failed, yet the run ended with %d and the log %s", code, lastKept ? "kept" : "gone");
-    if (deleteLog && !lastKept) checkNothingLost(reference, after);
+    if (lossFault && deleteLog && !lastKept) checkNothingLost(reference, after);
   }
   return 0;
 }

@@ -35,7 +35,7 @@ def seed(name, options, surroundings, failing, first, fmt=b"", second=b"", handl
 
 
 ESC = "\x1b"
-NOTE5 = "Note   5  Taro  94/05/14\n"
+NOTE5 = "Note 5  Taro  94/05/14\n"
 BOARD = log("<ABC.DEF>\n", "Type [?] for help.\n", ESC + "[m\n")
 
 seed("telegram_sent", R, 0, 0, log("電文 Taro hello\n", "電文\n", "電文 ab\bc\tx\n"))
@@ -58,33 +58,33 @@ seed("sendmail", D | R, OLD_CAPTURES, 0,
          "[メール送信]\n", "to nobody\n", "-- 宛先人不明です --\n"))
 seed("board_new", D | R, 0, 0,
      BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "body\n", "OPEN>\n",
-                 "Note   6  Hanako\n", "[ BASENO\n", "response\n", ESC + "[m\n", "-- SCAN COMPLETED --\n"))
+                 "Note 6  Hanako\n", "[ BASENO\n", "response\n", ESC + "[m\n", "-- SCAN COMPLETED --\n"))
 seed("board_unchanged", D, OLD_NOTES, 0,
      BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "first body line\n", "skipped\n",
-                 "Note   6  next\n", "T new\n", "-- SCAN COMPLETED --\n"))
+                 "Note 6  next\n", "T new\n", "-- SCAN COMPLETED --\n"))
 for name, mode in [("ok", LHA_OK), ("fails", LHA_FAILS), ("missing", LHA_MISSING),
                    ("killed", LHA_KILLED), ("lies", LHA_LIES)]:
     seed("board_changed_lha_" + name, D, OLD_NOTES | mode, 0,
          BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "edited body line\n", "more\n",
                      "MAIN>>\n"))
 seed("board_nested", D | H, OLD_NOTES, 0,
-     log("<ABC.DEF.GHI>\n", "Note   7  x\n", "T\n", "second\n", "changed\n", "x\n",
-         "<XYZ.UVW.RST>\n", "Note  42\n", "[ BASENOTE ]\n", "a\n", "-- SCAN COMPLETED --\n"))
+     log("<ABC.DEF.GHI>\n", "Note 7  x\n", "T\n", "second\n", "changed\n", "x\n",
+         "<XYZ.UVW.RST>\n", "Note 42\n", "[ BASENOTE ]\n", "a\n", "-- SCAN COMPLETED --\n"))
 seed("board_mail_and_lookahead", D | R, 0, 0,
      BOARD + log(NOTE5, "[ BASENOTE ]\n", "line\n", "[メール送信]\n", "mail text\n", ".\n", "after mail\n",
                  "Note 123 again\n", "[ BASENOTE ]\n", "T title\n", "body\n",
                  "     " + ESC + "[36m----  Response  ----\n", "after\n"))
 seed("board_prompt_and_headers", 0, 0, 0,
-     log("<ABCDEFGHI.XYZ>\n", "Note   9\n", "x\n", "(l/TAB) go next  (BS) return  (^D) quit : \n",
-         "Note  10\n", "y\n", "<端末環境の設定>\n", "<s>ave <d>elete <r>eply\n", "<QRS.TUV>\n", "<N>\n",
-         "Note   1\n", "z\n", "-- SCAN COMPLETED --\n"))
+     log("<ABCDEFGHI.XYZ>\n", "Note 9\n", "x\n", "(l/TAB) go next  (BS) return  (^D) quit : \n",
+         "Note 10\n", "y\n", "<端末環境の設定>\n", "<s>ave <d>elete <r>eply\n", "<QRS.TUV>\n", "<N>\n",
+         "Note 1\n", "z\n", "-- SCAN COMPLETED --\n"))
 seed("board_selection", D, 0, 0,
-     BOARD + log(NOTE5, "[ BASENOTE ]\n", "a\n", "<OTHER.ONE>\n", "Note   1\n", "b\n", "-- SCAN COMPLETED --\n"),
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "a\n", "<OTHER.ONE>\n", "Note 1\n", "b\n", "-- SCAN COMPLETED --\n"),
      fmt=log("<ABC.DEF>\n", "<NOT.HERE>\n"))
 seed("board_hostile_names", D, OLD_NOTES, 0,
-     log("<../../x.y>\n", "Note   1\n", "a\n", "<a/b.c/d>\n", "Note   2\n", "b\n", "</etc.passwd>\n", "Note   3\n",
-         "c\n", "<..>\n", "Note   4\n", "d\n", "<x...y>\n", "Note   5\n", "e\n", "<.>\n", "Note 999\n", "f\n",
-         "<" + "L" * 200 + ".M>\n", "Note   6\n", "g\n", "<a\tb.c\x01d>\n", "Note   7\n", "h\n",
+     log("<../../x.y>\n", "Note 1\n", "a\n", "<a/b.c/d>\n", "Note 2\n", "b\n", "</etc.passwd>\n", "Note 3\n",
+         "c\n", "<..>\n", "Note 4\n", "d\n", "<x...y>\n", "Note 5\n", "e\n", "<.>\n", "Note 999\n", "f\n",
+         "<" + "L" * 200 + ".M>\n", "Note 6\n", "g\n", "<a\tb.c\x01d>\n", "Note 7\n", "h\n",
          "-- SCAN COMPLETED --\n"))
 seed("talk_rooms", T | R, OLD_CAPTURES, 0,
      log("[Room 12] hello\n", "skipped\n", ESC + "[33mwelcome\n", "[Taro] hi\n", "[Taro] bye/W\n",

@@ -24,8 +24,14 @@ void endProcess(int code) {
 #endif
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+#if defined(__SANITIZE_ADDRESS__)
+#define SNIPWELL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SNIPWELL_ASAN 1
+#endif
+#endif
+#ifdef SNIPWELL_ASAN
 // A sanitizer report must fail every test, also one that expects exit code
 // 1, and the tests run the program with a clean environment: so the code is
 // set here rather than through ASAN_OPTIONS.
@@ -33,7 +39,6 @@ extern "C" const char* __asan_default_options() { return "exitcode=99:abort_on_e
 extern "C" const char* __ubsan_default_options() {
   return "exitcode=99:halt_on_error=1:print_stacktrace=1";
 }
-#endif
 #endif
 
 int runProgram(const char* const argv[]) {
