@@ -6,6 +6,7 @@
 // the cut.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +162,73 @@ TEST(Faults, AScreenThatGoesAwayDoesNotStopTheCut) {
     EXPECT_EQ(r.code, 0) << script;
     // Compared as a whole so that a failure does not print 20000 lines.
     EXPECT_TRUE(box.files() == (Files{{"chat.log", chat}, {"telegram.log", stampLine()}})) << script;
+  }
+}
+// The board capture under each fault, with -d. A note the fault kept from
+// its place must be somewhere below the start directory, whole, and the log
+// gone only then; a note the fault lost must cost the run its success.
+const std::string kStoredNote = dos("Note 5  x\n[ BASENOTE ]\nTitle: old\nold body\n");
+const std::string kBoardLog =
+    dos("<ABC.DEF>\nNote 5  x\n[ BASENOTE ]\nTitle: new\nnew body\nmore body\n-- SCAN COMPLETED --\n");
+const std::string kReplaced = dos("Note 5  x\n[ BASENOTE ]\nTitle: new\nnew body\nmore body\n");
+const std::string kNewNote = dos("Note 5  x\n[ BASENOTE ]\nTitle: new\nnew body\nmore body\n");
+
+struct BoardFault {
+  const char* what;
+  std::string archiver;  ///< the fake lha's script; "" for none on PATH
+  const char* fault;     ///< SNIPWELL_FAULT, or "" for the normal build
+  bool stored;           ///< ABC/DEF.005 exists before the run
+  int code;
+  Files want;            ///< every file but telegram.log (and A.LOG while kept)
+};
+
+TEST(Faults, TheBoardCaptureUnderEachFaultKeepsEveryNoteOrTheLog) {
+  const std::string keeps = "cat -- \"$3\" >> \"$2\"";
+  const BoardFault cases[] = {
+      {"archiver works", keeps, "", true, 0,
+       {{"94-5-14.lzh", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
+      {"archiver fails", "exit 1", "", true, 0, {{"ABC/DEF.005.1", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
+      {"archiver missing", "", "", true, 0, {{"ABC/DEF.005.1", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
+      {"archiver killed", "kill -9 $$", "", true, 0, {{"ABC/DEF.005.1", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
+      {"archiver works, the old note cannot be removed", keeps, "remove:1", true, 0,
+       {{"94-5-14.lzh", kStoredNote}, {"ABC/DEF.005.1", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
+      {"archiver fails, the old note cannot be moved", "exit 1", "rename:1", true, 0,
+       {{"ABC/DEF.005", kStoredNote + kReplaced}}},
+      // Opens: telegram.log, the log, the stored note to compare it.
+      {"the stored note cannot be read", keeps, "open:3", true, 0,
+       {{"ABC/DEF.005", kStoredNote + kNewNote}}},
+      {"the board directory cannot be made", keeps, "mkdir:1", false, 0, {{"DEF.005", kNewNote}}},
+      // The first chdir finds no directory; the second, after mkdir, fails.
+      {"the board directory cannot be entered", keeps, "chdir:2", false, 0, {{"DEF.005", kNewNote}}},
+      // Writes: the stamp, then the note file when it is closed.
+      {"the note file cannot be written", keeps, "write:2", false, 2, {{"ABC/DEF.005", ""}}},
+      {"the new note file cannot be written", keeps, "write:2", true, 2,
+       {{"94-5-14.lzh", kStoredNote}, {"ABC/DEF.005", ""}}},
+      // Closes: the stamp, the stored note after comparing, the new archive
+      // after checking it, then the note.
+      {"the note file cannot be closed", keeps, "close:4", true, 2,
+       {{"94-5-14.lzh", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
+  };
+  for (const BoardFault& c : cases) {
+    Sandbox tools, box;
+    std::string path = "PATH=" + tools.dir() + ":/usr/bin:/bin";
+    if (!c.archiver.empty()) {
+      tools.write("lha", "#!/bin/sh\n" + c.archiver + "\n");
+      chmod(tools.path("lha").c_str(), 0755);
+    } else {
+      path = "PATH=" + tools.dir();
+    }
+    if (c.stored) box.write("ABC/DEF.005", kStoredNote);
+    box.write("A.LOG", kBoardLog);
+    RunResult r = *c.fault ? box.runWithFault(c.fault, {"-d", "A.LOG"}, {path}) : box.run({"-d", "A.LOG"}, {path});
+    EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
+    Files want = c.want;
+    want["telegram.log"] = stampLine();
+    if (c.code != 0) {
+      want["A.LOG"] = kBoardLog;
+      EXPECT_NE(r.err.find("DEF.005"), std::string::npos) << c.what << ": " << r.err;
+    }
+    EXPECT_EQ(box.files(), want) << c.what;
   }
 }
 }  // namespace
