@@ -89,7 +89,6 @@ BoardStep startNote(PassState& pass) {
     // A second line longer than 127 bytes leaves its rest to the third.
     bool haveSecond = readLine(logStream, board.secondLine, sizeof board.secondLine) > 0;
     bool haveThird = haveSecond && readLine(logStream, board.thirdLine, sizeof board.thirdLine) > 0;
-    if (!haveThird) board.thirdLine[0] = '\0';
 
     bool unchanged = (haveThird && jstrcmp(board.thirdLine, stored) == 0) ||
                      (haveSecond && jstrcmp(stored, board.secondLine) == 0);
