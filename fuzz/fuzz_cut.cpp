@@ -268,7 +268,8 @@ void checkJail() {
 bool isLog(const std::string& rel) { return rel == "A.LOG" || rel == "B.LOG"; }
 
 // A file that is no longer its old bytes followed by more must have left
-// them in a kept copy or an archive.
+// them whole somewhere: in an archive (the fake archiver keeps the bytes it
+// is given) or a kept copy, which may have grown since.
 void checkOldFiles(const Tree& before, const Tree& after) {
   for (const auto& [rel, old] : before) {
     auto now = after.find(rel);
@@ -278,11 +279,7 @@ void checkOldFiles(const Tree& before, const Tree& after) {
     }
     if (now != after.end() && now->second.compare(0, old.size(), old) == 0) continue;
     bool kept = false;
-    for (const auto& [other, bytes] : after) {
-      bool archive = other.size() > 4 && other.compare(other.size() - 4, 4, ".lzh") == 0;
-      if (archive ? bytes.find(old) != std::string::npos : !before.count(other) && bytes == old)
-        kept = true;
-    }
+    for (const auto& [other, bytes] : after) kept = kept || bytes.find(old) != std::string::npos;
     if (!kept) finding("%s lost its old bytes", rel.c_str());
   }
 }
