@@ -5,7 +5,7 @@
 
 namespace faults {
 namespace {
-const char* const kNames[CallCount] = {"open",   "read",   "write", "close",
+[[maybe_unused]] const char* const kNames[CallCount] = {"open",   "read",   "write", "close",
                                        "rename", "remove", "mkdir", "chdir"};
 long seen[CallCount];
 long failAt[CallCount];
