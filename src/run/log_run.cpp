@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/dir_search.h"
 #include "platform/directory.h"
+#include "platform/names.h"
 #include "platform/screen.h"
 #include "run/options.h"
 #include "run/quit.h"
@@ -74,6 +76,18 @@ int isExcludedName(const char* path) {
   return 0;
 }
 
+bool isOwnCaptureFile(const std::string& directory, const char* name) {
+  namespace fs = std::filesystem;
+  fs::path start = fs::path(startDirectory()).lexically_normal() / "";
+  if ((fs::path(directory).lexically_normal() / "") != start) return false;
+  for (const char* capture : {"telegram.log", "chat.log", "topics.log", "mail.log", "sendmail.log"})
+    if (sameNameFolded(name, capture)) return true;
+  // Room files: "room", an id of at most five bytes, ".log".
+  size_t len = std::strlen(name);
+  return len >= 8 && len <= 13 && sameNameFolded(std::string(name, 4).c_str(), "room") &&
+         sameNameFolded(name + len - 4, ".log");
+}
+
 void cutLogs(const char* pattern) {
   if (runOptions.talkRoom) {
     const char* handle = std::getenv("HANDLE");
@@ -109,6 +123,12 @@ void cutLogs(const char* pattern) {
   for (int slot = 0; slot < count; ++slot) {
     const char* name = logTable.names[logTable.nameIndex[slot]];
     std::string path = base + name;
+    // Cut, it would be read while the pass appends to it, and with -d be
+    // deleted: a pattern such as *.LOG must not eat the user's captures.
+    if (isOwnCaptureFile(base, name)) {
+      errorLine("%s is a file the cutter writes; it is not cut", path.c_str());
+      continue;
+    }
     cutLog(path.c_str(), int16_t(slot));
     // Only a log that is gone is reported deleted.
     if (count == 1 && passState.logDeleted && !isExcludedName(path.c_str()))

@@ -2,6 +2,7 @@
 // directory, else in $LOG), order them oldest first and cut each.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct LogTable {
   static constexpr int kCapacity = 256;
@@ -29,3 +30,7 @@ void sortLogs();
 
 /// 1 when the last three bytes of `path` mark a file that is not a log.
 int isExcludedName(const char* path);
+
+/// True when `name`, found in `directory`, is a file the cutter itself
+/// appends to there: a capture file or a room file of the start directory.
+bool isOwnCaptureFile(const std::string& directory, const char* name);
