@@ -140,13 +140,13 @@ TEST(Captures, AFileThatCannotBeWrittenEndsTheRunWithCode2AndKeepsTheLog) {
 }
 
 TEST(Captures, ATelegramLogThatFailsInsideARoomKeepsTheLog) {
-  // Opens: telegram.log for the stamp, the log, chat.log, telegram.log.
+  // Writes: the stamp, then the telegram (chat.log is written when it closes).
   Sandbox box;
   std::string log = logOf("-- entering room\n[a]\n電文X\n[b]\n-- exit --\n");
   box.write("A.LOG", log);
-  RunResult r = box.runWithFault("open:4", {"-d", "A.LOG"});
+  RunResult r = box.runWithFault("write:2", {"-d", "A.LOG"});
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("cannot open telegram.log"), std::string::npos);
+  EXPECT_NE(r.err.find("cannot write telegram.log"), std::string::npos);
   EXPECT_EQ(box.files(), (Files{{"A.LOG", log}, {"chat.log", fileOf("{stamp}\n[a]\n")},
                                 {"telegram.log", stampLine()}}));
 }

@@ -78,10 +78,9 @@ TEST(Faults, AReadOnlyStartDirectoryEndsTheRunAndLeavesEverythingAsItWas) {
   EXPECT_EQ(box.files(), (Files{{"A.LOG", logOf(kChat)}, {"telegram.log", "old\r\n"}}));
 }
 
-// The write went through but the close reported that the data did not: a
-// capture file closed at its piece's end, and one closed by the end of the
-// log. Closes: the stamp's telegram.log is the first; the end of the log
-// closes the log before the capture file.
+// The write went through but the close reported that the data did not.
+// Files written stay open until the end of the log, which closes the log
+// first, then telegram.log (the stamp's), then the capture file.
 TEST(Faults, ACaptureFileWhoseCloseFailsEndsTheRunAndKeepsTheLog) {
   struct Row {
     const char* what;
@@ -91,14 +90,14 @@ TEST(Faults, ACaptureFileWhoseCloseFailsEndsTheRunAndKeepsTheLog) {
     int code;
     std::vector<std::string> options;
   } rows[] = {
-      {"stamp", kChat, "close:1", "telegram.log", 2, {"-d"}},
-      {"chat room", kChat, "close:2", "chat.log", 2, {"-d"}},
+      {"stamp", kChat, "close:2", "telegram.log", 2, {"-d"}},
+      {"chat room", kChat, "close:3", "chat.log", 2, {"-d"}},
       {"chat room the log ends in", "-- entering room\n[a] one\n", "close:3", "chat.log", 2, {"-d"}},
       {"telegram in a room", "-- entering room\n電文X\n[a]\n-- exit --\n", "close:2", "telegram.log", 2, {"-d"}},
-      {"topic", "Number : 1\nSubject: s\ntext\nNEWS>\n", "close:2", "topics.log", 2, {"-d"}},
-      {"mail", "Number : 1\nSender : s\ntext\nMAIN>\n", "close:2", "mail.log", 2, {"-d"}},
+      {"topic", "Number : 1\nSubject: s\ntext\nNEWS>\n", "close:3", "topics.log", 2, {"-d"}},
+      {"mail", "Number : 1\nSender : s\ntext\nMAIN>\n", "close:3", "mail.log", 2, {"-d"}},
       {"sent mail the log ends in", "[メール送信]\ntext\n", "close:3", "sendmail.log", 2, {"-d"}},
-      {"room", "[Room 12] x\nskip\n\x1b[33mone\nlast\n** 退室します **\n", "close:2", "room12.log", 6, {"-dt"}},
+      {"room", "[Room 12] x\nskip\n\x1b[33mone\nlast\n** 退室します **\n", "close:3", "room12.log", 6, {"-dt"}},
   };
   for (const Row& row : rows) {
     Sandbox box;
@@ -204,9 +203,10 @@ TEST(Faults, TheBoardCaptureUnderEachFaultKeepsEveryNoteOrTheLog) {
       {"the note file cannot be written", keeps, "write:2", false, 2, {{"ABC/DEF.005", ""}}},
       {"the new note file cannot be written", keeps, "write:2", true, 2,
        {{"94-5-14.lzh", kStoredNote}, {"ABC/DEF.005", ""}}},
-      // Closes: the stamp, the stored note after comparing, the new archive
-      // after checking it, then the note.
-      {"the note file cannot be closed", keeps, "close:4", true, 2,
+      // Closes: the stored note after comparing, the new archive after
+      // checking it, the stamp's telegram.log before the old note is
+      // removed; at the end of the log the log, then the note.
+      {"the note file cannot be closed", keeps, "close:5", true, 2,
        {{"94-5-14.lzh", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
   };
   for (const BoardFault& c : cases) {

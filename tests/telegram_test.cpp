@@ -100,9 +100,9 @@ TEST(CutTelegram, TheLogEndingInsideABlockKeepsTheWrittenPairs) {
 }
 
 TEST(Telegram, ATelegramLogThatFailsEndsTheRunAndKeepsTheLog) {
-  // Opens: the stamp's telegram.log, the log, then the telegram's. Writes:
-  // the stamp, then the record.
-  for (const char* fault : {"open:3", "write:2"}) {
+  // Writes: the stamp, then the record. (The telegram's telegram.log is the
+  // stamp's, still open: it costs no second open.)
+  for (const char* fault : {"write:2"}) {
     for (const char* log : {"電文X\n", "-- 電報が届きました --\n*a\nb\n-- 以上です --\n"}) {
       Sandbox box;
       box.write("A.LOG", logOf(log));

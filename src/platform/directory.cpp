@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include <climits>
+#include <cstdlib>
+#include <map>
 
 #include "platform/names.h"
 #include "platform/os_calls.h"
@@ -10,40 +11,53 @@
 namespace {
 std::string current;
 std::string start;
-
-bool readCurrent() {
-  char* buf = getcwd(nullptr, 0);
-  if (!buf) return false;
-  current = buf;
-  free(buf);
-  return true;
-}
+bool atStart = true;
+// Directories entered before, by the name asked for: a board's directory is
+// entered for every note. Nothing here removes a directory.
+std::map<std::string, std::string> entered;
 }  // namespace
 
 const std::string& currentDirectory() { return current; }
 const std::string& startDirectory() { return start; }
 
 bool recordStartDirectory() {
-  if (!readCurrent()) return false;
-  start = current;
+  char* buf = getcwd(nullptr, 0);
+  if (!buf) return false;
+  start = current = buf;
+  atStart = true;
+  free(buf);
+  entered.clear();
   return true;
 }
 
 bool enterStartDirectory() {
-  if (current == start) return true;
-  if (os::chdir(start.c_str()) != 0) return false;
-  current = start;
+  // Called for every line: most of the time there is nothing to do.
+  if (!atStart) current = start;
+  atStart = true;
   return true;
 }
 
 bool changeDirectory(const char* path) {
-  std::string resolved = resolvePath(path);
-  if (resolved.empty() || os::chdir(resolved.c_str()) != 0) return false;
-  if (resolved[0] == '/') {
-    current = resolved;
+  std::string asked = joinCurrent(path);
+  auto known = entered.find(asked);
+  if (known != entered.end()) {
+    current = known->second;
+    atStart = current == start;
     return true;
   }
-  return readCurrent();
+  std::string resolved = resolvePath(path);
+  if (resolved.empty() || os::enterable(resolved.c_str()) != 0) return false;
+  if (resolved[0] == '/') {
+    current = resolved;
+  } else {
+    // Relative only while the start directory is current.
+    current = start;
+    if (current.back() != '/') current += '/';
+    current += resolved;
+  }
+  entered.emplace(std::move(asked), current);
+  atStart = current == start;
+  return true;
 }
 
 bool makeDirectory(const char* path) {

@@ -8,9 +8,11 @@
 
 #include "platform/names.h"
 #include "platform/os_calls.h"
+#include "platform/text_file.h"
 
 bool removeFile(const char* path) {
   std::string resolved = resolvePath(path);
+  releaseParkedFiles();
   if (resolved.empty() || os::remove(resolved.c_str()) != 0) return false;
   noteRemoved(resolved);
   return true;
@@ -29,6 +31,7 @@ bool renameFile(const char* from, const char* to) {
   }
   std::string src = resolvePath(from);
   std::string dst = resolvePath(to);
+  releaseParkedFiles();
   if (src.empty() || dst.empty() || os::rename(src.c_str(), dst.c_str()) != 0) return false;
   noteRemoved(src);
   noteCreated(dst);

@@ -15,9 +15,11 @@ std::map<std::string, std::vector<std::string>> listings;
 
 char fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
+// Relative paths below are relative to the process's own directory, the
+// start directory.
 std::string absoluteDir(const std::string& dir) {
   if (!dir.empty() && dir[0] == '/') return dir;
-  std::string cwd = currentDirectory();
+  std::string cwd = startDirectory();
   if (dir.empty() || dir == ".") return cwd;
   if (cwd.empty() || cwd.back() != '/') cwd += '/';
   return cwd + dir;
@@ -58,8 +60,16 @@ bool sameNameFolded(const char* a, const char* b) {
   return *a == *b;
 }
 
+std::string joinCurrent(const char* path) {
+  const std::string& cwd = currentDirectory();
+  if (path[0] == '/' || path[0] == '\0' || cwd == startDirectory()) return path;
+  std::string out = cwd;
+  if (out.back() != '/') out += '/';
+  return out += path;
+}
+
 std::string resolvePath(const char* path) {
-  std::string whole(path);
+  std::string whole = joinCurrent(path);
   if (whole.empty() || exists(whole)) return whole;
   std::string out;
   size_t pos = 0;

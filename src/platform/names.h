@@ -4,10 +4,14 @@
 #pragma once
 #include <string>
 
-/// `path` (absolute, or relative to the current directory) with each
-/// component that does not exist as written replaced by an existing entry of
-/// its directory that equals it when ASCII letters are folded. Components
-/// with no such entry stay as written.
+/// `path` (absolute, or relative to the current directory) as the system
+/// is to be given it: joined to the current directory unless that is the
+/// start directory, where the process itself stays.
+std::string joinCurrent(const char* path);
+
+/// joinCurrent(path) with each component that does not exist as written
+/// replaced by an existing entry of its directory that equals it when ASCII
+/// letters are folded. Components with no such entry stay as written.
 std::string resolvePath(const char* path);
 
 /// Keep the directory listings that resolvePath caches true after this

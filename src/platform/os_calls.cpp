@@ -71,8 +71,14 @@ int mkdir(const char* path) {
   return ::mkdir(path, 0777);
 }
 
-int chdir(const char* path) {
+int enterable(const char* path) {
   if (injected(faults::Chdir)) return -1;
-  return ::chdir(path);
+  struct stat st;
+  if (::stat(path, &st) != 0) return -1;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return -1;
+  }
+  return ::access(path, X_OK);
 }
 }  // namespace os

@@ -15,6 +15,7 @@ struct TextFile {
   bool failed = false;     ///< a read, write or close went wrong
   int error = 0;           ///< errno of the first failure
   int failureCode = 2;     ///< the exit code its owner ends the run with when it fails
+  std::string key;         ///< appending: the name as asked for, joined to the directory
   std::string path;        ///< as resolved, for messages
   size_t start = 0;        ///< reading: first unread byte of buffer
   size_t fill = 0;         ///< bytes held in buffer
@@ -39,8 +40,14 @@ int readLine(TextFile& file, char* line, int size);
 bool writeText(TextFile& file, const char* text, size_t len);
 bool writeText(TextFile& file, const char* text);
 
-/// Flushes and closes. False when anything written to it was lost.
+/// Flushes and closes. False when anything written to it was lost. A file
+/// written to stays open behind the scenes until closeAllFiles or
+/// releaseParkedFiles, so that appending to it again is cheap.
 bool closeFile(TextFile& file);
+
+/// Really closes the files closeFile left open. Needed before a file is
+/// removed or renamed; a failure is reported by the next closeAllFiles.
+void releaseParkedFiles();
 
 /// Closes every open file. False when any of them lost data; `lost` then
 /// names the first such file.

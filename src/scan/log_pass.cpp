@@ -28,10 +28,14 @@ Next ended(bool logEnded) { return logEnded ? Next::PassEnds : Next::ReadOn; }
 // The chain of line tests, in order; the first that takes the line decides.
 Next dispatch(PassState& pass) {
   char* line = pass.currentLine;
-  size_t len = std::strlen(line);
+  // Every test needs one of these first bytes; most host text has none.
+  unsigned char first = static_cast<unsigned char>(line[0]);
+  if (first != 0x1b && first != static_cast<unsigned char>(kTelegramSent[0]) && first != '-' && first != 'N' &&
+      first != '[' && first != '<')
+    return Next::ReadOn;
 
   // A lone attribute reset without a line end closes a recording.
-  if (len == 3 && line[0] == '\x1b' && line[2] == 'm') {
+  if (line[0] == '\x1b' && line[1] != '\0' && line[2] == 'm' && line[3] == '\0') {
     endOfLog(pass);
     return Next::PassEnds;
   }
@@ -39,7 +43,6 @@ Next dispatch(PassState& pass) {
     enterStartDirectory();
     printNotice(kColourTelegram, "-- Sending Telegram --");
     sendTelegram(line);  // cleaned in place; the cleaned line goes on
-    len = std::strlen(line);
   }
   if (jstrcmp(line, kTelegramArrived) == 0) {
     enterStartDirectory();
@@ -57,13 +60,13 @@ Next dispatch(PassState& pass) {
     enterStartDirectory();
     if (jstrncmp(line, "Subject: ", 9) == 0) return ended(cutTopic(pass));
     if (jstrncmp(line, "Sender : ", 9) == 0) return ended(cutMail(pass));
-    len = std::strlen(line);
   }
   if (jstrcmp(line, kSendMailLine) == 0) {
     enterStartDirectory();
     pass.mailFromNote = 0;
     return ended(cutSendMail(pass));
   }
+  size_t len = std::strlen(line);
   if (len >= 2 && line[0] == '<' && line[1] != '<' && line[len - 2] == '>') {
     BoardOutcome board = cutBoard(pass);
     if (board == BoardOutcome::LogEnded) return Next::PassEnds;
