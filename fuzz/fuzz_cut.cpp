@@ -57,7 +57,7 @@ constexpr uint8_t kDelete = 1, kFormat = 32, kHandle = 64, kTwoLogs = 128;
 // Bits of byte 1: the archiver (low three bits), what lies in the start
 // directory before the run.
 enum LhaMode { LhaOk, LhaFails, LhaMissing, LhaKilled, LhaLies };
-constexpr uint8_t kOldCaptures = 8, kOldNotes = 16;
+constexpr uint8_t kOldCaptures = 8, kOldNotes = 16, kWidePattern = 32;
 // Byte 2: the call that fails (high nibble) and which call of it (low + 1).
 const faults::Call kFaultCalls[] = {faults::Write, faults::Close,  faults::Mkdir,
                                     faults::Chdir, faults::Rename, faults::Remove};
@@ -233,7 +233,9 @@ int runCutter(const Input& in, const std::string& fault) {
     if (!recordStartDirectory()) finding("cannot record the start directory");
     setOptions(opts.c_str());
     if (in.options & kFormat) loadBoardList("SEL");
-    cutLogs("?.LOG");  // A.LOG and B.LOG, not the capture files
+    // "?.LOG" names A.LOG and B.LOG only; "*.LOG" the capture files too,
+    // which the run must leave alone.
+    cutLogs(in.surroundings & kWidePattern ? "*.LOG" : "?.LOG");
   } catch (const ProcessEnd& end) {
     code = end.code;
   } catch (const std::exception& e) {

@@ -10,7 +10,7 @@ OUT = os.path.join(HERE, "corpus")
 
 D, E, R, H, T, FMT, HANDLE, TWO = 1, 2, 4, 8, 16, 32, 64, 128
 LHA_OK, LHA_FAILS, LHA_MISSING, LHA_KILLED, LHA_LIES = 0, 1, 2, 3, 4
-OLD_CAPTURES, OLD_NOTES = 8, 16
+OLD_CAPTURES, OLD_NOTES, WIDE_PATTERN = 8, 16, 32
 FAULTS = {"write": 1, "close": 2, "mkdir": 3, "chdir": 4, "rename": 5, "remove": 6}
 
 
@@ -95,7 +95,7 @@ seed("talk_rooms", T | R, OLD_CAPTURES, 0,
 seed("talk_no_escape", T | E | HANDLE, 0, 0,
      log("-- RoomA1B\n", "(Tar x\n", "y\n", "z\n", ESC + "[m hi\n", "[T] w\n", "q\n", "** 退室します **\n"),
      handle=b"Taro")
-seed("two_logs", D | TWO | R, OLD_CAPTURES, 0,
+seed("two_logs", D | TWO | R, OLD_CAPTURES | WIDE_PATTERN, 0,
      log("Number : 1\n", "Subject: s\n", "t\n", "NEWS>\n"),
      second=log("-- entering room\n", "[x] y\n", "-- exit --\n"))
 seed("cutbs_overflow", D, 0, 0, log("電文 " + "\t" * 128 + "\n"))
