@@ -22,8 +22,8 @@ std::string warning(const std::string& archive) {
 }
 
 /// The screen up to the archiver's output, and from it on.
-std::string beforeArchiver(const Sandbox& box, const std::string& archive) {
-  return kBanner + std::string("1 file(s) found\n\n<<<Target Logfile is ") + box.path("A.LOG") + " >>>\n\n" +
+std::string beforeArchiver(const Sandbox& box, const std::string& archive, const std::string& log = "A.LOG") {
+  return kBanner + std::string("1 file(s) found\n\n<<<Target Logfile is ") + box.path(log) + " >>>\n\n" +
          screenOf(headerNotice(kHeader) + kExisting + warning(archive));
 }
 std::string afterArchiver(const std::string& captures = "") {
@@ -86,6 +86,68 @@ TEST_F(RealArchiver, PacksAnEmptyNoteFileAsChanged) {
   ASSERT_EQ(box.run({"A.LOG"}).code, 0);
   EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "abc/def.005\n");
   EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(kChanged));
+}
+
+// The archiver replaces a member of the same name: an old text packed
+// earlier that day is kept beside the note instead, the archive untouched.
+TEST_F(RealArchiver, ANoteChangedAgainTheSameDayIsKeptBesideItself) {
+  const std::string again = kNote5 + kBase + "Title: 三度目\nagain one\nagain two\n";
+  const std::string log = logOf(kHeader + kChanged + again + kEnd);
+  box.write("ABC/DEF.005", kStored);
+  box.write("A.LOG", log);
+  RunResult r = box.run({"A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  std::string head = beforeArchiver(box, "94-5-14.lzh"),
+              tail = afterArchiver(kExisting + warning("94-5-14.lzh") + "\nOld BaseNote kept as ABC/DEF.005.1\n" +
+                                   kNewNote + "File:DEF.005\n");
+  ASSERT_GE(r.out.size(), head.size() + tail.size()) << r.out;
+  EXPECT_EQ(r.out.substr(0, head.size()), head);
+  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+  EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "abc/def.005\n");
+  EXPECT_EQ(archiveMember(box, "94-5-14.lzh", "abc/def.005"), kStored);
+  const std::string archive = box.read("94-5-14.lzh");
+  Files files = box.files();
+  files.erase("94-5-14.lzh");
+  EXPECT_EQ(files, (Files{{"A.LOG", log},
+                          {"telegram.log", stampLine()},
+                          {"ABC/DEF.005.1", fileOf(kChanged)},
+                          {"ABC/DEF.005", fileOf(again)}}));
+
+  // Another log of that day, in a run of its own: the next free name.
+  const std::string fourth = kNote5 + kBase + "Title: 四度目\nfourth one\nfourth two\n";
+  const std::string log2 = logOf(kHeader + fourth + kEnd);
+  box.write("B.LOG", log2);
+  r = box.run({"B.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, beforeArchiver(box, "94-5-14.lzh", "B.LOG") + "\nOld BaseNote kept as ABC/DEF.005.2\n" +
+                       afterArchiver());
+  EXPECT_EQ(box.files(), (Files{{"A.LOG", log},
+                                {"B.LOG", log2},
+                                {"telegram.log", stampLine() + stampLine()},
+                                {"94-5-14.lzh", archive},
+                                {"ABC/DEF.005.1", fileOf(kChanged)},
+                                {"ABC/DEF.005.2", fileOf(again)},
+                                {"ABC/DEF.005", fileOf(fourth)}}));
+}
+
+// An archiver that cannot open the file (a Shift-JIS name in a UTF-8
+// locale) says so, exits 0 and leaves an archive without it.
+TEST_F(RealArchiver, KeepsTheOldNoteWhenTheArchiveShowsItMissing) {
+  const std::string header = "<表X.DEF>\n";
+  const std::string log = logOf(header + kChanged + kEnd);
+  box.write(sj("表X/DEF.005"), kStored);
+  box.write("A.LOG", log);
+  RunResult r = box.run({"A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, cutScreen(box, screenOf(headerNotice(header) + kExisting + warning("94-5-14.lzh") +
+                                           "\nOld BaseNote kept as 表X/DEF.005.1\n" + kNewNote + "File:DEF.005\n")));
+  EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "");
+  Files files = box.files();
+  files.erase("94-5-14.lzh");
+  EXPECT_EQ(files, (Files{{"A.LOG", log},
+                          {"telegram.log", stampLine()},
+                          {sj("表X/DEF.005.1"), kStored},
+                          {sj("表X/DEF.005"), fileOf(kChanged)}}));
 }
 
 struct KeptCase {

@@ -2,15 +2,19 @@
 // the log's date, with the archiver found on PATH.
 //
 // The old file goes only when the archive can be shown to hold it: the
-// archiver exited 0 and the archive exists and changed. Otherwise it is kept
-// beside itself (DEF.005.1, DEF.005.2, ...), so that a missing or failing
-// archiver never costs the user a note.
+// archiver exited 0, the archive exists and changed, and its headers do not
+// show the file missing. Otherwise it is kept beside itself (DEF.005.1,
+// DEF.005.2, ...), so that a missing or failing archiver never costs the
+// user a note. The archiver replaces a member of the same name, so it is not
+// run at all when the archive may hold an older text of this note already:
+// one packed earlier the same day.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
+#include "board/lzh_members.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -20,6 +24,15 @@
 #include "text/notice.h"
 
 namespace {
+// A day's archive of old notes is small; a larger one is not read through.
+constexpr size_t kArchiveReadLimit = size_t(16) << 20;
+
+LzhMember memberIn(const FileDigest& archive, const std::string& bytes, const std::string& member) {
+  if (archive.state == FileDigest::Missing) return LzhMember::Absent;
+  if (archive.state != FileDigest::Read || bytes.size() != archive.size) return LzhMember::CannotTell;
+  return findLzhMember(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), member.c_str());
+}
+
 bool archiveHoldsNewData(const FileDigest& before, const FileDigest& after) {
   if (after.state != FileDigest::Read) return false;
   if (before.state == FileDigest::Missing) return true;
@@ -54,11 +67,20 @@ void archiveOldNote(const PassState& pass) {
   // An archive of that day made under another case is the same archive.
   std::string archive = resolvePath((std::string(name) + ".lzh").c_str());
   std::string member = resolvePath(board.notePath);
-  FileDigest before = fileDigest(archive.c_str());
-  const char* const argv[] = {"lha", "a", archive.c_str(), member.c_str(), nullptr};
-  int status = runProgram(argv);
-  FileDigest after = fileDigest(archive.c_str());
-  if (!(status == 0 && archiveHoldsNewData(before, after) && removeFile(board.notePath))) keepBeside();
+  std::string bytes;
+  FileDigest before = fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
+  if (memberIn(before, bytes, member) != LzhMember::Absent) {
+    keepBeside();
+  } else {
+    const char* const argv[] = {"lha", "a", archive.c_str(), member.c_str(), nullptr};
+    int status = runProgram(argv);
+    FileDigest after = fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
+    // The archiver exits 0 having skipped a file it could not open (a name
+    // that is not valid in its locale): then the archive shows it missing.
+    bool held = status == 0 && archiveHoldsNewData(before, after) &&
+                memberIn(after, bytes, member) != LzhMember::Absent;
+    if (!(held && removeFile(board.notePath))) keepBeside();
+  }
 
   if (board.inBoardDir && !changeDirectory(board.name.boardDir)) board.inBoardDir = false;
   screenPrint(kNewNoteNotice);

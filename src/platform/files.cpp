@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -38,8 +39,9 @@ bool renameFile(const char* from, const char* to) {
   return true;
 }
 
-FileDigest fileDigest(const char* path) {
+FileDigest fileDigest(const char* path, std::string* bytes, size_t limit) {
   FileDigest digest;
+  if (bytes) bytes->clear();
   std::string resolved = resolvePath(path);
   struct stat st;
   if (resolved.empty() || lstat(resolved.c_str(), &st) != 0) return digest;
@@ -50,6 +52,7 @@ FileDigest fileDigest(const char* path) {
   char buf[16384];
   ssize_t n;
   while ((n = os::read(fd, buf, sizeof buf)) > 0) {
+    if (bytes && bytes->size() < limit) bytes->append(buf, std::min(size_t(n), limit - bytes->size()));
     digest.size += uint64_t(n);
     for (ssize_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
   }

@@ -1,6 +1,8 @@
 // Removing and renaming files by name, names resolved without case.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 /// False when the file was not removed.
 bool removeFile(const char* path);
@@ -17,4 +19,6 @@ struct FileDigest {
   uint64_t size = 0;
   uint64_t hash = 0;  ///< FNV-1a of the bytes
 };
-FileDigest fileDigest(const char* path);
+/// With `bytes`, the file's first `limit` bytes are kept there as well, from
+/// the same read: bytes->size() < size tells that the file was longer.
+FileDigest fileDigest(const char* path, std::string* bytes = nullptr, size_t limit = 0);
