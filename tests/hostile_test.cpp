@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/lzh_members.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -240,5 +241,14 @@ TEST(Hostile, APatternThatNamesTheCuttersOwnFilesLeavesThemAlone) {
     EXPECT_NE(r.err.find(box.path(name) + " is a file the cutter writes"), std::string::npos) << name;
   }
   EXPECT_EQ(box.read("CHAT.LOG"), "kept CHAT.LOG\r\n" + stampLine() + "[a] hi\r\n" + stampLine() + "[a] hi\r\n");
+}
+// The day's archive may be anything. A level 0 header cut off right after
+// its 21 common bytes has no name length: the reader must not look past the
+// archive for it. The bytes lie in a buffer of their exact size, so that
+// the sanitizer build sees a read beyond it.
+TEST(Hostile, AnArchiveCutShortInsideAHeaderIsNotReadPast) {
+  const unsigned char cut[] = {0x30, 0x00, '-', 'l', 'h', '0', '-', 3, 0, 0, 0, 3, 0, 0, 0, 0xf8, 0, 0x0b, 0x0d, 0x0a, 0};
+  std::vector<unsigned char> archive(cut, cut + sizeof cut);
+  EXPECT_EQ(findLzhMember(archive.data(), archive.size(), "ABC/DEF.005"), LzhMember::CannotTell);
 }
 }  // namespace

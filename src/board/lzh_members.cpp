@@ -115,6 +115,7 @@ LzhMember findLzhMember(const unsigned char* archive, size_t size, const char* m
     MemberHeader header;
     size_t headerSize = 0;  // bytes from the member's start to its data
     if (level == 0 || level == 1) {
+      if (left <= kCommonBytes) return LzhMember::CannotTell;  // no room for the name length
       size_t base = size_t(h[0]) + 2;
       size_t nameSize = h[21];
       size_t fixed = 22 + nameSize + 2 + (level == 1 ? 3 : 0);  // name, data CRC, OS byte, next size
