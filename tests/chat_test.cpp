@@ -140,14 +140,13 @@ TEST(Captures, AFileThatCannotBeWrittenEndsTheRunWithCode2AndKeepsTheLog) {
 }
 
 TEST(Captures, ATelegramLogThatFailsInsideARoomKeepsTheLog) {
-  // Writes: the stamp, then the telegram (chat.log is written when it closes).
+  // Files are written when the log ends, telegram.log first.
   Sandbox box;
   std::string log = logOf("-- entering room\n[a]\n電文X\n[b]\n-- exit --\n");
   box.write("A.LOG", log);
-  RunResult r = box.runWithFault("write:2", {"-d", "A.LOG"});
+  RunResult r = box.runWithFault("write:1", {"-d", "A.LOG"});
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("cannot write telegram.log"), std::string::npos);
-  EXPECT_EQ(box.files(), (Files{{"A.LOG", log}, {"chat.log", fileOf("{stamp}\n[a]\n")},
-                                {"telegram.log", stampLine()}}));
+  EXPECT_EQ(box.files(), (Files{{"A.LOG", log}, {"chat.log", fileOf("{stamp}\n[a]\n[b]\n")}, {"telegram.log", ""}}));
 }
 }  // namespace

@@ -166,6 +166,7 @@ TEST_F(SendMailFromNote, ReturnsTheCleanedEndingLineAndClearsTheFlag) {
   char next[256];
   ASSERT_GT(readLine(logStream, next, sizeof next), 0);
   EXPECT_STREQ(next, "after\n");
+  flushAllFiles();
   EXPECT_EQ(box_.read("sendmail.log"), stampLine());
   EXPECT_FALSE(box_.exists("BOARD/sendmail.log"));
 }

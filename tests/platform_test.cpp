@@ -86,13 +86,40 @@ TEST_F(TextFileTest, WritingAppendsWithCrLf) {
   EXPECT_TRUE(writeText(file, "a\nb\n\n"));
   EXPECT_TRUE(writeText(file, big.c_str()));
   EXPECT_TRUE(closeFile(file));
+  EXPECT_TRUE(closeAllFiles());
   EXPECT_EQ(box.read("out.log"), "old\r\na\r\nb\r\n\r\n" + std::string(200000, 'x') + "\r\n");
 }
 
-TEST_F(TextFileTest, AFullDiskIsReportedAtClose) {
+TEST_F(TextFileTest, AFullDiskIsReportedByTheLastClose) {
   ASSERT_TRUE(openForAppend(file, "/dev/full"));
   EXPECT_TRUE(writeText(file, "lost\n"));
+  closeFile(file);
+  TextFile* lost = nullptr;
+  EXPECT_FALSE(closeAllFiles(&lost));
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(lost->path, "/dev/full");
+  // More than a closed file may hold back fails at once.
+  ASSERT_TRUE(openForAppend(file, "/dev/full"));
+  EXPECT_TRUE(writeText(file, std::string(5000, 'x').c_str()));
   EXPECT_FALSE(closeFile(file));
+  closeAllFiles();
+}
+
+TEST_F(TextFileTest, ReadingSeesWhatWasWrittenUnderAnyName) {
+  ASSERT_TRUE(openForAppend(file, "Note.005"));
+  writeText(file, "one\n");
+  closeFile(file);  // held back
+  ASSERT_TRUE(openForAppend(file, "NOTE.005"));
+  writeText(file, "two\n");
+  closeFile(file);
+  ASSERT_TRUE(openForAppend(file, "note.005"));
+  writeText(file, "three\n");
+  closeFile(file);
+  char lines[kHeadLines][256];
+  ASSERT_EQ(readFirstLines("NOTE.005", lines, kHeadLines), 3);
+  EXPECT_STREQ(lines[2], "three\n");
+  closeAllFiles();
+  EXPECT_EQ(box.read("Note.005"), "one\r\ntwo\r\nthree\r\n");
 }
 
 TEST_F(TextFileTest, NamesResolveWithoutCase) {
@@ -105,6 +132,7 @@ TEST_F(TextFileTest, NamesResolveWithoutCase) {
   ASSERT_TRUE(openForAppend(file, "ROOM12.LOG"));
   writeText(file, "z");
   closeFile(file);
+  closeAllFiles();
   EXPECT_EQ(box.read("Room12.log"), "xz");
   // A name made by this process is found again without listing anew.
   ASSERT_TRUE(makeDirectory("ABC"));

@@ -100,18 +100,16 @@ TEST(CutTelegram, TheLogEndingInsideABlockKeepsTheWrittenPairs) {
 }
 
 TEST(Telegram, ATelegramLogThatFailsEndsTheRunAndKeepsTheLog) {
-  // Writes: the stamp, then the record. (The telegram's telegram.log is the
-  // stamp's, still open: it costs no second open.)
-  for (const char* fault : {"write:2"}) {
-    for (const char* log : {"電文X\n", "-- 電報が届きました --\n*a\nb\n-- 以上です --\n"}) {
-      Sandbox box;
-      box.write("A.LOG", logOf(log));
-      RunResult r = box.runWithFault(fault, {"-d", "A.LOG"});
-      EXPECT_EQ(r.code, 2) << fault << " " << log;
-      EXPECT_NE(r.out.find("Cannot open logfile !\n"), std::string::npos) << fault;
-      EXPECT_NE(r.err.find("telegram.log"), std::string::npos) << fault;
-      EXPECT_EQ(box.files(), (Files{{"A.LOG", logOf(log)}, {"telegram.log", stampLine()}})) << fault;
-    }
+  // telegram.log is written once, when the log ends: the stamp with the record.
+  for (const char* log : {"電文X\n", "-- 電報が届きました --\n*a\nb\n-- 以上です --\n"}) {
+    Sandbox box;
+    box.write("A.LOG", logOf(log));
+    RunResult r = box.runWithFault("write:1", {"-d", "A.LOG"});
+    EXPECT_EQ(r.code, 2) << log;
+    EXPECT_NE(r.out.find("Cannot open logfile !\n"), std::string::npos) << log;
+    EXPECT_NE(r.err.find("cannot write telegram.log"), std::string::npos) << log;
+    EXPECT_EQ(r.out.find("Delete:"), std::string::npos) << log;
+    EXPECT_EQ(box.files(), (Files{{"A.LOG", logOf(log)}, {"telegram.log", ""}})) << log;
   }
 }
 }  // namespace

@@ -17,8 +17,6 @@
 #include "text/sjis.h"
 
 namespace {
-TextFile storedNote;
-
 void setNotePath() {
   if (board.inBoardDir)
     std::snprintf(board.notePath, sizeof board.notePath, "%s/%s", board.name.boardDir, board.noteFileName);
@@ -26,13 +24,6 @@ void setNotePath() {
     std::snprintf(board.notePath, sizeof board.notePath, "%s", board.noteFileName);
 }
 
-// The fourth line, or the last of a shorter file; empty for an empty one.
-void readStoredFourthLine(char* stored) {
-  char piece[256];
-  stored[0] = '\0';
-  for (int i = 0; i < 4 && readLine(storedNote, piece, sizeof piece) > 0; ++i) std::memcpy(stored, piece, sizeof piece);
-  closeFile(storedNote);
-}
 
 // The note's file name relative to the current directory.
 const char* openName() { return board.inBoardDir ? board.noteFileName : board.notePath; }
@@ -75,23 +66,25 @@ BoardStep startNote(PassState& pass) {
   pass.nestedBoard = 0;
   setNotePath();
 
-  if (!openForRead(storedNote, board.noteFileName)) {
+  char head[kHeadLines][256];
+  int stored = readFirstLines(board.noteFileName, head, kHeadLines);
+  if (stored < 0) {
     screenPrint(kNewNoteNotice);
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
     pass.newNote = 1;
   } else {
     screenPrint(kExistingNoteNotice);
-    char stored[256];
-    readStoredFourthLine(stored);
+    // The fourth line, or the last of a shorter file; empty for an empty one.
+    const char* fourth = stored > 0 ? head[stored - 1] : "";
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
     // A second line longer than 127 bytes leaves its rest to the third.
     bool haveSecond = readLine(logStream, board.secondLine, sizeof board.secondLine) > 0;
     bool haveThird = haveSecond && readLine(logStream, board.thirdLine, sizeof board.thirdLine) > 0;
 
-    bool unchanged = (haveThird && jstrcmp(board.thirdLine, stored) == 0) ||
-                     (haveSecond && jstrcmp(stored, board.secondLine) == 0);
+    bool unchanged = (haveThird && jstrcmp(board.thirdLine, fourth) == 0) ||
+                     (haveSecond && jstrcmp(fourth, board.secondLine) == 0);
     if (unchanged) {
       // The host shows a kept base note again; only what follows the next
       // note line is new.

@@ -13,7 +13,7 @@
 
 bool removeFile(const char* path) {
   std::string resolved = resolvePath(path);
-  releaseParkedFiles();
+  releaseFile(resolved);
   if (resolved.empty() || os::remove(resolved.c_str()) != 0) return false;
   noteRemoved(resolved);
   return true;
@@ -32,7 +32,7 @@ bool renameFile(const char* from, const char* to) {
   }
   std::string src = resolvePath(from);
   std::string dst = resolvePath(to);
-  releaseParkedFiles();
+  releaseFile(src);
   if (src.empty() || dst.empty() || os::rename(src.c_str(), dst.c_str()) != 0) return false;
   noteRemoved(src);
   noteCreated(dst);

@@ -10,6 +10,7 @@
 
 #include "platform/names.h"
 #include "platform/screen.h"
+#include "platform/text_file.h"
 
 extern char** environ;
 
@@ -43,6 +44,7 @@ extern "C" const char* __ubsan_default_options() {
 
 int runProgram(const char* const argv[]) {
   screenFlush();
+  flushAllFiles();
   // The archiver gets the default SIGPIPE back, as from a shell.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 #include "platform/names.h"
 #include "platform/os_calls.h"
@@ -32,55 +34,109 @@ void fail(TextFile& f) {
   f.failed = true;
 }
 
-// Files closed after writing stay open here, so that the next piece for the
-// same file needs no open: a log of thousands of pieces would otherwise
-// open and close its capture files thousands of times. Their data has been
-// written; only the descriptor waits. Parked files are closed at the end of
-// each log, and whenever a file is removed or renamed, since a parked
-// descriptor would follow the old file.
+// Files closed after writing stay open here, with what is still to be
+// written of them, so that the next piece for the same file costs neither
+// an open nor a write: a log of thousands of pieces would otherwise open,
+// write and close its capture files thousands of times. Their data goes to
+// the disk when the log ends (closeAllFiles), before the file is read,
+// removed or renamed, and before another program runs. A failure then is
+// kept in parkedLoss and reported by closeAllFiles.
+constexpr size_t kParkedBytes = 4096;
 struct Parked {
   int fd = -1;
   int failureCode = 2;
+  dev_t device = 0;
+  ino_t inode = 0;
   std::string key;   // the name as asked for, joined to the directory
   std::string path;  // as resolved
+  size_t pendingBytes = 0;
+  char pending[kParkedBytes];
 };
 constexpr int kMaxParked = 256;
 Parked parked[kMaxParked];
 int nextEvict = 0;
-TextFile parkedLoss;  // a parked file whose close failed, for closeAllFiles
+TextFile parkedLoss;
+
+bool writeAll(int fd, const char* data, size_t len) {
+  while (len > 0) {
+    ssize_t n = os::write(fd, data, len);
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    len -= size_t(n);
+  }
+  return true;
+}
+
+void lose(const Parked& p) {
+  if (parkedLoss.failed) return;
+  parkedLoss.failed = true;
+  parkedLoss.error = errno;
+  parkedLoss.path = p.path;
+  parkedLoss.failureCode = p.failureCode;
+}
+
+void flushParked(Parked& p) {
+  if (p.pendingBytes > 0 && !writeAll(p.fd, p.pending, p.pendingBytes)) lose(p);
+  p.pendingBytes = 0;
+}
 
 void closeParked(Parked& p) {
   if (p.fd < 0) return;
-  if (os::close(p.fd) != 0 && !parkedLoss.failed) {
-    parkedLoss.failed = true;
-    parkedLoss.error = errno;
-    parkedLoss.path = p.path;
-    parkedLoss.failureCode = p.failureCode;
-  }
+  flushParked(p);
+  if (os::close(p.fd) != 0) lose(p);
   p.fd = -1;
 }
 
 void park(TextFile& f) {
-  for (Parked& p : parked) {
-    if (p.fd >= 0) continue;
-    p = {f.fd, f.failureCode, f.key, f.path};
-    return;
+  Parked* slot = nullptr;
+  for (Parked& p : parked)
+    if (p.fd < 0) {
+      slot = &p;
+      break;
+    }
+  if (!slot) {
+    slot = &parked[nextEvict];
+    nextEvict = (nextEvict + 1) % kMaxParked;
+    closeParked(*slot);
   }
-  Parked& victim = parked[nextEvict];
-  nextEvict = (nextEvict + 1) % kMaxParked;
-  closeParked(victim);
-  victim = {f.fd, f.failureCode, f.key, f.path};
+  slot->fd = f.fd;
+  slot->failureCode = f.failureCode;
+  slot->device = f.device;
+  slot->inode = f.inode;
+  slot->key = f.key;
+  slot->path = f.path;
+  std::memcpy(slot->pending, f.buffer, f.fill);
+  slot->pendingBytes = f.fill;
 }
 
-int unpark(const std::string& key, std::string& path) {
+int unpark(const std::string& key, TextFile& f) {
   for (Parked& p : parked) {
     if (p.fd < 0 || p.key != key) continue;
+    f.path = p.path;
+    f.device = p.device;
+    f.inode = p.inode;
+    std::memcpy(f.buffer, p.pending, p.pendingBytes);
+    f.fill = p.pendingBytes;
     int fd = p.fd;
-    path = p.path;
     p.fd = -1;
+    p.pendingBytes = 0;
     return fd;
   }
   return -1;
+}
+
+bool flush(TextFile& f);
+
+// What this process still holds of a file must be on the disk before the
+// file is read.
+void flushWritersOf(dev_t device, ino_t inode) {
+  for (Parked& p : parked)
+    if (p.fd >= 0 && p.device == device && p.inode == inode) flushParked(p);
+  for (TextFile* f : openFiles)
+    if (f && f->writing && f->device == device && f->inode == inode && f->fill > 0) flush(*f);
 }
 
 // Parked descriptors give way when the process may open no more.
@@ -107,10 +163,13 @@ int openReading(const char* path, std::string& resolved) {
   return openFile(resolved.c_str(), O_RDONLY);
 }
 
-int openAppending(const char* path, const std::string& key, std::string& resolved, bool& reused) {
-  int fd = unpark(key, resolved);
+int openAppending(TextFile& f, const char* path, const std::string& key, std::string& resolved, bool& reused) {
+  int fd = unpark(key, f);
   reused = fd >= 0;
-  if (reused) return fd;
+  if (reused) {
+    resolved = f.path;
+    return fd;
+  }
   resolved = resolvePath(path);
   if (resolved.empty()) return -1;
   struct stat st;
@@ -120,19 +179,44 @@ int openAppending(const char* path, const std::string& key, std::string& resolve
   return fd;
 }
 
+// First lines of files read before (see readFirstLines), by name as asked for.
+struct Head {
+  dev_t device = 0;
+  ino_t inode = 0;
+  int count = 0;
+  char lines[kHeadLines][256];
+};
+std::map<std::string, Head> heads;
+int shortHeads = 0;  // heads of files with fewer than kHeadLines lines
+
+// Appending can change the head of a file that is still short.
+void forgetShortHeads() {
+  if (shortHeads == 0) return;
+  for (auto it = heads.begin(); it != heads.end();)
+    it = it->second.count < kHeadLines ? heads.erase(it) : std::next(it);
+  shortHeads = 0;
+}
+
 bool openWith(TextFile& f, const char* path, bool writing) {
   if (isOpen(f)) closeFile(f);
+  if (writing) forgetShortHeads();
   std::string resolved;
   std::string key = writing ? joinCurrent(path) : std::string();
   bool reused = false;
-  int fd = writing ? openAppending(path, key, resolved, reused) : openReading(path, resolved);
+  int fd = writing ? openAppending(f, path, key, resolved, reused) : openReading(path, resolved);
   if (fd < 0) return false;
-  struct stat st;
-  if (!reused && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-    os::close(fd);
-    errno = EISDIR;
-    return false;
+  if (!reused) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      os::close(fd);
+      errno = EISDIR;
+      return false;
+    }
+    f.device = st.st_dev;
+    f.inode = st.st_ino;
   }
+  // Another name of the same file may hold data that must come first.
+  flushWritersOf(f.device, f.inode);
   f.fd = fd;
   f.writing = writing;
   f.atEnd = false;
@@ -140,25 +224,17 @@ bool openWith(TextFile& f, const char* path, bool writing) {
   f.error = 0;
   f.key = std::move(key);
   f.path = std::move(resolved);
-  f.start = f.fill = 0;
+  f.start = 0;
+  if (!reused) f.fill = 0;
   track(&f);
   return true;
 }
 
 bool flush(TextFile& f) {
-  size_t done = 0;
-  while (done < f.fill) {
-    ssize_t n = os::write(f.fd, f.buffer + done, f.fill - done);
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      fail(f);
-      f.fill = 0;
-      return false;
-    }
-    done += size_t(n);
-  }
+  bool ok = writeAll(f.fd, f.buffer, f.fill);
+  if (!ok) fail(f);
   f.fill = 0;
-  return true;
+  return ok;
 }
 
 // A Ctrl-Z cuts the data here, once per block; CRs go as lines are read.
@@ -169,7 +245,8 @@ bool refill(TextFile& f) {
     f.fill -= f.start;
     f.start = 0;
   }
-  ssize_t n = os::read(f.fd, f.buffer + f.fill, sizeof f.buffer - f.fill);
+  size_t room = sizeof f.buffer - f.fill;
+  ssize_t n = os::read(f.fd, f.buffer + f.fill, room < f.readSize ? room : f.readSize);
   if (n <= 0) {
     if (n < 0) fail(f);
     f.atEnd = true;
@@ -188,9 +265,35 @@ bool refill(TextFile& f) {
 
 bool isOpen(const TextFile& f) { return f.fd >= 0; }
 
-bool openForRead(TextFile& f, const char* path) { return openWith(f, path, false); }
+bool openForRead(TextFile& f, const char* path, size_t readSize) {
+  f.readSize = readSize > 0 ? readSize : 1;
+  return openWith(f, path, false);
+}
 
 bool openForAppend(TextFile& f, const char* path) { return openWith(f, path, true); }
+
+int readFirstLines(const char* path, char (*lines)[256], int count) {
+  if (count > kHeadLines) count = kHeadLines;
+  std::string key = joinCurrent(path);
+  auto known = heads.find(key);
+  if (known == heads.end()) {
+    static TextFile reader;
+    // A few lines are all it needs of a file that may be large.
+    if (!openForRead(reader, path, 2048)) return -1;
+    Head head;
+    head.device = reader.device;
+    head.inode = reader.inode;
+    while (head.count < kHeadLines && readLine(reader, head.lines[head.count], 256) > 0) ++head.count;
+    closeFile(reader);
+    if (head.count < kHeadLines) ++shortHeads;
+    known = heads.emplace(std::move(key), head).first;
+  }
+  int n = known->second.count < count ? known->second.count : count;
+  std::memcpy(lines, known->second.lines, sizeof known->second.lines[0] * size_t(n));
+  return n;
+}
+
+
 
 // The first CR or LF in [p, end), or end. Log lines end in CR LF, so one
 // scan finds both; sixteen bytes are compared at a time (GCC/Clang vectors,
@@ -277,7 +380,7 @@ bool writeText(TextFile& f, const char* text) {
 
 bool closeFile(TextFile& f) {
   if (!isOpen(f)) return true;
-  if (f.writing && f.fill > 0) flush(f);
+  if (f.writing && f.fill > kParkedBytes) flush(f);
   if (f.writing && !f.failed) {
     park(f);
   } else if (os::close(f.fd) != 0 && f.writing) {
@@ -291,6 +394,25 @@ bool closeFile(TextFile& f) {
 
 void releaseParkedFiles() {
   for (Parked& p : parked) closeParked(p);
+}
+
+void flushAllFiles() {
+  for (Parked& p : parked)
+    if (p.fd >= 0) flushParked(p);
+  for (TextFile* f : openFiles)
+    if (f && f->writing && f->fill > 0) flush(*f);
+}
+
+void releaseFile(const std::string& resolved) {
+  struct stat st;
+  if (lstat(resolved.c_str(), &st) != 0) return;
+  for (Parked& p : parked)
+    if (p.fd >= 0 && p.device == st.st_dev && p.inode == st.st_ino) closeParked(p);
+  for (auto it = heads.begin(); it != heads.end();) {
+    bool same = it->second.device == st.st_dev && it->second.inode == st.st_ino;
+    if (same && it->second.count < kHeadLines) --shortHeads;
+    it = same ? heads.erase(it) : std::next(it);
+  }
 }
 
 bool closeAllFiles(TextFile** lost) {

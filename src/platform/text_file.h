@@ -5,6 +5,8 @@
 // Every open TextFile is known to one owner list, so that closeAllFiles can
 // flush and close them from anywhere (the end of a log, the end of the run).
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -16,15 +18,28 @@ struct TextFile {
   int error = 0;           ///< errno of the first failure
   int failureCode = 2;     ///< the exit code its owner ends the run with when it fails
   std::string key;         ///< appending: the name as asked for, joined to the directory
+  dev_t device = 0;        ///< which file it is, to match names that differ in case
+  ino_t inode = 0;
   std::string path;        ///< as resolved, for messages
   size_t start = 0;        ///< reading: first unread byte of buffer
   size_t fill = 0;         ///< bytes held in buffer
+  size_t readSize = 0;     ///< reading: bytes asked for at a time
   char buffer[64 * 1024];
 };
 
 /// Opens `path` (names resolved without case) for reading. False when it
-/// cannot be opened or is a directory.
-bool openForRead(TextFile& file, const char* path);
+/// cannot be opened or is a directory. `readSize` bounds each read, for a
+/// caller that wants only the first lines of a file that may be large.
+bool openForRead(TextFile& file, const char* path, size_t readSize = sizeof TextFile::buffer);
+
+/// The first `count` lines (at most kHeadLines) of the file at `path`, each
+/// as readLine with 256 bytes reads it, into `lines`. Returns how many the
+/// file has, up to `count`, or -1 when it cannot be opened for reading. The
+/// lines are kept after the first read, while nothing can have changed
+/// them: appending cannot once a file has kHeadLines lines, and a removal,
+/// a rename or another program's run forgets them all.
+constexpr int kHeadLines = 4;
+int readFirstLines(const char* path, char (*lines)[256], int count);
 
 /// Opens `path` for appending, creating it when missing.
 bool openForAppend(TextFile& file, const char* path);
@@ -45,9 +60,16 @@ bool writeText(TextFile& file, const char* text);
 /// releaseParkedFiles, so that appending to it again is cheap.
 bool closeFile(TextFile& file);
 
-/// Really closes the files closeFile left open. Needed before a file is
-/// removed or renamed; a failure is reported by the next closeAllFiles.
+/// Really closes the files closeFile left open; a failure is reported by
+/// the next closeAllFiles.
 void releaseParkedFiles();
+
+/// Puts everything written so far on the disk, for another program to read.
+void flushAllFiles();
+
+/// Before the file at `resolved` is removed or renamed: closes it if
+/// closeFile left it open, and forgets its first lines.
+void releaseFile(const std::string& resolved);
 
 /// Closes every open file. False when any of them lost data; `lost` then
 /// names the first such file.
