@@ -10,13 +10,15 @@
 // topics, received mail, sent mail (with corrections and editor commands),
 // board scans and talk-room visits.
 //
-// Board scans visit a few of four boards, 30 base notes each. The generator
+// Board scans visit a few of four boards, up to 30 base notes each (fewer
+// in a log of a few MB). The generator
 // keeps, per note, the line the cutter will have stored as the note file's
 // fourth line, and works out what the cutter will decide at each note start
 // (new, unchanged or changed), so the counts it prints are the cutter's.
 // Once every note has been shown, nearly every note start is a re-read of an
-// unchanged note; about one re-read in 200 brings a changed version, which
-// the cutter archives. A re-read base note is always followed by a response,
+// unchanged note; about one re-read in 100,000 brings a changed version,
+// which the cutter archives: base notes are seldom edited, and each change
+// starts the archiver, which on Debian is a Java program. A re-read base note is always followed by a response,
 // because the cutter skips an unchanged note up to the next note line and
 // appends from there.
 //
@@ -485,6 +487,7 @@ struct Generator {
   uint32_t clockMinutes = 61 * 24 * 60;  // since 1994-05-01 00:00; notes are older
   bool keepFirstLine = false;            // the cutter's flag of the same name
   BoardModel boards[kBoards];
+  int notesPerBoard = kNotesPerBoard;  // fewer in a small log, so re-reads still dominate
   NoteText note;     // scratch, reused for every note shown
   std::string line;  // scratch, reused for every line built
   std::string word;  // scratch for a prompt's command
@@ -1064,7 +1067,7 @@ void showNote(Generator& g, int board, int index, bool afterHeader) {
   if (!seen) {
     m.version = 1;
     m.datedMinutes = below(g.rng, 55 * 24 * 60);
-  } else if (oneIn(g.rng, 200)) {
+  } else if (oneIn(g.rng, 100000)) {
     ++m.version;
     m.datedMinutes = minutesAgo(g, below(g.rng, 600));
   }
@@ -1109,7 +1112,7 @@ void boardScan(Generator& g) {
       int candidate;
       bool fresh;
       do {
-        candidate = static_cast<int>(below(g.rng, kNotesPerBoard));
+        candidate = static_cast<int>(below(g.rng, static_cast<uint32_t>(g.notesPerBoard)));
         fresh = std::find(shown, shown + i, candidate) == shown + i;
       } while (!fresh);
       shown[i] = candidate;
@@ -1340,6 +1343,10 @@ int main(int argc, char** argv) {
   g.seed = seed;
   g.rng.state = seed;
   g.buffer.reserve((1u << 20) + 4096);
+  // About 1 MB shows some 400 note starts: four notes a board keeps nine in
+  // ten of them re-reads there too.
+  uint64_t perBoard = size / 250000;
+  g.notesPerBoard = static_cast<int>(perBoard < 4 ? 4 : perBoard > kNotesPerBoard ? kNotesPerBoard : perBoard);
   g.file = std::string_view(output) == "-" ? stdout : std::fopen(output, "wb");
   if (g.file == nullptr) {
     std::perror(output);

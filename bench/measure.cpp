@@ -1,5 +1,11 @@
 // measure: runs a command with its output sent to /dev/null (or a file) and
-// prints "SECONDS MAXRSS_KIB EXIT" from the child's own resource usage.
+// prints "SECONDS MAXRSS_KIB OWN_PEAK_KIB EXIT".
+//
+// MAXRSS is the child's resource usage as wait4 reports it, which takes in
+// the programs the child ran and waited for (the archiver). OWN_PEAK is the
+// child's own high-water mark, VmHWM, read from /proc while it runs; the
+// kernel keeps it monotonic, so the last reading is the peak but for what
+// the final few milliseconds add.
 //
 //   measure [-C DIR] [-o FILE] -- COMMAND ARGS...
 #include <fcntl.h>
@@ -8,9 +14,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+
+namespace {
+long ownPeakKiB(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", int(pid));
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+  std::fclose(f);
+  return kib;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* dir = nullptr;
@@ -35,10 +59,22 @@ int main(int argc, char** argv) {
     execvp(argv[i], argv + i);
     _exit(127);
   }
+  // The reading runs beside the wait, so that the time is not changed by it.
+  std::atomic<bool> ended{false};
+  std::atomic<long> ownPeak{-1};
+  std::thread watcher([&] {
+    while (!ended.load()) {
+      long now = ownPeakKiB(pid);
+      if (now > ownPeak.load()) ownPeak.store(now);
+      usleep(1000);
+    }
+  });
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
+  ended.store(true);
+  watcher.join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.6f %ld %d\n", seconds, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+  std::printf("%.6f %ld %ld %d\n", seconds, usage.ru_maxrss, ownPeak.load(), WIFEXITED(status) ? WEXITSTATUS(status) : 128);
   return 0;
 }

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <utility>
+#include <vector>
+#include <unordered_map>
 
 #include "platform/names.h"
 #include "platform/os_calls.h"
@@ -42,6 +45,7 @@ void fail(TextFile& f) {
 // removed or renamed, and before another program runs. A failure then is
 // kept in parkedLoss and reported by closeAllFiles.
 constexpr size_t kParkedBytes = 4096;
+constexpr int kMaxParked = 256;
 struct Parked {
   int fd = -1;
   int failureCode = 2;
@@ -50,10 +54,15 @@ struct Parked {
   std::string key;   // the name as asked for, joined to the directory
   std::string path;  // as resolved
   size_t pendingBytes = 0;
-  char pending[kParkedBytes];
 };
-constexpr int kMaxParked = 256;
+using FileId = std::pair<dev_t, ino_t>;
 Parked parked[kMaxParked];
+char parkedData[kMaxParked][kParkedBytes];
+// Found by name when a file is opened again, by file when it is read; one
+// entry a file at most, so that its data cannot come out of order.
+std::unordered_map<std::string, int> parkedByKey;
+std::map<FileId, int> parkedByFile;
+std::vector<int> freeSlots;
 int nextEvict = 0;
 TextFile parkedLoss;
 
@@ -78,54 +87,75 @@ void lose(const Parked& p) {
   parkedLoss.failureCode = p.failureCode;
 }
 
-void flushParked(Parked& p) {
-  if (p.pendingBytes > 0 && !writeAll(p.fd, p.pending, p.pendingBytes)) lose(p);
+void flushParked(int slot) {
+  Parked& p = parked[slot];
+  if (p.pendingBytes > 0 && !writeAll(p.fd, parkedData[slot], p.pendingBytes)) lose(p);
   p.pendingBytes = 0;
 }
 
-void closeParked(Parked& p) {
-  if (p.fd < 0) return;
-  flushParked(p);
-  if (os::close(p.fd) != 0) lose(p);
+// Takes the entry out of the indexes; its descriptor is the caller's.
+void unlist(int slot) {
+  Parked& p = parked[slot];
+  parkedByKey.erase(p.key);
+  parkedByFile.erase(FileId(p.device, p.inode));
   p.fd = -1;
+  freeSlots.push_back(slot);
+}
+
+void closeParked(int slot) {
+  Parked& p = parked[slot];
+  if (p.fd < 0) return;
+  flushParked(slot);
+  if (os::close(p.fd) != 0) lose(p);
+  unlist(slot);
+}
+
+int takeSlot() {
+  static bool ready = false;
+  if (!ready) {
+    for (int slot = kMaxParked - 1; slot >= 0; --slot) freeSlots.push_back(slot);
+    ready = true;
+  }
+  if (freeSlots.empty()) {
+    closeParked(nextEvict);
+    nextEvict = (nextEvict + 1) % kMaxParked;
+  }
+  int slot = freeSlots.back();
+  freeSlots.pop_back();
+  return slot;
 }
 
 void park(TextFile& f) {
-  Parked* slot = nullptr;
-  for (Parked& p : parked)
-    if (p.fd < 0) {
-      slot = &p;
-      break;
-    }
-  if (!slot) {
-    slot = &parked[nextEvict];
-    nextEvict = (nextEvict + 1) % kMaxParked;
-    closeParked(*slot);
-  }
-  slot->fd = f.fd;
-  slot->failureCode = f.failureCode;
-  slot->device = f.device;
-  slot->inode = f.inode;
-  slot->key = f.key;
-  slot->path = f.path;
-  std::memcpy(slot->pending, f.buffer, f.fill);
-  slot->pendingBytes = f.fill;
+  auto same = parkedByFile.find(FileId(f.device, f.inode));
+  if (same != parkedByFile.end()) closeParked(same->second);
+  int slot = takeSlot();
+  Parked& p = parked[slot];
+  p.fd = f.fd;
+  p.failureCode = f.failureCode;
+  p.device = f.device;
+  p.inode = f.inode;
+  p.key = f.key;
+  p.path = f.path;
+  std::memcpy(parkedData[slot], f.buffer, f.fill);
+  p.pendingBytes = f.fill;
+  parkedByKey[p.key] = slot;
+  parkedByFile[FileId(p.device, p.inode)] = slot;
 }
 
 int unpark(const std::string& key, TextFile& f) {
-  for (Parked& p : parked) {
-    if (p.fd < 0 || p.key != key) continue;
-    f.path = p.path;
-    f.device = p.device;
-    f.inode = p.inode;
-    std::memcpy(f.buffer, p.pending, p.pendingBytes);
-    f.fill = p.pendingBytes;
-    int fd = p.fd;
-    p.fd = -1;
-    p.pendingBytes = 0;
-    return fd;
-  }
-  return -1;
+  auto found = parkedByKey.find(key);
+  if (found == parkedByKey.end()) return -1;
+  int slot = found->second;
+  Parked& p = parked[slot];
+  f.path = p.path;
+  f.device = p.device;
+  f.inode = p.inode;
+  std::memcpy(f.buffer, parkedData[slot], p.pendingBytes);
+  f.fill = p.pendingBytes;
+  int fd = p.fd;
+  p.pendingBytes = 0;
+  unlist(slot);
+  return fd;
 }
 
 bool flush(TextFile& f);
@@ -133,8 +163,8 @@ bool flush(TextFile& f);
 // What this process still holds of a file must be on the disk before the
 // file is read.
 void flushWritersOf(dev_t device, ino_t inode) {
-  for (Parked& p : parked)
-    if (p.fd >= 0 && p.device == device && p.inode == inode) flushParked(p);
+  auto same = parkedByFile.find(FileId(device, inode));
+  if (same != parkedByFile.end()) flushParked(same->second);
   for (TextFile* f : openFiles)
     if (f && f->writing && f->device == device && f->inode == inode && f->fill > 0) flush(*f);
 }
@@ -393,12 +423,12 @@ bool closeFile(TextFile& f) {
 }
 
 void releaseParkedFiles() {
-  for (Parked& p : parked) closeParked(p);
+  for (int slot = 0; slot < kMaxParked; ++slot) closeParked(slot);
 }
 
 void flushAllFiles() {
-  for (Parked& p : parked)
-    if (p.fd >= 0) flushParked(p);
+  for (int slot = 0; slot < kMaxParked; ++slot)
+    if (parked[slot].fd >= 0) flushParked(slot);
   for (TextFile* f : openFiles)
     if (f && f->writing && f->fill > 0) flush(*f);
 }
@@ -406,8 +436,8 @@ void flushAllFiles() {
 void releaseFile(const std::string& resolved) {
   struct stat st;
   if (lstat(resolved.c_str(), &st) != 0) return;
-  for (Parked& p : parked)
-    if (p.fd >= 0 && p.device == st.st_dev && p.inode == st.st_ino) closeParked(p);
+  auto same = parkedByFile.find(FileId(st.st_dev, st.st_ino));
+  if (same != parkedByFile.end()) closeParked(same->second);
   for (auto it = heads.begin(); it != heads.end();) {
     bool same = it->second.device == st.st_dev && it->second.inode == st.st_ino;
     if (same && it->second.count < kHeadLines) --shortHeads;
