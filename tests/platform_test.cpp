@@ -66,6 +66,15 @@ TEST_F(TextFileTest, LongLinesArriveInPiecesCountedAfterCarriageReturnsGo) {
   EXPECT_EQ(readLine(file, line, 256), 91);  // 90 letters and the line end
   EXPECT_EQ(readLine(file, line, 128), 0);
   closeFile(file);
+
+  // The limit falls inside a run of bytes with no line end near it.
+  box.write("plain.txt", std::string(200, 'y') + "\r\nz\r\n");
+  ASSERT_TRUE(openForRead(file, "plain.txt"));
+  EXPECT_EQ(readLine(file, line, 128), 127);
+  EXPECT_EQ(readLine(file, line, 256), 74);
+  EXPECT_EQ(std::string(line), std::string(73, 'y') + "\n");
+  EXPECT_EQ(readLine(file, line, 256), 2);
+  closeFile(file);
 }
 
 TEST_F(TextFileTest, NulBytesAreData) {

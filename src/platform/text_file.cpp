@@ -44,7 +44,8 @@ void fail(TextFile& f) {
 // the disk when the log ends (closeAllFiles), before the file is read,
 // removed or renamed, and before another program runs. A failure then is
 // kept in parkedLoss and reported by closeAllFiles.
-constexpr size_t kParkedBytes = 4096;
+// Most pieces are a few hundred bytes; a larger rest is written at once.
+constexpr size_t kParkedBytes = 1024;
 constexpr int kMaxParked = 256;
 struct Parked {
   int fd = -1;
@@ -214,7 +215,7 @@ struct Head {
   dev_t device = 0;
   ino_t inode = 0;
   int count = 0;
-  char lines[kHeadLines][256];
+  std::string lines[kHeadLines];  // a few hundred bytes a file, not 1 KiB
 };
 std::map<std::string, Head> heads;
 int shortHeads = 0;  // heads of files with fewer than kHeadLines lines
@@ -313,13 +314,19 @@ int readFirstLines(const char* path, char (*lines)[256], int count) {
     Head head;
     head.device = reader.device;
     head.inode = reader.inode;
-    while (head.count < kHeadLines && readLine(reader, head.lines[head.count], 256) > 0) ++head.count;
+    char line[256];
+    for (int n; head.count < kHeadLines && (n = readLine(reader, line, sizeof line)) > 0; ++head.count)
+      head.lines[head.count].assign(line, size_t(n));
     closeFile(reader);
     if (head.count < kHeadLines) ++shortHeads;
-    known = heads.emplace(std::move(key), head).first;
+    known = heads.emplace(std::move(key), std::move(head)).first;
   }
   int n = known->second.count < count ? known->second.count : count;
-  std::memcpy(lines, known->second.lines, sizeof known->second.lines[0] * size_t(n));
+  for (int i = 0; i < n; ++i) {
+    const std::string& held = known->second.lines[i];
+    std::memcpy(lines[i], held.data(), held.size());
+    lines[i][held.size()] = '\0';
+  }
   return n;
 }
 
@@ -327,18 +334,24 @@ int readFirstLines(const char* path, char (*lines)[256], int count) {
 
 // The first CR or LF in [p, end), or end. Log lines end in CR LF, so one
 // scan finds both; sixteen bytes are compared at a time (GCC/Clang vectors,
-// plain code on every target).
-const char* findBreak(const char* p, const char* end) {
+// plain code on every target). Bytes up to `readable` may be looked at, so
+// that a short line needs no byte-by-byte tail; only matches before `end`
+// count.
+const char* findBreak(const char* p, const char* end, const char* readable) {
   typedef unsigned char Bytes __attribute__((vector_size(16)));
-  for (; end - p >= 16; p += 16) {
+  const Bytes lf = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+  const Bytes cr = lf + 3;
+  for (; p < end && readable - p >= 16; p += 16) {
     Bytes v;
     std::memcpy(&v, p, 16);
-    Bytes hit = (v == '\n') | (v == '\r');
+    Bytes hit = (v == lf) | (v == cr);
     uint64_t half[2];
     std::memcpy(half, &hit, 16);
     if ((half[0] | half[1]) == 0) continue;
-    return half[0] ? p + __builtin_ctzll(half[0]) / 8 : p + 8 + __builtin_ctzll(half[1]) / 8;
+    const char* at = half[0] ? p + __builtin_ctzll(half[0]) / 8 : p + 8 + __builtin_ctzll(half[1]) / 8;
+    return at < end ? at : end;
   }
+  if (p >= end) return end;
   while (p < end && *p != '\n' && *p != '\r') ++p;
   return p;
 }
@@ -353,7 +366,7 @@ int readLine(TextFile& f, char* line, int size) {
     const char* from = f.buffer + f.start;
     size_t avail = f.fill - f.start;
     const char* window = from + (avail < want - got ? avail : want - got);
-    const char* brk = findBreak(from, window);
+    const char* brk = findBreak(from, window, f.buffer + sizeof f.buffer);
     size_t take = size_t(brk - from);
     std::memcpy(line + got, from, take);
     got += take;
