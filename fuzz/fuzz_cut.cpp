@@ -72,9 +72,12 @@ struct Input {
 };
 
 fs::path root;       // everything of this process lies below it
-fs::path startDir;   // root/j/k/box, made anew for every run
+fs::path startDir;   // root/j/k/boxN, made anew for every run
+long runNumber = 0;  // a new name every run: the program may keep what it
+                     // learnt of files by name for the rest of its process
 fs::path alarmFile;  // the fake archiver leaves it when given a bad path
 fs::path homeDir;    // libFuzzer's own paths may be relative to it
+std::string dayArchive;
 
 [[noreturn]] __attribute__((format(printf, 1, 2))) void finding(const char* format, ...) {
   va_list args;
@@ -149,6 +152,7 @@ time_t utc(int year, int month, int day, int hour, int minute, int second) {
 // with), a room file and the day's archive.
 void populate(const Input& in) {
   fs::remove_all(root / "j");
+  startDir = root / "j" / "k" / ("box" + std::to_string(++runNumber));
   fs::create_directories(startDir);
   writeFile(startDir / "A.LOG", in.log, utc(1994, 5, 14, 22, 8, 12));
   if ((in.options & kTwoLogs) && in.faultKind < 0)
@@ -163,7 +167,7 @@ void populate(const Input& in) {
     writeFile(startDir / "ABC" / "DEF.005",
               "Note 5  Taro  94/05/13\r\n[ BASENOTE ]\r\nTitle: hello\r\nfirst body line\r\nold\r\n");
     writeFile(startDir / "ABC" / "DEF" / "GHI.007", "Note 7\r\nT\r\nsecond\r\nthird\r\n");
-    writeFile(startDir / "94-5-14.lzh", "archive of the day\r\n");
+    writeFile(startDir / "94-5-14.lzh", dayArchive);
   }
 }
 
@@ -198,6 +202,7 @@ void resetProgram() {
   passState = PassState{};
   board = BoardState{};
   forgetListings();
+  forgetFileHeads();
 }
 
 void setSurroundings(const Input& in) {
@@ -264,10 +269,12 @@ void checkJail() {
   only(root / "bin", {"lha"});
   only(root / "nolha", {});
   only(root / "j", {"k"});
-  only(root / "j" / "k", {"box"});
+  only(root / "j" / "k", {startDir.filename().string()});
 }
 
 bool isLog(const std::string& rel) { return rel == "A.LOG" || rel == "B.LOG"; }
+
+bool isArchive(const std::string& rel) { return rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".lzh") == 0; }
 
 // A file that is no longer its old bytes followed by more must have left
 // them whole somewhere: in an archive (the fake archiver keeps the bytes it
@@ -280,6 +287,9 @@ void checkOldFiles(const Tree& before, const Tree& after) {
       continue;
     }
     if (now != after.end() && now->second.compare(0, old.size(), old) == 0) continue;
+    // The fake archiver adds a member in front of the archive's end mark.
+    if (now != after.end() && isArchive(rel) && !old.empty() && now->second.compare(0, old.size() - 1, old, 0, old.size() - 1) == 0)
+      continue;
     bool kept = false;
     for (const auto& [other, bytes] : after) kept = kept || bytes.find(old) != std::string::npos;
     if (!kept) finding("%s lost its old bytes", rel.c_str());
@@ -317,7 +327,7 @@ void cleanUp() {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   setenv("TZ", "UTC", 1);
   tzset();
   homeDir = fs::current_path();
@@ -327,21 +337,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fs::create_directories(root / "bin");
   fs::create_directories(root / "nolha");
   root = fs::canonical(root);
-  startDir = root / "j" / "k" / "box";
   alarmFile = root / "alarm";
   setenv("SNIPWELL_FAKE_LHA_ALARM", alarmFile.c_str(), 1);
-  // Stands in for lha: keeps the named files' bytes in the archive, or
-  // fails, dies or lies as asked; a path that leaves the start directory
-  // raises the alarm.
+  // Stands in for lha: packs the named files without compressing them
+  // (fake_lha, built beside this target), so that the cutter reads true
+  // archive headers and an old note's bytes can be found in the archive
+  // afterwards. Or it fails, dies or lies as asked; a path that leaves the
+  // start directory raises the alarm.
+  fs::path tool = fs::absolute(fs::path(argv && *argv ? (*argv)[0] : "")).parent_path() / "snipwell_fake_lha";
+  if (!fs::exists(tool)) finding("no %s", tool.c_str());
+  setenv("SNIPWELL_FAKE_LHA_TOOL", tool.c_str(), 1);
   writeFile(root / "bin" / "lha",
             "#!/bin/sh\n"
             "for a; do case \"$a\" in /*|../*|*/../*|*/..|..) : > \"$SNIPWELL_FAKE_LHA_ALARM\";; esac; done\n"
             "case \"$SNIPWELL_FAKE_LHA\" in fail) exit 1;; lie) exit 0;; kill) kill -9 $$;; esac\n"
-            "[ \"$1\" = a ] || exit 2\n"
-            "arc=$2; shift 2\n"
-            "for f; do [ -f \"$f\" ] || exit 3; done\n"
-            "cat -- \"$@\" >> \"$arc\"\n");
+            "exec \"$SNIPWELL_FAKE_LHA_TOOL\" \"$@\"\n");
   fs::permissions(root / "bin" / "lha", fs::perms::owner_all);
+  // The day's archive that may lie in the start directory: a true one,
+  // holding another note.
+  fs::create_directories(root / "seed" / "OLD");
+  writeFile(root / "seed" / "OLD" / "OLD.001", "an older note\r\n");
+  std::string make = "cd '" + (root / "seed").string() + "' && '" + tool.string() + "' a day.lzh OLD/OLD.001";
+  if (std::system(make.c_str()) != 0) finding("the fake archiver does not work");
+  dayArchive = readFile(root / "seed" / "day.lzh");
+  fs::remove_all(root / "seed");
   if (!std::getenv("SNIPWELL_FUZZ_SHOW")) {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);

@@ -63,6 +63,7 @@ int runProgram(const char* const argv[]) {
   }
   // It may have made or changed files in directories we listed.
   forgetListings();
+  forgetFileHeads();
   if (!WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }

@@ -330,6 +330,11 @@ int readFirstLines(const char* path, char (*lines)[256], int count) {
   return n;
 }
 
+void forgetFileHeads() {
+  heads.clear();
+  shortHeads = 0;
+}
+
 
 
 // The first CR or LF in [p, end), or end. Log lines end in CR LF, so one

@@ -41,6 +41,11 @@ bool openForRead(TextFile& file, const char* path, size_t readSize = sizeof Text
 constexpr int kHeadLines = 4;
 int readFirstLines(const char* path, char (*lines)[256], int count);
 
+/// Forgets the first lines kept by readFirstLines: another program may have
+/// changed any file, and a test may cut in many start directories in one
+/// process.
+void forgetFileHeads();
+
 /// Opens `path` for appending, creating it when missing.
 bool openForAppend(TextFile& file, const char* path);
 

@@ -1,0 +1,75 @@
+// A stand-in for "lha a ARCHIVE FILE..." for the fuzz target: appends each
+// file, stored without compression, to a level 0 archive, so that the
+// cutter reads true archive headers and the fuzz target finds the old
+// note's bytes in the archive. The Java build of lha takes 200 ms a run;
+// this takes one. An archive that does not end in the end mark is refused,
+// as the real archiver refuses a damaged one.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+bool readAll(const char* path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+unsigned crc16(const std::string& data) {
+  unsigned crc = 0;
+  for (unsigned char c : data) {
+    crc ^= c;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return crc;
+}
+
+void put32(std::string& out, size_t v) {
+  for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xff);
+}
+
+std::string member(const std::string& name, const std::string& data) {
+  std::string h;
+  h += '\0';  // header size, below
+  h += '\0';  // checksum, below
+  h += "-lh0-";
+  put32(h, data.size());
+  put32(h, data.size());
+  put32(h, 0x1cae4000);  // 14 May 1994, 0:00
+  h += char(0x20);       // attribute
+  h += char(0);          // level
+  h += char(name.size());
+  for (char c : name) h += c == '/' ? '\\' : c;
+  unsigned crc = crc16(data);
+  h += char(crc & 0xff);
+  h += char(crc >> 8);
+  h[0] = char(h.size() - 2);
+  unsigned sum = 0;
+  for (size_t i = 2; i < h.size(); ++i) sum += static_cast<unsigned char>(h[i]);
+  h[1] = char(sum & 0xff);
+  return h + data;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || std::strcmp(argv[1], "a") != 0) return 2;
+  std::string archive;
+  if (readAll(argv[2], archive)) {
+    if (archive.empty() || archive.back() != '\0') return 1;
+    archive.pop_back();
+  }
+  for (int i = 3; i < argc; ++i) {
+    std::string data;
+    if (!readAll(argv[i], data) || std::strlen(argv[i]) > 200) return 3;
+    archive += member(argv[i], data);
+  }
+  archive += '\0';
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out << archive;
+  return out.good() ? 0 : 4;
+}
