@@ -12,8 +12,11 @@
 #include "board_cases.h"
 
 namespace {
+// A buffer of the archive's size exactly, so that a sanitizer sees any read
+// past its end (a string has room for its terminator).
 LzhMember find(const std::string& archive, const char* member) {
-  return findLzhMember(reinterpret_cast<const unsigned char*>(archive.data()), archive.size(), member);
+  std::vector<unsigned char> bytes(archive.begin(), archive.end());
+  return findLzhMember(bytes.data(), bytes.size(), member);
 }
 
 const char* nameOf(LzhMember m) {
