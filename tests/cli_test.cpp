@@ -8,14 +8,7 @@
 #include "support/sandbox.h"
 
 namespace {
-const std::string kUsageLines =
-    "prompt>Snipwell [<-derht>] <Logfile>\n"
-    "  -d             Delete Log after Logcutting\n"
-    "  -e             Log without ESCsequence MODE\n"
-    "  -r             Display Cutting Log\n"
-    "  -h             Hide Status for cutting\n"
-    "  -t             Logcut TalkRoom\n"
-    "  Logfile        Script Logfile\n";
+const std::string kUsageLines = kUsage;
 
 const std::string kQuoteHint =
     "snipwell: more than two file arguments; quote the log pattern, as in snipwell '*.LOG'\n";

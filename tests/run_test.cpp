@@ -7,15 +7,6 @@
 #include "support/sandbox.h"
 
 namespace {
-const std::string kUsage =
-    "prompt>Snipwell [<-derht>] <Logfile>\n"
-    "  -d             Delete Log after Logcutting\n"
-    "  -e             Log without ESCsequence MODE\n"
-    "  -r             Display Cutting Log\n"
-    "  -h             Hide Status for cutting\n"
-    "  -t             Logcut TalkRoom\n"
-    "  Logfile        Script Logfile\n";
-
 std::string target(const Sandbox& box, const std::string& rel) {
   return "\n<<<Target Logfile is " + box.path(rel) + " >>>\n\n";
 }
@@ -24,7 +15,7 @@ TEST(RunControl, NoArgumentShowsUsage) {
   Sandbox box;
   RunResult r = box.run({});
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, kBanner + kUsage);
+  EXPECT_EQ(r.out, kBanner + std::string(kUsage));
   EXPECT_TRUE(box.files().empty());
 }
 

@@ -22,6 +22,15 @@ namespace fs = std::filesystem;
 
 const char kBanner[] = "Fennick for Ostrel and Tarsk(Ostrel shell) Version 2.54p1\n\n";
 
+const char kUsage[] =
+    "prompt>Snipwell [<-derht>] <Logfile>\n"
+    "  -d             Delete Log after Logcutting\n"
+    "  -e             Log without ESCsequence MODE\n"
+    "  -r             Display Cutting Log\n"
+    "  -h             Hide Status for cutting\n"
+    "  -t             Logcut TalkRoom\n"
+    "  Logfile        Script Logfile\n";
+
 const char* programPath() {
   const char* override = std::getenv("SNIPWELL_UNDER_TEST");
   return override ? override : SNIPWELL_BINARY;

@@ -29,6 +29,9 @@ std::string dos(const std::string& text);
 /// The banner and its empty line.
 extern const char kBanner[];
 
+/// The seven lines of command syntax.
+extern const char kUsage[];
+
 class Sandbox {
  public:
   Sandbox();
