@@ -8,9 +8,11 @@
 // with ".." that got through would leave a file where it shows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/lzh_members.h"
@@ -250,5 +252,29 @@ TEST(Hostile, AnArchiveCutShortInsideAHeaderIsNotReadPast) {
   const unsigned char cut[] = {0x30, 0x00, '-', 'l', 'h', '0', '-', 3, 0, 0, 0, 3, 0, 0, 0, 0xf8, 0, 0x0b, 0x0d, 0x0a, 0};
   std::vector<unsigned char> archive(cut, cut + sizeof cut);
   EXPECT_EQ(findLzhMember(archive.data(), archive.size(), "ABC/DEF.005"), LzhMember::CannotTell);
+}
+// A log that is a capture file under another name would be read back as
+// the capture appends to it. The pieces are small, so that a cutter without
+// the guard ends too, having done it.
+TEST(Hostile, ALogThatIsACaptureFileUnderAnotherNameIsNotAppendedTo) {
+  struct Row {
+    const char* capture;
+    std::string log;
+    int code;
+  } rows[] = {
+      {"topics.log", logOf("Number : 1\nSubject: s\ntext\nNEWS>\n"), 2},
+      {"chat.log", logOf("-- entering room\n[a] hi\n-- exit --\n"), 2},
+      {"room12.log", logOf("[Room 12] x\nskip\n\x1b[33mhi\n[a] b\nlast\n** 退室します **\n"), 6},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    box.write(row.capture, row.log);
+    ASSERT_EQ(symlink(row.capture, box.path("A.LOG").c_str()), 0);
+    RunResult r = box.run({"-dt", "A.LOG"});
+    EXPECT_EQ(r.code, row.code) << row.capture;
+    EXPECT_NE(r.err.find(std::string(row.capture) + " is the log being cut"), std::string::npos) << r.err;
+    EXPECT_EQ(box.read(row.capture), row.log) << row.capture;
+    EXPECT_TRUE(box.exists("A.LOG")) << row.capture;
+  }
 }
 }  // namespace

@@ -27,6 +27,12 @@ void openCapture(TextFile& stream, const char* name, int failCode) {
     quit(failCode);
   }
   stream.failureCode = failCode;
+  // The log itself under another name (a link, a second path to the start
+  // directory): appended to, it would be read back as it grows, for ever.
+  if (isOpen(logStream) && stream.device == logStream.device && stream.inode == logStream.inode) {
+    errorLine("%s is the log being cut; nothing is appended to it", name);
+    quit(failCode);
+  }
 }
 
 void put(TextFile& stream, const char* text) {
