@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -338,10 +342,29 @@ void forgetFileHeads() {
 
 
 // The first CR or LF in [p, end), or end. Log lines end in CR LF, so one
-// scan finds both; sixteen bytes are compared at a time (GCC/Clang vectors,
-// plain code on every target). Bytes up to `readable` may be looked at, so
-// that a short line needs no byte-by-byte tail; only matches before `end`
-// count.
+// scan finds both. Bytes up to `readable` may be looked at, so that a short
+// line needs no byte-by-byte tail; only a match before `end` counts. Most
+// lines are shorter than 32 bytes: taking 32 at a time with one test keeps
+// the branches few (SSE2 where there is one, else plain vectors).
+#if defined(__SSE2__)
+const char* findBreak(const char* p, const char* end, const char* readable) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; p < end && readable - p >= 32; p += 32) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    unsigned low = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, lf), _mm_cmpeq_epi8(a, cr))));
+    unsigned high = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr))));
+    unsigned hits = low | high << 16;
+    if (hits == 0) continue;
+    const char* at = p + __builtin_ctz(hits);
+    return at < end ? at : end;
+  }
+  if (p >= end) return end;
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+#else
 const char* findBreak(const char* p, const char* end, const char* readable) {
   typedef unsigned char Bytes __attribute__((vector_size(16)));
   const Bytes lf = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
@@ -360,6 +383,7 @@ const char* findBreak(const char* p, const char* end, const char* readable) {
   while (p < end && *p != '\n' && *p != '\r') ++p;
   return p;
 }
+#endif
 
 int readLine(TextFile& f, char* line, int size) {
   if (!isOpen(f) || size < 2) return 0;
