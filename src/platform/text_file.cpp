@@ -342,7 +342,7 @@ void forgetFileHeads() {
 
 
 // The first CR or LF in [p, end), or end. Log lines end in CR LF, so one
-// scan finds both. Bytes up to `readable` may be looked at, so that a short
+// scan finds both. Bytes up to `readable` (what was read) may be looked at, so that a short
 // line needs no byte-by-byte tail; only a match before `end` counts. Most
 // lines are shorter than 32 bytes: taking 32 at a time with one test keeps
 // the branches few (SSE2 where there is one, else plain vectors).
@@ -385,6 +385,24 @@ const char* findBreak(const char* p, const char* end, const char* readable) {
 }
 #endif
 
+// memcpy, but most line parts are short: with room on both sides they are
+// moved as 32 bytes without a call.
+inline void copyLinePart(char* to, size_t room, const char* from, size_t len, const char* readable) {
+#if defined(__SSE2__)
+  if (len <= 32 && room >= 32 && readable - from >= 32) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b);
+    return;
+  }
+#else
+  (void)room;
+  (void)readable;
+#endif
+  std::memcpy(to, from, len);
+}
+
 int readLine(TextFile& f, char* line, int size) {
   if (!isOpen(f) || size < 2) return 0;
   size_t want = size_t(size - 1);
@@ -395,9 +413,9 @@ int readLine(TextFile& f, char* line, int size) {
     const char* from = f.buffer + f.start;
     size_t avail = f.fill - f.start;
     const char* window = from + (avail < want - got ? avail : want - got);
-    const char* brk = findBreak(from, window, f.buffer + sizeof f.buffer);
+    const char* brk = findBreak(from, window, f.buffer + f.fill);
     size_t take = size_t(brk - from);
-    std::memcpy(line + got, from, take);
+    copyLinePart(line + got, size_t(size) - got, from, take, f.buffer + f.fill);
     got += take;
     f.start += take;
     if (brk == window) continue;
