@@ -4,6 +4,7 @@
 //
 // Every open TextFile is known to one owner list, so that closeAllFiles can
 // flush and close them from anywhere (the end of a log, the end of the run).
+// Nothing written is on the disk for certain before closeAllFiles returns.
 #pragma once
 #include <sys/types.h>
 
@@ -60,9 +61,11 @@ int readLine(TextFile& file, char* line, int size);
 bool writeText(TextFile& file, const char* text, size_t len);
 bool writeText(TextFile& file, const char* text);
 
-/// Flushes and closes. False when anything written to it was lost. A file
-/// written to stays open behind the scenes until closeAllFiles or
-/// releaseParkedFiles, so that appending to it again is cheap.
+/// Closes. False when something written to it is known to be lost. A file
+/// written to stays open behind the scenes, with up to 1 KiB of it held
+/// back, until it is read, removed or renamed, another program runs, or
+/// closeAllFiles: appending to it again then costs no system call. A failure
+/// found later is reported by closeAllFiles.
 bool closeFile(TextFile& file);
 
 /// Really closes the files closeFile left open; a failure is reported by
