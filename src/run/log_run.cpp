@@ -39,11 +39,11 @@ int collectLogs(const char* pattern) {
   return 0;
 }
 
-bool logDirectory(char* out, int size) {
+bool logDirectory(std::string& out) {
   const char* value = std::getenv("LOG");
   if (!value) return false;
-  size_t len = std::strlen(value);
-  std::snprintf(out, size_t(size), "%s%s", value, (len > 0 && value[len - 1] == '/') ? "" : "/");
+  out = value;
+  if (out.empty() || out.back() != '/') out += '/';
   return true;
 }
 
@@ -102,9 +102,9 @@ void cutLogs(const char* pattern) {
   std::string base = startDirectory();
   if (base.empty() || base.back() != '/') base += '/';
   if (collectLogs(pattern) != 0) {
-    char logDir[4096];
-    if (!logDirectory(logDir, sizeof logDir)) quit(kExitNoLogFile);
-    searched = std::string(logDir) + pattern;
+    std::string logDir;
+    if (!logDirectory(logDir)) quit(kExitNoLogFile);
+    searched = logDir + pattern;
     if (collectLogs(searched.c_str()) != 0) quit(kExitNoLogFile);
     base.clear();
   }

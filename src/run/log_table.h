@@ -23,7 +23,7 @@ extern LogTable logTable;
 int collectLogs(const char* pattern);
 
 /// $LOG with a "/" added unless it ends in one; false when LOG is unset.
-bool logDirectory(char* out, int size);
+bool logDirectory(std::string& out);
 
 /// Oldest first, by the exchange sort users' batch files have relied on.
 void sortLogs();
