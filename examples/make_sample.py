@@ -43,6 +43,17 @@ LONG_TALK_LINE = (
 assert len(LONG_TALK_LINE.encode("shift_jis")) == 255
 
 
+# Base note 5 as the host shows it each time it is read: the same lines, so
+# that the second scan finds it unchanged.
+NOTE_5 = [
+    "Note 5    SYSOP     94/05/10 21:03",
+    "[ BASENOTE ]",
+    "Title: SAMPLE.NEWS へようこそ",
+    "この掲示板はシステムからのお知らせ用です。",
+    "質問はレスポンスとして書き込んでください。",
+    "よろしくお願いします。",
+]
+
 LINES = [
     # --- dial-up and log-in -------------------------------------------------
     "ATZ",
@@ -143,12 +154,7 @@ LINES = [
     "ボードのスキャンを開始します。",
     "<SAMPLE.NEWS>",
     "Type [?] for help.",
-    "Note 5    SYSOP     94/05/10 21:03",
-    "[ BASENOTE ]",
-    "Title: SAMPLE.NEWS へようこそ",
-    "この掲示板はシステムからのお知らせ用です。",
-    "質問はレスポンスとして書き込んでください。",
-    "よろしくお願いします。",
+    *NOTE_5,
     "Note 5-1  TARO01    94/05/11 08:15",
     "Title: Re: SAMPLE.NEWS へようこそ",
     "アクセスポイントの増設予定はありますか？",
@@ -200,12 +206,7 @@ LINES = [
     "ボードのスキャンを開始します。",
     "<SAMPLE.NEWS>",
     "Type [?] for help.",
-    "Note 5    SYSOP     94/05/10 21:03",
-    "[ BASENOTE ]",
-    "Title: SAMPLE.NEWS へようこそ",
-    "この掲示板はシステムからのお知らせ用です。",
-    "質問はレスポンスとして書き込んでください。",
-    "よろしくお願いします。",
+    *NOTE_5,
     "Note 5-2  SYSOP     94/05/14 09:30",
     "Title: Re: アクセスポイントの増設",
     "5月20日から札幌と福岡に増設します。",
