@@ -24,14 +24,19 @@ bool isSlashCommand(const char* line) {
   if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
   return letter != '\0' && std::strchr("EWHCT", letter) != nullptr;
 }
+// Both kinds of mail open their file in the start directory, announce it
+// and head it with the stamp.
+void beginMail(TextFile& stream, const char* name, const char* notice, const PassState& pass) {
+  enterStartDirectory();
+  openCapture(stream, name);
+  printNotice(kColourTopicMail, notice);
+  putStamp(stream, pass);
+}
 }  // namespace
 
 bool cutMail(PassState& pass) {
   char* line = pass.currentLine;
-  enterStartDirectory();
-  openCapture(captureStream, "mail.log");
-  printNotice(kColourTopicMail, "** Recieve Mail **");
-  putStamp(captureStream, pass);
+  beginMail(captureStream, "mail.log", "** Recieve Mail **", pass);
   put(captureStream, "\n");
   put(captureStream, line);
   if (runOptions.displayLog) screenPrint(line);
@@ -54,10 +59,7 @@ bool cutMail(PassState& pass) {
 
 bool cutSendMail(PassState& pass) {
   char* line = pass.currentLine;
-  enterStartDirectory();
-  openCapture(sideStream, "sendmail.log");
-  printNotice(kColourTopicMail, "** Send Mail **");
-  putStamp(sideStream, pass);
+  beginMail(sideStream, "sendmail.log", "** Send Mail **", pass);
   for (;;) {
     if (!nextLine(pass, line)) return true;
     cutBS(line);
