@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "platform/dir_search.h"
@@ -84,6 +87,47 @@ TEST_F(TextFileTest, NulBytesAreData) {
   EXPECT_EQ(readLine(file, line, 256), 4);
   EXPECT_EQ(std::string(line, 4), std::string("a\0b\n", 4));
   EXPECT_EQ(readLine(file, line, 256), 1);
+  closeFile(file);
+}
+
+// Lines of every length around what the reader takes at once, across the
+// ends of its blocks, with stray CRs and NULs, read into buffers of many
+// sizes: each piece is what fgets gives on the text with its CRs dropped.
+TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturns) {
+  const std::string alphabet("abcdefgh\x82\xa0\r\0", 12);
+  const char* ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r\r\n", "\r"};
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  std::string data;
+  while (data.size() < 300000) {
+    unsigned len = next() % 140;
+    for (unsigned i = 0; i < len; ++i) data += alphabet[next() % alphabet.size()];
+    data += ends[next() % 6];
+  }
+  box.write("mixed.txt", data);
+  std::string text;
+  for (char c : data)
+    if (c != '\r') text += c;
+
+  ASSERT_TRUE(openForRead(file, "mixed.txt"));
+  const int sizes[] = {256, 65, 64, 63, 66, 2, 3, 100, 256, 129};
+  char line[256];
+  size_t at = 0;
+  for (int i = 0;; ++i) {
+    int size = sizes[i % std::size(sizes)];
+    size_t stop = text.find('\n', at);
+    size_t take = std::min(stop == std::string::npos ? text.size() - at : stop + 1 - at, size_t(size - 1));
+    int got = readLine(file, line, size);
+    ASSERT_EQ(got, int(take)) << "piece " << i << " at " << at;
+    ASSERT_EQ(std::string(line, got), text.substr(at, take)) << "piece " << i;
+    ASSERT_EQ(line[got], '\0');
+    if (got == 0) break;
+    at += take;
+  }
+  EXPECT_EQ(at, text.size());
   closeFile(file);
 }
 

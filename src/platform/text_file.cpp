@@ -339,72 +339,69 @@ void forgetFileHeads() {
   shortHeads = 0;
 }
 
-
-
-// The first CR or LF in [p, end), or end. Log lines end in CR LF, so one
-// scan finds both. Bytes up to `readable` (what was read) may be looked at, so that a short
-// line needs no byte-by-byte tail; only a match before `end` counts. Most
-// lines are shorter than 32 bytes: taking 32 at a time with one test keeps
-// the branches few (SSE2 where there is one, else plain vectors).
+namespace {
+// Bit i set when p[i] is a CR or an LF, for the 64 bytes at p. Log lines
+// end in CR LF, so one scan finds both; nearly every line is shorter than
+// 64 bytes, so its end is found at the first try (SSE2 where there is one,
+// else plain vectors).
 #if defined(__SSE2__)
-const char* findBreak(const char* p, const char* end, const char* readable) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (; p < end && readable - p >= 32; p += 32) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    unsigned low = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, lf), _mm_cmpeq_epi8(a, cr))));
-    unsigned high = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr))));
-    unsigned hits = low | high << 16;
-    if (hits == 0) continue;
-    const char* at = p + __builtin_ctz(hits);
-    return at < end ? at : end;
-  }
-  if (p >= end) return end;
-  while (p < end && *p != '\n' && *p != '\r') ++p;
-  return p;
+inline uint64_t breaksIn16(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  return unsigned(_mm_movemask_epi8(hit));
 }
 #else
-const char* findBreak(const char* p, const char* end, const char* readable) {
+inline uint64_t breaksIn16(const char* p) {
   typedef unsigned char Bytes __attribute__((vector_size(16)));
-  const Bytes lf = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
-  const Bytes cr = lf + 3;
-  for (; p < end && readable - p >= 16; p += 16) {
-    Bytes v;
-    std::memcpy(&v, p, 16);
-    Bytes hit = (v == lf) | (v == cr);
-    uint64_t half[2];
-    std::memcpy(half, &hit, 16);
-    if ((half[0] | half[1]) == 0) continue;
-    const char* at = half[0] ? p + __builtin_ctzll(half[0]) / 8 : p + 8 + __builtin_ctzll(half[1]) / 8;
+  Bytes v;
+  std::memcpy(&v, p, 16);
+  Bytes hit = (v == '\n') | (v == '\r');
+  uint64_t bits = 0;
+  for (int i = 0; i < 16; ++i) bits |= uint64_t(hit[i] & 1) << i;
+  return bits;
+}
+#endif
+
+inline uint64_t breaksIn64(const char* p) {
+  return breaksIn16(p) | breaksIn16(p + 16) << 16 | breaksIn16(p + 32) << 32 | breaksIn16(p + 48) << 48;
+}
+
+// The first CR or LF in [p, end), or end. Bytes up to `readable` (what was
+// read) may be looked at; only a match before `end` counts.
+const char* findBreak(const char* p, const char* end, const char* readable) {
+  for (; p < end && readable - p >= 64; p += 64) {
+    uint64_t hits = breaksIn64(p);
+    if (hits == 0) continue;
+    const char* at = p + __builtin_ctzll(hits);
     return at < end ? at : end;
   }
   if (p >= end) return end;
   while (p < end && *p != '\n' && *p != '\r') ++p;
   return p;
 }
-#endif
 
-// memcpy, but most line parts are short: with room on both sides they are
-// moved as 32 bytes without a call.
-inline void copyLinePart(char* to, size_t room, const char* from, size_t len, const char* readable) {
-#if defined(__SSE2__)
-  if (len <= 32 && room >= 32 && readable - from >= 32) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b);
-    return;
-  }
-#else
-  (void)room;
-  (void)readable;
-#endif
-  std::memcpy(to, from, len);
+// The common line: whole in the buffer, shorter than 63 bytes, with one CR
+// just before its LF. It is moved as 64 bytes, without a call. -1 when the
+// line is not of that kind.
+int readShortLine(TextFile& f, char* line, int size) {
+  const char* from = f.buffer + f.start;
+  if (f.fill - f.start < 64 || size < 65) return -1;
+  uint64_t hits = breaksIn64(from);
+  if (hits == 0) return -1;
+  int at = __builtin_ctzll(hits);
+  if (at >= 63 || from[at] != '\r' || from[at + 1] != '\n') return -1;
+  std::memcpy(line, from, 64);
+  line[at] = '\n';
+  line[at + 1] = '\0';
+  f.start += size_t(at) + 2;
+  return at + 1;
 }
+}  // namespace
 
 int readLine(TextFile& f, char* line, int size) {
   if (!isOpen(f) || size < 2) return 0;
+  int shortLine = readShortLine(f, line, size);
+  if (shortLine >= 0) return shortLine;
   size_t want = size_t(size - 1);
   size_t got = 0;
   // Text mode drops every CR before the limit counts the bytes.
@@ -415,7 +412,7 @@ int readLine(TextFile& f, char* line, int size) {
     const char* window = from + (avail < want - got ? avail : want - got);
     const char* brk = findBreak(from, window, f.buffer + f.fill);
     size_t take = size_t(brk - from);
-    copyLinePart(line + got, size_t(size) - got, from, take, f.buffer + f.fill);
+    std::memcpy(line + got, from, take);
     got += take;
     f.start += take;
     if (brk == window) continue;

@@ -39,43 +39,44 @@ Next dispatch(PassState& pass) {
     endOfLog(pass);
     return Next::PassEnds;
   }
-  if (jstrncmp(line, kTelegramSent, 2) == 0) {
+  // Each test looks at the first byte before it calls a comparison: a
+  // tenth of host lines get this far, and a call costs more than the test.
+  if (line[0] == kTelegramSent[0] && jstrncmp(line, kTelegramSent, 2) == 0) {
     enterStartDirectory();
     printNotice(kColourTelegram, "-- Sending Telegram --");
     sendTelegram(line);  // cleaned in place; the cleaned line goes on
   }
-  if (jstrcmp(line, kTelegramArrived) == 0) {
+  if (line[0] == kTelegramArrived[0] && jstrcmp(line, kTelegramArrived) == 0) {
     enterStartDirectory();
     printNotice(kColourTelegram, "-- Found Telegram --");
     if (cutTelegram(pass)) return Next::PassEnds;
   }
-  if (std::strncmp(line, "-- entering roo", 15) == 0) {
+  if (line[0] == '-' && std::strncmp(line, "-- entering roo", 15) == 0) {
     enterStartDirectory();
     printNotice(kColourChat, "== Found chat log ==");
     return ended(cutChat(pass));
   }
-  if (std::strncmp(line, "Number :", 8) == 0) {
+  if (line[0] == 'N' && std::strncmp(line, "Number :", 8) == 0) {
     // The line after it is a topic, a mail, or goes on to the sent-mail test.
     if (!nextLine(pass, line)) return Next::PassEnds;
     enterStartDirectory();
     if (jstrncmp(line, "Subject: ", 9) == 0) return ended(cutTopic(pass));
     if (jstrncmp(line, "Sender : ", 9) == 0) return ended(cutMail(pass));
   }
-  if (jstrcmp(line, kSendMailLine) == 0) {
+  if (line[0] == kSendMailLine[0] && jstrcmp(line, kSendMailLine) == 0) {
     enterStartDirectory();
     pass.mailFromNote = 0;
     return ended(cutSendMail(pass));
   }
-  size_t len = std::strlen(line);
-  if (len >= 2 && line[0] == '<' && line[1] != '<' && line[len - 2] == '>') {
+  if (line[0] == '<' && line[1] != '<' && line[1] != '\0' && line[std::strlen(line) - 2] == '>') {
     BoardOutcome board = cutBoard(pass);
     if (board == BoardOutcome::LogEnded) return Next::PassEnds;
     if (board == BoardOutcome::Done) return Next::ReadOn;
   }
-  if (runOptions.talkRoom && std::strncmp(line, "[Room", 5) == 0) {
+  if (runOptions.talkRoom && line[0] == '[' && std::strncmp(line, "[Room", 5) == 0) {
     if (cutRoom(pass) == RoomOutcome::LogEnded) return Next::PassEnds;
   }
-  if (runOptions.talkRoom && std::strncmp(line, "-- Room", 7) == 0) {
+  if (runOptions.talkRoom && line[0] == '-' && std::strncmp(line, "-- Room", 7) == 0) {
     return ended(cutRoom(pass) == RoomOutcome::LogEnded);
   }
   return Next::ReadOn;
