@@ -49,12 +49,6 @@ void closeCapture(TextFile& stream) {
   if (!closeFile(stream)) lost(stream, "write");
 }
 
-bool nextLine(PassState& pass, char* line, int size) {
-  if (readLine(logStream, line, size) > 0) return true;
-  endOfLog(pass);
-  return false;
-}
-
 void endOfLog(PassState& pass) {
   bool readFailed = logStream.failed;
   int readError = logStream.error;

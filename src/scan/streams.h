@@ -26,10 +26,15 @@ void putStamp(TextFile& stream, const PassState& pass);
 /// Closes a capture file; on failure quit.
 void closeCapture(TextFile& stream);
 
-/// Reads the next log line into `line` (256 bytes, or `size`). At the end of
-/// the data performs the end-of-log step and returns false.
-bool nextLine(PassState& pass, char* line, int size = 256);
-
 /// Closes every open file and, with -d, deletes the log unless something of
 /// this pass was lost.
 void endOfLog(PassState& pass);
+
+/// Reads the next log line into `line` (256 bytes, or `size`). At the end of
+/// the data performs the end-of-log step and returns false. Inline: it runs
+/// once for every line of every log.
+inline bool nextLine(PassState& pass, char* line, int size = 256) {
+  if (readLine(logStream, line, size) > 0) return true;
+  endOfLog(pass);
+  return false;
+}
