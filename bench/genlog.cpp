@@ -16,9 +16,10 @@
 // fourth line, and works out what the cutter will decide at each note start
 // (new, unchanged or changed), so the counts it prints are the cutter's.
 // Once every note has been shown, nearly every note start is a re-read of an
-// unchanged note; about one re-read in 100,000 brings a changed version,
-// which the cutter archives: base notes are seldom edited, and each change
-// starts the archiver, which on Debian is a Java program. A re-read base note is always followed by a response,
+// unchanged note; about one re-read in 100,000 (or in N, with --edits N; 0
+// for none) brings a changed version, which the cutter archives: base notes
+// are seldom edited, and each change starts the archiver, which on Debian is
+// a Java program. A re-read base note is always followed by a response,
 // because the cutter skips an unchanged note up to the next note line and
 // appends from there.
 //
@@ -27,7 +28,7 @@
 // the exact size. With --host-only there is nothing but host text; every host
 // line is checked against the cutter's line tests as it is written.
 //
-// usage: genlog --size BYTES[K|M|G] [--seed N] [--host-only] OUTPUT
+// usage: genlog --size BYTES[K|M|G] [--seed N] [--edits N] [--host-only] OUTPUT
 //   OUTPUT "-" writes to standard output. A one-line summary goes to stderr.
 
 #include <algorithm>
@@ -488,6 +489,7 @@ struct Generator {
   bool keepFirstLine = false;            // the cutter's flag of the same name
   BoardModel boards[kBoards];
   int notesPerBoard = kNotesPerBoard;  // fewer in a small log, so re-reads still dominate
+  uint32_t editsOneIn = 100000;        // a re-read brings a changed note once in so many; 0 never
   NoteText note;     // scratch, reused for every note shown
   std::string line;  // scratch, reused for every line built
   std::string word;  // scratch for a prompt's command
@@ -1067,7 +1069,7 @@ void showNote(Generator& g, int board, int index, bool afterHeader) {
   if (!seen) {
     m.version = 1;
     m.datedMinutes = below(g.rng, 55 * 24 * 60);
-  } else if (oneIn(g.rng, 100000)) {
+  } else if (g.editsOneIn != 0 && oneIn(g.rng, g.editsOneIn)) {
     ++m.version;
     m.datedMinutes = minutesAgo(g, below(g.rng, 600));
   }
@@ -1305,7 +1307,7 @@ bool parseSize(const char* text, uint64_t& out) {
 }
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: genlog --size BYTES[K|M|G] [--seed N] [--host-only] OUTPUT\n");
+  std::fprintf(stderr, "usage: genlog --size BYTES[K|M|G] [--seed N] [--edits N] [--host-only] OUTPUT\n");
   std::exit(2);
 }
 
@@ -1315,6 +1317,7 @@ int main(int argc, char** argv) {
   uint64_t size = 0;
   bool haveSize = false;
   uint64_t seed = 1994;
+  uint64_t edits = 100000;
   bool hostOnly = false;
   const char* output = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -1327,6 +1330,11 @@ int main(int argc, char** argv) {
       const char* text = argv[++i];
       seed = std::strtoull(text, &end, 10);
       if (end == text || *end != '\0') usage();
+    } else if (a == "--edits" && i + 1 < argc) {
+      char* end = nullptr;
+      const char* text = argv[++i];
+      edits = std::strtoull(text, &end, 10);
+      if (end == text || *end != '\0' || edits > UINT32_MAX) usage();
     } else if (a == "--host-only") {
       hostOnly = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -1342,6 +1350,7 @@ int main(int argc, char** argv) {
   static Generator g;
   g.seed = seed;
   g.rng.state = seed;
+  g.editsOneIn = static_cast<uint32_t>(edits);
   g.buffer.reserve((1u << 20) + 4096);
   // About 1 MB shows some 400 note starts: four notes a board keeps nine in
   // ten of them re-reads there too.

@@ -1,5 +1,6 @@
-// measure: runs a command with its output sent to /dev/null (or a file) and
-// prints "SECONDS MAXRSS_KIB OWN_PEAK_KIB EXIT".
+// measure: runs a command with its output sent to a deleted temporary file
+// (or to FILE) and prints "SECONDS MAXRSS_KIB OWN_PEAK_KIB EXIT". Not to
+// /dev/null: GNU grep sees it and stops at the first match.
 //
 // MAXRSS is the child's resource usage as wait4 reports it, which takes in
 // the programs the child ran and waited for (the archiver). OWN_PEAK is the
@@ -38,7 +39,7 @@ long ownPeakKiB(pid_t pid) {
 
 int main(int argc, char** argv) {
   const char* dir = nullptr;
-  const char* out = "/dev/null";
+  const char* out = nullptr;
   int i = 1;
   for (; i < argc; ++i) {
     if (std::strcmp(argv[i], "-C") == 0 && i + 1 < argc) dir = argv[++i];
@@ -53,8 +54,14 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
-    int fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) dup2(fd, 1);
+    int fd = out ? open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644) : open("/tmp", O_WRONLY | O_TMPFILE, 0600);
+    if (fd < 0 && !out) {  // a file system without O_TMPFILE
+      char name[] = "/tmp/measure.XXXXXX";
+      fd = mkstemp(name);
+      if (fd >= 0) unlink(name);
+    }
+    if (fd < 0) _exit(127);
+    dup2(fd, 1);
     if (dir && chdir(dir) != 0) _exit(127);
     execvp(argv[i], argv + i);
     _exit(127);

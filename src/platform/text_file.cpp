@@ -380,28 +380,10 @@ const char* findBreak(const char* p, const char* end, const char* readable) {
   return p;
 }
 
-// The common line: whole in the buffer, shorter than 63 bytes, with one CR
-// just before its LF. It is moved as 64 bytes, without a call. -1 when the
-// line is not of that kind.
-int readShortLine(TextFile& f, char* line, int size) {
-  const char* from = f.buffer + f.start;
-  if (f.fill - f.start < 64 || size < 65) return -1;
-  uint64_t hits = breaksIn64(from);
-  if (hits == 0) return -1;
-  int at = __builtin_ctzll(hits);
-  if (at >= 63 || from[at] != '\r' || from[at + 1] != '\n') return -1;
-  std::memcpy(line, from, 64);
-  line[at] = '\n';
-  line[at + 1] = '\0';
-  f.start += size_t(at) + 2;
-  return at + 1;
-}
-}  // namespace
-
-int readLine(TextFile& f, char* line, int size) {
+// Any line: long, cut by the size limit or the end of the block, or with a
+// CR of its own.
+[[gnu::noinline]] int readAnyLine(TextFile& f, char* line, int size) {
   if (!isOpen(f) || size < 2) return 0;
-  int shortLine = readShortLine(f, line, size);
-  if (shortLine >= 0) return shortLine;
   size_t want = size_t(size - 1);
   size_t got = 0;
   // Text mode drops every CR before the limit counts the bytes.
@@ -430,6 +412,27 @@ int readLine(TextFile& f, char* line, int size) {
   }
   line[got] = '\0';
   return int(got);
+}
+}  // namespace
+
+int readLine(TextFile& f, char* line, int size) {
+  // The common line is whole in the buffer, shorter than 63 bytes, with one
+  // CR just before its LF: one 64-byte probe finds its end, and it is moved
+  // as 64 bytes without a call. (A closed file has nothing in its buffer.)
+  size_t start = f.start;
+  if (f.fill - start >= 64 && size >= 65) {
+    const char* from = f.buffer + start;
+    uint64_t hits = breaksIn64(from);
+    int at = hits ? __builtin_ctzll(hits) : 64;
+    if (at < 63 && from[at] == '\r' && from[at + 1] == '\n') {
+      std::memcpy(line, from, 64);
+      line[at] = '\n';
+      line[at + 1] = '\0';
+      f.start = start + size_t(at) + 2;
+      return at + 1;
+    }
+  }
+  return readAnyLine(f, line, size);
 }
 
 bool writeText(TextFile& f, const char* text, size_t len) {
