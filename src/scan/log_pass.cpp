@@ -25,6 +25,14 @@ enum class Next { ReadOn, PassEnds };
 
 Next ended(bool logEnded) { return logEnded ? Next::PassEnds : Next::ReadOn; }
 
+// strncmp(line, text, N - 1) == 0, without a call: line is a whole line
+// buffer, and text holds no NUL, so bytes after a NUL in line cannot match.
+template <std::size_t N>
+bool startsWith(const char* line, const char (&text)[N]) {
+  static_assert(N - 1 <= sizeof PassState::currentLine);
+  return std::memcmp(line, text, N - 1) == 0;
+}
+
 // The chain of line tests, in order; the first that takes the line decides.
 Next dispatch(PassState& pass) {
   char* line = pass.currentLine;
@@ -51,12 +59,12 @@ Next dispatch(PassState& pass) {
     printNotice(kColourTelegram, "-- Found Telegram --");
     if (cutTelegram(pass)) return Next::PassEnds;
   }
-  if (line[0] == '-' && std::strncmp(line, "-- entering roo", 15) == 0) {
+  if (startsWith(line, "-- entering roo")) {
     enterStartDirectory();
     printNotice(kColourChat, "== Found chat log ==");
     return ended(cutChat(pass));
   }
-  if (line[0] == 'N' && std::strncmp(line, "Number :", 8) == 0) {
+  if (startsWith(line, "Number :")) {
     // The line after it is a topic, a mail, or goes on to the sent-mail test.
     if (!nextLine(pass, line)) return Next::PassEnds;
     enterStartDirectory();
@@ -73,10 +81,10 @@ Next dispatch(PassState& pass) {
     if (board == BoardOutcome::LogEnded) return Next::PassEnds;
     if (board == BoardOutcome::Done) return Next::ReadOn;
   }
-  if (runOptions.talkRoom && line[0] == '[' && std::strncmp(line, "[Room", 5) == 0) {
+  if (runOptions.talkRoom && startsWith(line, "[Room")) {
     if (cutRoom(pass) == RoomOutcome::LogEnded) return Next::PassEnds;
   }
-  if (runOptions.talkRoom && line[0] == '-' && std::strncmp(line, "-- Room", 7) == 0) {
+  if (runOptions.talkRoom && startsWith(line, "-- Room")) {
     return ended(cutRoom(pass) == RoomOutcome::LogEnded);
   }
   return Next::ReadOn;
