@@ -33,28 +33,37 @@ bool startsWith(const char* line, const char (&text)[N]) {
   return std::memcmp(line, text, N - 1) == 0;
 }
 
+// A line equal to text (jstrcmp, or jstrncmp over its whole length) begins
+// with its first four bytes: a quick look before the whole comparison.
+template <std::size_t N>
+bool beginsLike(const char* line, const char (&text)[N]) {
+  static_assert(N > 4);
+  return std::memcmp(line, text, 4) == 0;
+}
+
+// Every line test needs one of these first bytes; most host text has none.
+bool mayBeTested(const char* line) {
+  unsigned char first = static_cast<unsigned char>(line[0]);
+  return first == 0x1b || first == static_cast<unsigned char>(kTelegramSent[0]) || first == '-' || first == 'N' ||
+         first == '[' || first == '<';
+}
+
 // The chain of line tests, in order; the first that takes the line decides.
 Next dispatch(PassState& pass) {
   char* line = pass.currentLine;
-  // Every test needs one of these first bytes; most host text has none.
-  unsigned char first = static_cast<unsigned char>(line[0]);
-  if (first != 0x1b && first != static_cast<unsigned char>(kTelegramSent[0]) && first != '-' && first != 'N' &&
-      first != '[' && first != '<')
-    return Next::ReadOn;
-
   // A lone attribute reset without a line end closes a recording.
   if (line[0] == '\x1b' && line[1] != '\0' && line[2] == 'm' && line[3] == '\0') {
     endOfLog(pass);
     return Next::PassEnds;
   }
-  // Each test looks at the first byte before it calls a comparison: a
-  // tenth of host lines get this far, and a call costs more than the test.
-  if (line[0] == kTelegramSent[0] && jstrncmp(line, kTelegramSent, 2) == 0) {
+  // Each test looks at the first bytes before it calls a comparison: a
+  // tenth of host lines get this far, and a call costs more than the look.
+  if (beginsLike(line, kTelegramSent) && jstrncmp(line, kTelegramSent, 2) == 0) {
     enterStartDirectory();
     printNotice(kColourTelegram, "-- Sending Telegram --");
     sendTelegram(line);  // cleaned in place; the cleaned line goes on
   }
-  if (line[0] == kTelegramArrived[0] && jstrcmp(line, kTelegramArrived) == 0) {
+  if (beginsLike(line, kTelegramArrived) && jstrcmp(line, kTelegramArrived) == 0) {
     enterStartDirectory();
     printNotice(kColourTelegram, "-- Found Telegram --");
     if (cutTelegram(pass)) return Next::PassEnds;
@@ -71,7 +80,7 @@ Next dispatch(PassState& pass) {
     if (jstrncmp(line, "Subject: ", 9) == 0) return ended(cutTopic(pass));
     if (jstrncmp(line, "Sender : ", 9) == 0) return ended(cutMail(pass));
   }
-  if (line[0] == kSendMailLine[0] && jstrcmp(line, kSendMailLine) == 0) {
+  if (beginsLike(line, kSendMailLine) && jstrcmp(line, kSendMailLine) == 0) {
     enterStartDirectory();
     pass.mailFromNote = 0;
     return ended(cutSendMail(pass));
@@ -116,7 +125,10 @@ int16_t cutLog(const char* path, int16_t slot) {
   screenPrint("\n");
   for (;;) {
     enterStartDirectory();
-    if (!nextLine(pass, pass.currentLine)) return 0;
+    // Host text that no test takes changes nothing, not even the directory.
+    do {
+      if (!nextLine(pass, pass.currentLine)) return 0;
+    } while (!mayBeTested(pass.currentLine));
     if (dispatch(pass) == Next::PassEnds) return 0;
   }
 }
