@@ -1,5 +1,6 @@
 #include "scan/log_pass.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -42,11 +43,13 @@ bool beginsLike(const char* line, const char (&text)[N]) {
 }
 
 // Every line test needs one of these first bytes; most host text has none.
-bool mayBeTested(const char* line) {
-  unsigned char first = static_cast<unsigned char>(line[0]);
-  return first == 0x1b || first == static_cast<unsigned char>(kTelegramSent[0]) || first == '-' || first == 'N' ||
-         first == '[' || first == '<';
-}
+constexpr std::array<bool, 256> kTestedFirstBytes = [] {
+  std::array<bool, 256> tested{};
+  for (char first : {'\x1b', kTelegramSent[0], '-', 'N', '[', '<'}) tested[static_cast<unsigned char>(first)] = true;
+  return tested;
+}();
+
+bool mayBeTested(const char* line) { return kTestedFirstBytes[static_cast<unsigned char>(line[0])]; }
 
 // The chain of line tests, in order; the first that takes the line decides.
 Next dispatch(PassState& pass) {
