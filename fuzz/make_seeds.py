@@ -41,7 +41,8 @@ BOARD = log("<ABC.DEF>\n", "Type [?] for help.\n", ESC + "[m\n")
 seed("telegram_sent", R, 0, 0, log("電文 Taro hello\n", "電文\n", "電文 ab\bc\tx\n"))
 seed("telegram_arrived", D, OLD_CAPTURES, 0,
      log("-- 電報が届きました --\n", "*Taro\n", "hello there\n", "second\n", "pair\n", "-- 以上です --\n",
-         "-- 電報が届きました --\n", "-- 以上です --\n", "odd\n", "-- 以上です --\n"))
+         "-- 電報が届きました --\n", "-- 以上です --\n", "odd\n", "-- 以上です --\n",
+         "-- 電報が届きました --\n", "*a\n", "b\n", "*c\n", "-- 以上です --\n", "after\n"))
 seed("chat", D | R, 0, 0,
      log("-- entering room 3 --\n", "[Taro] hi\n", ESC + "[m[Hanako] yo\n", ESC + "[33m[no] x\n",
          "電文 Hanako psst\n", "-- 電報が届きました --\n", "a\n", "b\n", "-- 以上です --\n",

@@ -56,12 +56,14 @@ TEST(CutTelegram, JoinsTwoBodyLinesToARecord) {
        {{"telegram.log", fileOf("{stamp}\nfrom TARO hello\n")}}, kFound},
       {"four body lines", logOf(head + "*a\nb\n*c\nd\n" + end), {},
        {{"telegram.log", fileOf("{stamp}\na b\nc d\n")}}, kFound},
-      // The closing line in a second place is body text; the block ends at
-      // the next one in a first place, and the pass reads on after it.
-      {"odd number of body lines", logOf(head + "*a\nb\n*c\n" + end + end + "電文X\n"), {},
-       {{"telegram.log", fileOf("{stamp}\na b\nc " + end + "Telegram send toX\n")}}, kFound + kSending},
-      {"closing line first after the header", logOf(head + end + "b\n" + end), {},
-       {{"telegram.log", fileOf("{stamp}\n- 以上です -- b\n")}}, kFound},
+      // The closing line ends the block wherever it stands: a first line
+      // left without its second is written alone, with its line end, and
+      // the pass reads on after the block.
+      {"odd number of body lines", logOf(head + "*a\nb\n*c\n" + end + "電文X\n"), {},
+       {{"telegram.log", fileOf("{stamp}\na b\nc\nTelegram send toX\n")}}, kFound + kSending},
+      {"closing line first after the header", logOf(head + end + "電文X\n"), {},
+       {{"telegram.log", fileOf("{stamp}\nTelegram send toX\n")}}, kFound + kSending},
+      {"one-byte first line alone", logOf(head + "\n" + end), {}, {{"telegram.log", fileOf("{stamp}\n\n")}}, kFound},
       {"one-byte first line", logOf(head + "\nb\n" + end), {},
        {{"telegram.log", fileOf("{stamp}\nb\n")}}, kFound},
       {"body lines are neither cleaned nor echoed", logOf(head + "*a\bb\n[c]\n" + end), {"-r"},
@@ -83,6 +85,12 @@ TEST(CutTelegram, PairsLongerThanALineAreWrittenWhole) {
   std::string log = head + std::string(510, 'c') + "\r\ntail\r\n" + logOf("-- 以上です --\n");
   std::string pair = std::string(253, 'c') + " " + std::string(255, 'c');
   expectCut({"509-byte pair", log, {}, {{"telegram.log", stampLine() + pair + "tail\r\n"}}, kFound});
+  // A first piece that the closing line follows at once is written alone
+  // and given the line end it lacks, so the next record starts a line.
+  std::string glued = head + std::string(255, 'c') + logOf("-- 以上です --\n電文X\n");
+  expectCut({"first piece closed", glued, {},
+             {{"telegram.log", stampLine() + std::string(254, 'c') + "\r\n" + fileOf("Telegram send toX\n")}},
+             kFound + kSending});
 }
 
 TEST(CutTelegram, TheLogEndingInsideABlockKeepsTheWrittenPairs) {

@@ -39,22 +39,29 @@ void sendTelegram(char* line) {
 bool cutTelegram(PassState& pass) {
   char line[256];
   openCapture(sideStream, "telegram.log");
+  // The closing line ends the block wherever it stands, so that a block
+  // with an odd number of body lines does not run on into the log.
   if (!nextLine(pass, line)) return true;
-  for (;;) {
+  while (jstrcmp(line, kTelegramEnd) != 0) {
     // The first line of a pair loses its first byte, and its line end
     // becomes a blank that joins it to the second.
     size_t first = std::strlen(line);
     size_t kept = first > 1 ? first - 1 : 0;
     std::memcpy(pair, line + 1, kept);
-    if (kept > 0) pair[kept - 1] = ' ';
+    pair[kept] = '\0';
     if (!nextLine(pass, line)) return true;
+    if (jstrcmp(line, kTelegramEnd) == 0) {
+      // A first line without its second keeps its line end, or is given
+      // one, so the next record begins a line of its own.
+      if (kept == 0 || pair[kept - 1] != '\n') std::strcpy(pair + kept, "\n");
+      put(sideStream, pair);
+      break;
+    }
+    if (kept > 0) pair[kept - 1] = ' ';
     size_t second = std::strlen(line);
     std::memcpy(pair + kept, line, second + 1);
     put(sideStream, pair);
-
-    // The closing line counts only where a pair would begin.
     if (!nextLine(pass, line)) return true;
-    if (jstrcmp(line, kTelegramEnd) == 0) break;
   }
   closeCapture(sideStream);
   return false;
