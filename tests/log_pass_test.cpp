@@ -25,7 +25,7 @@ TEST(LogPass, EndsAtTheEndOfTheDataAndDeletesWithD) {
       {"attribute reset ends the pass early", "\x1b[m"},
       {"last line without line end", "a\r\nno end"},
       {"ctrl-z ends the data", "a\r\n\x1a\x1b[m\r\nrest"},
-      {"binary", std::string("\x00\xff\x1b\x81\x0d\x0a\x00\x00<>\x0a\x93", 13)},
+      {"binary", std::string("\x00\xff\x1b\x81\x0d\x0a\x00\x00<<\x0a\x93", 13)},
   };
   for (const Row& row : rows) {
     Sandbox box;
@@ -48,6 +48,21 @@ TEST(LogPass, HostileLinesNeitherCrashNorWrite) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(box.files(), (Files{{"A.LOG", log}, {"telegram.log", stampLine()}}));
   }
+}
+
+// Terminals padded with NUL bytes. Read as a line end, a NUL would lose the
+// rest of its line and glue what follows onto it, and an attribute reset
+// before one would end the pass with the log unread.
+TEST(LogPass, NulBytesAreDroppedAsCarriageReturnsAre) {
+  const std::string nul(1, '\0');
+  std::string log = "-- entering room\r\n[a] h" + nul + "i\r" + nul + "\n" + nul + nul + "[b] x\r\n-- exit --\r\n" +
+                    "\x1b[m" + nul + "\r\nNumber : 1\r\nSubject: s" + nul + "\r\nt\r\nNEWS>\r\n";
+  Sandbox box;
+  box.write("A.LOG", log);
+  RunResult r = box.run({"-h", "A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(box.read("chat.log"), stampLine() + "[a] hi\r\n[b] x\r\n");
+  EXPECT_EQ(box.read("topics.log"), stampLine() + "t\r\n");
 }
 
 TEST(LogPass, StampIsAppendedToAnExistingTelegramLog) {

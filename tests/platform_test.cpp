@@ -80,20 +80,22 @@ TEST_F(TextFileTest, LongLinesArriveInPiecesCountedAfterCarriageReturnsGo) {
   closeFile(file);
 }
 
-TEST_F(TextFileTest, NulBytesAreData) {
-  box.write("nul.txt", std::string("a\0b\nc", 5));
+TEST_F(TextFileTest, NulBytesAreDroppedAsCarriageReturnsAre) {
+  box.write("nul.txt", std::string("a\0b\r\0\nc\0", 8));
   ASSERT_TRUE(openForRead(file, "nul.txt"));
   char line[256];
-  EXPECT_EQ(readLine(file, line, 256), 4);
-  EXPECT_EQ(std::string(line, 4), std::string("a\0b\n", 4));
+  EXPECT_EQ(readLine(file, line, 256), 3);
+  EXPECT_STREQ(line, "ab\n");
   EXPECT_EQ(readLine(file, line, 256), 1);
+  EXPECT_STREQ(line, "c");
   closeFile(file);
 }
 
 // Lines of every length around what the reader takes at once, across the
 // ends of its blocks, with stray CRs and NULs, read into buffers of many
-// sizes: each piece is what fgets gives on the text with its CRs dropped.
-TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturns) {
+// sizes: each piece is what fgets gives on the text with its CRs and NULs
+// dropped.
+TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
   const std::string alphabet("abcdefgh\x82\xa0\r\0", 12);
   const char* ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r\r\n", "\r"};
   uint32_t seed = 7;
@@ -110,7 +112,7 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturns) {
   box.write("mixed.txt", data);
   std::string text;
   for (char c : data)
-    if (c != '\r') text += c;
+    if (c != '\r' && c != '\0') text += c;
 
   ASSERT_TRUE(openForRead(file, "mixed.txt"));
   const int sizes[] = {256, 65, 64, 63, 66, 2, 3, 100, 256, 129};

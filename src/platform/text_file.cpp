@@ -340,14 +340,15 @@ void forgetFileHeads() {
 }
 
 namespace {
-// Bit i set when p[i] is a CR or an LF, for the 64 bytes at p. Log lines
-// end in CR LF, so one scan finds both; nearly every line is shorter than
-// 64 bytes, so its end is found at the first try (SSE2 where there is one,
-// else plain vectors).
+// Bit i set when p[i] is an LF, or a CR or NUL that reading drops, for the
+// 64 bytes at p. Log lines end in CR LF, so one scan finds both; nearly
+// every line is shorter than 64 bytes, so its end is found at the first try
+// (SSE2 where there is one, else plain vectors).
 #if defined(__SSE2__)
 inline uint64_t breaksIn16(const char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  const __m128i hit = _mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
   return unsigned(_mm_movemask_epi8(hit));
 }
 #else
@@ -355,7 +356,7 @@ inline uint64_t breaksIn16(const char* p) {
   typedef unsigned char Bytes __attribute__((vector_size(16)));
   Bytes v;
   std::memcpy(&v, p, 16);
-  Bytes hit = (v == '\n') | (v == '\r');
+  Bytes hit = (v == '\n') | (v == '\r') | (v == 0);
   uint64_t bits = 0;
   for (int i = 0; i < 16; ++i) bits |= uint64_t(hit[i] & 1) << i;
   return bits;
@@ -366,7 +367,7 @@ inline uint64_t breaksIn64(const char* p) {
   return breaksIn16(p) | breaksIn16(p + 16) << 16 | breaksIn16(p + 32) << 32 | breaksIn16(p + 48) << 48;
 }
 
-// The first CR or LF in [p, end), or end. Bytes up to `readable` (what was
+// The first CR, LF or NUL in [p, end), or end. Bytes up to `readable` (what was
 // read) may be looked at; only a match before `end` counts.
 const char* findBreak(const char* p, const char* end, const char* readable) {
   for (; p < end && readable - p >= 64; p += 64) {
@@ -376,17 +377,18 @@ const char* findBreak(const char* p, const char* end, const char* readable) {
     return at < end ? at : end;
   }
   if (p >= end) return end;
-  while (p < end && *p != '\n' && *p != '\r') ++p;
+  while (p < end && *p != '\n' && *p != '\r' && *p != '\0') ++p;
   return p;
 }
 
 // Any line: long, cut by the size limit or the end of the block, or with a
-// CR of its own.
+// CR or NUL of its own.
 [[gnu::noinline]] int readAnyLine(TextFile& f, char* line, int size) {
   if (!isOpen(f) || size < 2) return 0;
   size_t want = size_t(size - 1);
   size_t got = 0;
-  // Text mode drops every CR before the limit counts the bytes.
+  // Text mode drops every CR before the limit counts the bytes, and so do
+  // we every NUL: terminals padded with them, and one would end the line.
   while (got < want) {
     if (f.start == f.fill && !refill(f)) break;
     const char* from = f.buffer + f.start;
@@ -399,6 +401,7 @@ const char* findBreak(const char* p, const char* end, const char* readable) {
     f.start += take;
     if (brk == window) continue;
     f.start += 1;
+    if (*brk == '\0') continue;
     if (*brk == '\n') {
       line[got++] = '\n';
       break;

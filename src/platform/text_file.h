@@ -1,6 +1,7 @@
-// DOS text-mode files. Reading drops every CR byte and ends the data at a
-// Ctrl-Z; writing turns every "\n" into CR LF. Files are only ever read or
-// appended to, never truncated.
+// DOS text-mode files. Reading drops every CR byte, and every NUL byte
+// (terminals padded with them), and ends the data at a Ctrl-Z; writing
+// turns every "\n" into CR LF. Files are only ever read or appended to,
+// never truncated.
 //
 // Every open TextFile is known to one owner list, so that closeAllFiles can
 // flush and close them from anywhere (the end of a log, the end of the run).
@@ -53,8 +54,9 @@ bool openForAppend(TextFile& file, const char* path);
 bool isOpen(const TextFile& file);
 
 /// Reads like fgets with a buffer of `size` bytes: at most size-1 bytes, up
-/// to and including the next "\n", then a NUL. Returns the number of bytes
-/// stored (NUL bytes of the data count), 0 when there is no more data.
+/// to and including the next "\n", then a NUL; CR and NUL bytes of the data
+/// are dropped first. Returns the number of bytes stored, 0 when there is no
+/// more data.
 int readLine(TextFile& file, char* line, int size);
 
 /// Appends `len` bytes in text mode. False once the file has failed.
