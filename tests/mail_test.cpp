@@ -157,11 +157,9 @@ class SendMailFromNote : public testing::Test {
   char before_[4096];
 };
 
-TEST_F(SendMailFromNote, ReturnsTheCleanedEndingLineAndClearsTheFlag) {
-  passState.mailFromNote = kMailFromNote;
-  EXPECT_FALSE(cutSendMail(passState));
+TEST_F(SendMailFromNote, ReturnsTheCleanedEndingLine) {
+  EXPECT_EQ(cutSendMail(passState), PieceEnd::Done);
   EXPECT_STREQ(passState.currentLine, ".\n");
-  EXPECT_EQ(passState.mailFromNote, 0);
   EXPECT_EQ(currentDirectory(), startDirectory());
   char next[256];
   ASSERT_GT(readLine(logStream, next, sizeof next), 0);
@@ -169,12 +167,5 @@ TEST_F(SendMailFromNote, ReturnsTheCleanedEndingLineAndClearsTheFlag) {
   flushAllFiles();
   EXPECT_EQ(box_.read("sendmail.log"), stampLine());
   EXPECT_FALSE(box_.exists("BOARD/sendmail.log"));
-}
-
-TEST_F(SendMailFromNote, FromTheDispatcherTheFlagStaysClear) {
-  passState.mailFromNote = 0;
-  EXPECT_FALSE(cutSendMail(passState));
-  EXPECT_STREQ(passState.currentLine, ".\n");
-  EXPECT_EQ(passState.mailFromNote, 0);
 }
 }  // namespace

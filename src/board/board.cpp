@@ -16,7 +16,6 @@
 BoardState board;
 
 BoardStep processHeader(PassState& pass) {
-  pass.nestedBoard = 0;
   enterStartDirectory();
   // The header carries its own line end.
   printNotice(kColourBoard, pass.currentLine, false);
@@ -56,10 +55,10 @@ void enterBoardDir(PassState& pass) {
   board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
 }
 
-BoardOutcome cutBoard(PassState& pass) {
+PieceEnd cutBoard(PassState& pass) {
   const char* line = pass.currentLine;
-  if (jstrncmp(line, kTerminalSettingsTitle, kTerminalSettingsChars) == 0) return BoardOutcome::Declined;
-  if (std::strncmp(line, kMailMenuStart, std::strlen(kMailMenuStart)) == 0) return BoardOutcome::Declined;
+  if (jstrncmp(line, kTerminalSettingsTitle, kTerminalSettingsChars) == 0) return PieceEnd::Declined;
+  if (std::strncmp(line, kMailMenuStart, std::strlen(kMailMenuStart)) == 0) return PieceEnd::Declined;
   pass.keepFirstLine = 1;
   BoardStep step = BoardStep::Header;
   for (;;) {
@@ -68,8 +67,8 @@ BoardOutcome cutBoard(PassState& pass) {
       case BoardStep::Wait: step = waitForNote(pass); break;
       case BoardStep::NoteStart: step = startNote(pass); break;
       case BoardStep::Body: step = cutNoteBody(pass); break;
-      case BoardStep::Done: return BoardOutcome::Done;
-      case BoardStep::LogEnded: return BoardOutcome::LogEnded;
+      case BoardStep::Done: return PieceEnd::Done;
+      case BoardStep::LogEnded: return PieceEnd::LogEnded;
     }
   }
 }

@@ -1,8 +1,8 @@
 // Board notes: board headers, board directories, note files and bodies.
 #pragma once
 #include "scan/pass_state.h"
+#include "scan/piece_end.h"
 
-enum class BoardOutcome { Declined, Done, LogEnded };
-
-/// Entered with a line of board header shape in currentLine.
-BoardOutcome cutBoard(PassState& pass);
+/// Entered with a line of board header shape in currentLine. Declined for
+/// the two host screens that have that shape too.
+PieceEnd cutBoard(PassState& pass);

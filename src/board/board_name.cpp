@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "text/ascii.h"
 #include "text/sjis.h"
 
 namespace {
@@ -25,7 +26,6 @@ void copyDirPart(char* out, const char* from, size_t len) {
   makeHarmless(out);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool isDosDirectoryName(const char* part, size_t len) {
@@ -100,15 +100,15 @@ int16_t buildNoteFileName(const char* notePrefix, const char* noteLine, char* ou
   // A number of five digits or more keeps them all, so that it cannot take
   // the file of the note its first four digits name.
   bool allDigits = textLen == 4;
-  for (size_t i = 0; i < textLen; ++i) allDigits = allDigits && isDigit(text[i]);
+  for (size_t i = 0; i < textLen; ++i) allDigits = allDigits && isAsciiDigit(text[i]);
   if (allDigits)
-    while (isDigit(text[textLen])) ++textLen;
+    while (isAsciiDigit(text[textLen])) ++textLen;
 
   long number = 0;
   size_t i = 0;
   bool negative = false;
   if (i < textLen && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  for (; i < textLen && isDigit(text[i]) && number < 100000; ++i) number = number * 10 + (text[i] - '0');
+  for (; i < textLen && isAsciiDigit(text[i]) && number < 100000; ++i) number = number * 10 + (text[i] - '0');
   if (negative) number = -number;
 
   const char* zeros = number >= 1 && number <= 9 ? "00" : number >= 10 && number <= 99 ? "0" : "";

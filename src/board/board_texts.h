@@ -18,7 +18,8 @@ inline constexpr char kScanPrompt[] = "(l/TAB) go next  (BS) return  (^D) quit :
 inline constexpr char kResponseLine[] = "\x1b[36m----  Response  ----\n";
 inline constexpr int kResponseStartBytes = 20;
 inline constexpr char kOpenPrompt[] = "OPEN>";
-inline constexpr char kMainPrompt[] = "MAIN>>";
+/// The main menu's prompt as a board scan ends in it; its six bytes end a note.
+inline constexpr char kBoardMainPrompt[] = "MAIN>>";
 inline constexpr char kNoteWord[] = "Note";
 inline constexpr char kBaseNoteMark[] = "[ BASENOTE";
 inline constexpr char kBaseNoteStart[] = "[ BASENO";

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/ascii.h"
+
 namespace {
 constexpr size_t kCommonBytes = 21;
 constexpr size_t kLevel2BaseBytes = 26;
@@ -79,8 +81,7 @@ bool readExtended(const unsigned char* header, size_t at, size_t size, size_t en
 
 unsigned char foldedName(unsigned char c) {
   if (c == '\\' || c == 0xff) return '/';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-  return c;
+  return static_cast<unsigned char>(upperAscii(char(c)));
 }
 
 bool isSeparator(char c) { return foldedName(static_cast<unsigned char>(c)) == '/'; }

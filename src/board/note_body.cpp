@@ -8,8 +8,6 @@
 #include "board/board_texts.h"
 #include "capture/mail.h"
 #include "platform/directory.h"
-#include "platform/screen.h"
-#include "run/options.h"
 #include "scan/streams.h"
 #include "text/sjis.h"
 
@@ -17,11 +15,6 @@ namespace {
 void endNote() {
   enterStartDirectory();
   closeCapture(captureStream);
-}
-
-void writeNoteLine(const char* line) {
-  put(captureStream, line);
-  if (runOptions.displayLog) screenPrintf("log:%s", line);
 }
 
 bool isHeader(const char* line, size_t len) {
@@ -56,7 +49,7 @@ BoardStep cutNoteBody(PassState& pass) {
       return BoardStep::Done;
     }
     if (std::strncmp(line, kOpenPrompt, std::strlen(kOpenPrompt)) == 0) continue;
-    if (std::strncmp(line, kMainPrompt, std::strlen(kMainPrompt)) == 0) {
+    if (std::strncmp(line, kBoardMainPrompt, std::strlen(kBoardMainPrompt)) == 0) {
       endNote();
       return BoardStep::Done;
     }
@@ -71,9 +64,9 @@ BoardStep cutNoteBody(PassState& pass) {
       }
       if (std::strncmp(lookAhead, kBaseNoteStart, std::strlen(kBaseNoteStart)) != 0) {
         put(captureStream, line);
-        writeNoteLine(lookAhead);
+        keepLine(captureStream, lookAhead, "log:");
       } else {
-        writeNoteLine(line);
+        keepLine(captureStream, line, "log:");
       }
       continue;
     }
@@ -83,10 +76,9 @@ BoardStep cutNoteBody(PassState& pass) {
       continue;
     }
     if (jstrcmp(line, kSendMailLine) == 0) {
-      pass.mailFromNote = kMailFromNote;
-      if (cutSendMail(pass)) return BoardStep::LogEnded;
+      if (cutSendMail(pass) == PieceEnd::LogEnded) return BoardStep::LogEnded;
       // The line that ended the mail, cleaned, is a line of the note.
     }
-    writeNoteLine(line);
+    keepLine(captureStream, line, "log:");
   }
 }

@@ -28,11 +28,6 @@ void setNotePath() {
 // The note's file name relative to the current directory.
 const char* openName() { return board.inBoardDir ? board.noteFileName : board.notePath; }
 
-void echoWritten(const char* line) {
-  put(captureStream, line);
-  if (runOptions.displayLog) screenPrintf("log:%s", line);
-}
-
 void writeNewNoteBlock(PassState& pass) {
   bool title = board.firstLine[0] == 'T';
   put(captureStream, board.noteLine);
@@ -62,7 +57,7 @@ void openNoteFile() {
 BoardStep startNote(PassState& pass) {
   std::memcpy(board.noteLine, pass.currentLine, sizeof board.noteLine);
   enterBoardDir(pass);
-  pass.noteNumber = buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
+  buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
   pass.nestedBoard = 0;
   setNotePath();
 
@@ -94,10 +89,10 @@ BoardStep startNote(PassState& pass) {
       // The log ended before the note could be compared: keep the old file
       // as it is and add what the log still had.
       openNoteFile();
-      echoWritten(board.noteLine);
-      if (board.startedByLookAhead) echoWritten(board.baseLine);
-      echoWritten(board.firstLine);
-      if (haveSecond) echoWritten(board.secondLine);
+      keepLine(captureStream, board.noteLine, "log:");
+      if (board.startedByLookAhead) keepLine(captureStream, board.baseLine, "log:");
+      keepLine(captureStream, board.firstLine, "log:");
+      if (haveSecond) keepLine(captureStream, board.secondLine, "log:");
       endOfLog(pass);
       return BoardStep::LogEnded;
     } else {

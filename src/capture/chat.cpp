@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "capture/telegram.h"
-#include "platform/screen.h"
-#include "run/options.h"
 #include "scan/streams.h"
 #include "text/notice.h"
 #include "text/sjis.h"
@@ -16,12 +14,12 @@ constexpr char kExitLine[] = "-- exit --\n";
 constexpr size_t kEscapeSkip = 3;
 }  // namespace
 
-bool cutChat(PassState& pass) {
+PieceEnd cutChat(PassState& pass) {
   char line[256];
   openCapture(captureStream, "chat.log");
   putStamp(captureStream, pass);
   for (;;) {
-    if (!nextLine(pass, line)) return true;
+    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     if (std::strcmp(line, kExitLine) == 0) break;
 
     // The host colours message lines with a short escape in front; exactly
@@ -37,13 +35,12 @@ bool cutChat(PassState& pass) {
     }
     if (jstrcmp(line, kTelegramArrived) == 0) {
       printNotice(kColourTelegram, "-- Found Telegram --");
-      if (cutTelegram(pass)) return true;
+      if (cutTelegram(pass) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
     }
     if (line[0] == '[') {
-      put(captureStream, line);
-      if (runOptions.displayLog) screenPrint(line);
+      keepLine(captureStream, line);
     }
   }
   closeCapture(captureStream);
-  return false;
+  return PieceEnd::Done;
 }

@@ -1,6 +1,6 @@
 // Chat rooms, from "-- entering room" to "-- exit --", cut into chat.log.
 #pragma once
 #include "scan/pass_state.h"
+#include "scan/piece_end.h"
 
-/// True when the log ended inside the room.
-bool cutChat(PassState& pass);
+PieceEnd cutChat(PassState& pass);

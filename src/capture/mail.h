@@ -1,6 +1,7 @@
 // Mail received (into mail.log) and sent (cleaned, into sendmail.log).
 #pragma once
 #include "scan/pass_state.h"
+#include "scan/piece_end.h"
 
 // [メール送信]
 inline constexpr char kSendMailLine[] = "[\x83\x81\x81\x5b\x83\x8b\x91\x97\x90\x4d]\n";
@@ -8,13 +9,10 @@ inline constexpr char kSendMailLine[] = "[\x83\x81\x81\x5b\x83\x8b\x91\x97\x90\x
 inline constexpr char kUnknownRecipient[] =
     "-- \x88\xb6\x90\xe6\x90\x6c\x95\x73\x96\xbe\x82\xc5\x82\xb7 --\n";
 
-/// mailFromNote while a sent mail begun inside a board note runs.
-inline constexpr int16_t kMailFromNote = 16;
+/// Entered with the "Sender : " line in currentLine.
+PieceEnd cutMail(PassState& pass);
 
-/// Entered with the "Sender : " line in currentLine. True when the log ended.
-bool cutMail(PassState& pass);
-
-/// Entered with the "[メール送信]" line in currentLine. With mailFromNote 16
-/// it returns with the line that ended the mail, cleaned, in currentLine
-/// (and mailFromNote back at 0). True when the log ended.
-bool cutSendMail(PassState& pass);
+/// Entered with the "[メール送信]" line in currentLine. Returns with the line
+/// that ended the mail, cleaned, in currentLine, where a board note that the
+/// mail was begun in takes it as its own next line.
+PieceEnd cutSendMail(PassState& pass);

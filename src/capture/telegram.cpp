@@ -36,12 +36,12 @@ void sendTelegram(char* line) {
   closeCapture(sideStream);
 }
 
-bool cutTelegram(PassState& pass) {
+PieceEnd cutTelegram(PassState& pass) {
   char line[256];
   openCapture(sideStream, "telegram.log");
   // The closing line ends the block wherever it stands, so that a block
   // with an odd number of body lines does not run on into the log.
-  if (!nextLine(pass, line)) return true;
+  if (!nextLine(pass, line)) return PieceEnd::LogEnded;
   while (jstrcmp(line, kTelegramEnd) != 0) {
     // The first line of a pair loses its first byte, and its line end
     // becomes a blank that joins it to the second.
@@ -49,7 +49,7 @@ bool cutTelegram(PassState& pass) {
     size_t kept = first > 1 ? first - 1 : 0;
     std::memcpy(pair, line + 1, kept);
     pair[kept] = '\0';
-    if (!nextLine(pass, line)) return true;
+    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     if (jstrcmp(line, kTelegramEnd) == 0) {
       // A first line without its second keeps its line end, or is given
       // one, so the next record begins a line of its own.
@@ -61,8 +61,8 @@ bool cutTelegram(PassState& pass) {
     size_t second = std::strlen(line);
     std::memcpy(pair + kept, line, second + 1);
     put(sideStream, pair);
-    if (!nextLine(pass, line)) return true;
+    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
   }
   closeCapture(sideStream);
-  return false;
+  return PieceEnd::Done;
 }

@@ -2,6 +2,7 @@
 // between two notices), cut into telegram.log through sideStream.
 #pragma once
 #include "scan/pass_state.h"
+#include "scan/piece_end.h"
 
 inline constexpr char kTelegramSent[] = "\x93\x64\x95\xb6";  // 電文
 // -- 電報が届きました --
@@ -13,5 +14,5 @@ inline constexpr char kTelegramEnd[] = "-- \x88\xc8\x8f\xe3\x82\xc5\x82\xb7 --\n
 /// Records a sent telegram; cleans `line` in place.
 void sendTelegram(char* line);
 
-/// Cuts a received block after its header line. True when the log ended.
-bool cutTelegram(PassState& pass);
+/// Cuts a received block after its header line.
+PieceEnd cutTelegram(PassState& pass);

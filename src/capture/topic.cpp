@@ -3,8 +3,6 @@
 #include "capture/topic.h"
 
 #include "capture/lines.h"
-#include "platform/screen.h"
-#include "run/options.h"
 #include "scan/streams.h"
 #include "text/notice.h"
 
@@ -12,13 +10,13 @@ namespace {
 constexpr char kNewsPrompt[] = "NEWS>";
 }  // namespace
 
-bool cutTopic(PassState& pass) {
+PieceEnd cutTopic(PassState& pass) {
   char* line = pass.currentLine;
   openCapture(captureStream, "topics.log");
   printNotice(kColourTopicMail, "** Found Topic **");
   putStamp(captureStream, pass);
   for (;;) {
-    if (!nextLine(pass, line)) return true;
+    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     // An escape ending in "m" ends the topic and stands in it as an empty
     // line; the rest of that line is lost.
     if (escapeWith(line, 'm')) {
@@ -26,9 +24,8 @@ bool cutTopic(PassState& pass) {
       break;
     }
     if (startsWith(line, kNewsPrompt)) break;
-    put(captureStream, line);
-    if (runOptions.displayLog) screenPrint(line);
+    keepLine(captureStream, line);
   }
   closeCapture(captureStream);
-  return false;
+  return PieceEnd::Done;
 }

@@ -22,10 +22,6 @@
 PassState passState;
 
 namespace {
-enum class Next { ReadOn, PassEnds };
-
-Next ended(bool logEnded) { return logEnded ? Next::PassEnds : Next::ReadOn; }
-
 // strncmp(line, text, N - 1) == 0, without a call: line is a whole line
 // buffer, and text holds no NUL, so bytes after a NUL in line cannot match.
 template <std::size_t N>
@@ -51,13 +47,15 @@ constexpr std::array<bool, 256> kTestedFirstBytes = [] {
 
 bool mayBeTested(const char* line) { return kTestedFirstBytes[static_cast<unsigned char>(line[0])]; }
 
-// The chain of line tests, in order; the first that takes the line decides.
-Next dispatch(PassState& pass) {
+// The chain of line tests, in order: the first that takes the line decides.
+// A sent telegram, and a piece that declines the line, leave it to the tests
+// after them.
+PieceEnd dispatch(PassState& pass) {
   char* line = pass.currentLine;
   // A lone attribute reset without a line end closes a recording.
   if (line[0] == '\x1b' && line[1] != '\0' && line[2] == 'm' && line[3] == '\0') {
     endOfLog(pass);
-    return Next::PassEnds;
+    return PieceEnd::LogEnded;
   }
   // Each test looks at the first bytes before it calls a comparison: a
   // tenth of host lines get this far, and a call costs more than the look.
@@ -69,37 +67,30 @@ Next dispatch(PassState& pass) {
   if (beginsLike(line, kTelegramArrived) && jstrcmp(line, kTelegramArrived) == 0) {
     enterStartDirectory();
     printNotice(kColourTelegram, "-- Found Telegram --");
-    if (cutTelegram(pass)) return Next::PassEnds;
+    return cutTelegram(pass);
   }
   if (startsWith(line, "-- entering roo")) {
     enterStartDirectory();
     printNotice(kColourChat, "== Found chat log ==");
-    return ended(cutChat(pass));
+    return cutChat(pass);
   }
   if (startsWith(line, "Number :")) {
     // The line after it is a topic, a mail, or goes on to the sent-mail test.
-    if (!nextLine(pass, line)) return Next::PassEnds;
+    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     enterStartDirectory();
-    if (jstrncmp(line, "Subject: ", 9) == 0) return ended(cutTopic(pass));
-    if (jstrncmp(line, "Sender : ", 9) == 0) return ended(cutMail(pass));
+    if (jstrncmp(line, "Subject: ", 9) == 0) return cutTopic(pass);
+    if (jstrncmp(line, "Sender : ", 9) == 0) return cutMail(pass);
   }
   if (beginsLike(line, kSendMailLine) && jstrcmp(line, kSendMailLine) == 0) {
     enterStartDirectory();
-    pass.mailFromNote = 0;
-    return ended(cutSendMail(pass));
+    return cutSendMail(pass);
   }
   if (line[0] == '<' && line[1] != '<' && line[1] != '\0' && line[std::strlen(line) - 2] == '>') {
-    BoardOutcome board = cutBoard(pass);
-    if (board == BoardOutcome::LogEnded) return Next::PassEnds;
-    if (board == BoardOutcome::Done) return Next::ReadOn;
+    PieceEnd board = cutBoard(pass);
+    if (board != PieceEnd::Declined) return board;
   }
-  if (runOptions.talkRoom && startsWith(line, "[Room")) {
-    if (cutRoom(pass) == RoomOutcome::LogEnded) return Next::PassEnds;
-  }
-  if (runOptions.talkRoom && startsWith(line, "-- Room")) {
-    return ended(cutRoom(pass) == RoomOutcome::LogEnded);
-  }
-  return Next::ReadOn;
+  if (runOptions.talkRoom && (startsWith(line, "[Room") || startsWith(line, "-- Room"))) return cutRoom(pass);
+  return PieceEnd::Done;
 }
 }  // namespace
 
@@ -107,9 +98,7 @@ int16_t cutLog(const char* path, int16_t slot) {
   PassState& pass = passState;
   pass.logPath = path;
   pass.slot = slot;
-  pass.mailFromNote = 0;
   pass.nestedBoard = pass.replacedNote = pass.keepFirstLine = pass.newNote = 0;
-  pass.noteNumber = 0;
   pass.logDeleted = false;
   if (isExcludedName(path)) return 0;
 
@@ -132,6 +121,6 @@ int16_t cutLog(const char* path, int16_t slot) {
     do {
       if (!nextLine(pass, pass.currentLine)) return 0;
     } while (!mayBeTested(pass.currentLine));
-    if (dispatch(pass) == Next::PassEnds) return 0;
+    if (dispatch(pass) == PieceEnd::LogEnded) return 0;
   }
 }

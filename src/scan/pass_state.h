@@ -7,12 +7,10 @@ struct PassState {
   int16_t slot = 0;          ///< the log's slot in the LogTable
   char currentLine[256];     ///< the line last read, NUL-terminated
   char workLine[256];        ///< a working copy of a line
-  int16_t mailFromNote = 0;  ///< 16 while a sent mail inside a note runs
   int16_t nestedBoard = 0;
   int16_t replacedNote = 0;
   int16_t keepFirstLine = 0;
   int16_t newNote = 0;
-  int16_t noteNumber = 0;
   bool logDeleted = false;   ///< the end-of-log step removed the log
 };
 

@@ -39,6 +39,11 @@ void put(TextFile& stream, const char* text) {
   if (!writeText(stream, text)) lost(stream, "write");
 }
 
+void keepLine(TextFile& stream, const char* line, const char* echoPrefix) {
+  put(stream, line);
+  if (runOptions.displayLog) screenPrintf("%s%s", echoPrefix, line);
+}
+
 void putStamp(TextFile& stream, const PassState& pass) {
   char stamp[kStampSize];
   formatCaptureStamp(stamp, logTable.fileDate[pass.slot], logTable.fileTime[pass.slot]);

@@ -20,6 +20,10 @@ void openCapture(TextFile& stream, const char* name, int failCode = 2);
 /// Writes `text` as it stands (format "%s"); on failure quit.
 void put(TextFile& stream, const char* text);
 
+/// Writes a line the capture keeps and, with -r, echoes it to the screen
+/// after `echoPrefix` ("", "log:" or "Log:", as each capture's echo reads).
+void keepLine(TextFile& stream, const char* line, const char* echoPrefix = "");
+
 /// Writes the CaptureStamp of the pass's slot.
 void putStamp(TextFile& stream, const PassState& pass);
 

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/screen.h"
 #include "platform/text_file.h"
 #include "run/options.h"
 #include "run/quit.h"
@@ -41,24 +40,19 @@ int stripLeadingEscapes(const char* line, char* out) {
   return removed;
 }
 
-void keep(const char* text) {
-  put(roomStream, text);
-  if (runOptions.displayLog) screenPrintf("Log:%s", text);
-}
-
 void handleLine(char* line) {
   if (line[0] == '\x1b') {
     // A line that opens with two sequences in a row is not talk.
     if (stripLeadingEscapes(line, stripped) != 1) return;
-    keep(cutBS(stripped));
+    keepLine(roomStream, cutBS(stripped), "Log:");
   } else if (line[0] == '[') {
     std::strcpy(cleaned, cutBS(line));
-    if (!endsInTalkCommand(cleaned)) keep(cleaned);
+    if (!endsInTalkCommand(cleaned)) keepLine(roomStream, cleaned, "Log:");
   }
 }
 }  // namespace
 
-int reformRoom(PassState& pass, const char* roomFile) {
+PieceEnd reformRoom(PassState& pass, const char* roomFile) {
   openCapture(roomStream, roomFile, kExitLogReadError);
   char* line = hand;
   char* next = ahead;
@@ -67,26 +61,26 @@ int reformRoom(PassState& pass, const char* roomFile) {
   // three is that.
   if (runOptions.noEscape) {
     for (int i = 0; i < 3; ++i) {
-      if (!nextLine(pass, line)) return 1;
+      if (!nextLine(pass, line)) return PieceEnd::LogEnded;
       if (jstrncmp(line, runOptions.handlePrefix, runOptions.handleLength) == 0) {
-        if (!nextLine(pass, line)) return 1;
+        if (!nextLine(pass, line)) return PieceEnd::LogEnded;
         break;
       }
     }
   }
-  if (!nextLine(pass, line)) return 1;  // passed over unseen
+  if (!nextLine(pass, line)) return PieceEnd::LogEnded;  // passed over unseen
   // Leave lines count only once the talk has begun.
   do {
-    if (!nextLine(pass, line)) return 1;
+    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
   } while (line[0] != '\x1b');
 
   // One line ahead: the line just before a leave line is the user's own
   // leave command and is never written.
   for (;;) {
-    if (!nextLine(pass, next)) return 1;
+    if (!nextLine(pass, next)) return PieceEnd::LogEnded;
     if (isLeaveLine(next)) {
       closeCapture(roomStream);
-      return 0;
+      return PieceEnd::Done;
     }
     handleLine(line);
     std::swap(line, next);

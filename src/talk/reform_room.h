@@ -3,13 +3,13 @@
 // lines cleaned of backspaces, and nothing else.
 #pragma once
 #include "scan/pass_state.h"
+#include "scan/piece_end.h"
 
 // The lines that end a visit, each compared as a whole line.
 inline constexpr char kLeaveForNow[] = "-- \x88\xea\x8e\x9e\x91\xde\x8e\xba\x82\xb5\x82\xdc\x82\xb7 --\n";  // -- 一時退室します --
 inline constexpr char kLeaveRoom[] = "** \x91\xde\x8e\xba\x82\xb5\x82\xdc\x82\xb7 **\n";  // ** 退室します **
 
 /// Reads the visit that follows the room line from logStream into
-/// `roomFile` (start directory current). Returns 0 at its leave line, 1 when
-/// the log ended inside it (the end-of-log step is then done). A room file
+/// `roomFile` (start directory current): Done at its leave line. A room file
 /// that cannot be opened or written ends the run with code 6.
-int reformRoom(PassState& pass, const char* roomFile);
+PieceEnd reformRoom(PassState& pass, const char* roomFile);

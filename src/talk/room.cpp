@@ -8,9 +8,9 @@
 #include "talk/reform_room.h"
 #include "talk/room_name.h"
 
-RoomOutcome cutRoom(PassState& pass) {
+PieceEnd cutRoom(PassState& pass) {
   std::strcpy(pass.workLine, pass.currentLine);
-  if (declinesRoomLine(pass.workLine)) return RoomOutcome::Declined;
+  if (declinesRoomLine(pass.workLine)) return PieceEnd::Declined;
   char name[kRoomNameSize];
   roomFileName(pass.workLine, name);
   // The colour escapes carry the text with them: -h leaves out the whole notice.
@@ -19,5 +19,5 @@ RoomOutcome cutRoom(PassState& pass) {
     screenPrintf(" File :%s%c[%dm\n", name, 0x1b, 0);
   }
   enterStartDirectory();
-  return reformRoom(pass, name) ? RoomOutcome::LogEnded : RoomOutcome::Done;
+  return reformRoom(pass, name);
 }

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "text/ascii.h"
 #include "text/sjis.h"
 
 namespace {
 constexpr int kMaxId = kRoomNameSize - 1 - 8;  // beside "room" and ".log"
 
 bool endsLine(char c) { return c == '\0' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The name from the id's bytes. A "/" would lead out of the start directory.
 // A lead byte whose partner was cut off would pair with the "." of ".log";
@@ -48,7 +48,7 @@ void roomFileName(const char* line, char* name) {
     int n = 0;
     if (!endsLine(line[7])) {
       n = 1;
-      while (n < 4 && isDigit(line[7 + n])) ++n;
+      while (n < 4 && isAsciiDigit(line[7 + n])) ++n;
     }
     formName(name, "Room", line + 7, n);
   }

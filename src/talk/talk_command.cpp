@@ -2,19 +2,18 @@
 
 #include <cstring>
 
+#include "text/ascii.h"
+
 namespace {
 const char* const kCommands[] = {"W",   "Q",   "U",   "H",   "R",   "T",    "RA",   "REP",  "REF",
                                  "ASS", "DIS", "RES", "CAN", "LOCK", "OPEN", "CLOSE"};
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // `end` is the text's length without its line end.
 bool endsIn(const char* text, size_t end, const char* word) {
   size_t n = std::strlen(word);
   if (end < n + 1 || text[end - n - 1] != '/') return false;
   for (size_t i = 0; i < n; ++i)
-    if (upper(text[end - n + i]) != word[i]) return false;
+    if (upperAscii(text[end - n + i]) != word[i]) return false;
   return true;
 }
 }  // namespace
@@ -26,6 +25,6 @@ bool endsInTalkCommand(const char* line) {
   for (const char* word : kCommands)
     if (endsIn(line, end, word)) return true;
   // "/R" and two digits: a room to move to.
-  return end >= 4 && line[end - 4] == '/' && upper(line[end - 3]) == 'R' && isDigit(line[end - 2]) &&
-         isDigit(line[end - 1]);
+  return end >= 4 && line[end - 4] == '/' && upperAscii(line[end - 3]) == 'R' && isAsciiDigit(line[end - 2]) &&
+         isAsciiDigit(line[end - 1]);
 }
