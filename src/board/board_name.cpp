@@ -32,8 +32,9 @@ bool isDosDirectoryName(const char* part, size_t len) {
   if (len == 0) return false;
   for (size_t i = 0; i < len; ++i) {
     unsigned char c = static_cast<unsigned char>(part[i]);
-    // A trail byte may be "\" or "[": it belongs to its character.
-    if (isLeadByte(c) && i + 1 < len) {
+    // A trail byte may be "\" or "[": it belongs to its character. A byte
+    // that cannot be one (a tab, an ESC, a line end) is judged on its own.
+    if (isLeadByte(c) && i + 1 < len && isTrailByte(static_cast<unsigned char>(part[i + 1]))) {
       ++i;
       continue;
     }

@@ -7,13 +7,33 @@
 #include <cstring>
 
 #include "platform/names.h"
+#include "text/sjis.h"
 
 namespace {
 char fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// Which bytes of `text` are the second byte of a double-byte character.
+std::vector<bool> trailBytes(const char* text) {
+  std::vector<bool> trail;
+  bool afterLead = false;
+  for (; *text; ++text) {
+    trail.push_back(afterLead);
+    afterLead = !afterLead && isLeadByte(static_cast<unsigned char>(*text));
+  }
+  return trail;
+}
 }  // namespace
 
 bool matchesWildcard(const char* pattern, const char* name) {
   if (std::strcmp(pattern, "*.*") == 0) return true;
+  // Letters fold as MS-DOS folds them: never a second byte.
+  const std::vector<bool> patternTrails = trailBytes(pattern), nameTrails = trailBytes(name);
+  const char* const patternStart = pattern;
+  const char* const nameStart = name;
+  auto same = [&](const char* p, const char* n) {
+    if (patternTrails[size_t(p - patternStart)] || nameTrails[size_t(n - nameStart)]) return *p == *n;
+    return fold(*p) == fold(*n);
+  };
   // Iterative glob with one backtrack point: linear enough for file names.
   const char* star = nullptr;
   const char* resume = nullptr;
@@ -21,7 +41,7 @@ bool matchesWildcard(const char* pattern, const char* name) {
     if (*pattern == '*') {
       star = pattern++;
       resume = name;
-    } else if (*pattern == '?' || (*pattern && fold(*pattern) == fold(*name))) {
+    } else if (*pattern == '?' || (*pattern && same(pattern, name))) {
       ++pattern;
       ++name;
     } else if (star) {

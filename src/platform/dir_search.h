@@ -1,7 +1,8 @@
 // The directory search: the files a log pattern names, with the DOS date and
 // time of each. Only regular files are found; names that begin with "." are
 // hidden. The last component of the pattern is matched with the DOS
-// wildcards * and ?, ignoring ASCII case; "*.*" matches every name.
+// wildcards * and ?, ignoring ASCII case as MS-DOS does (never in the
+// second byte of a double-byte character); "*.*" matches every name.
 #pragma once
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "text/sjis.h"
 
 namespace {
 // Listings of the directories in which a name was not found as written, so
@@ -55,8 +56,16 @@ void splitLast(const std::string& path, std::string& dir, std::string& name) {
 }  // namespace
 
 bool sameNameFolded(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
+  for (; *a && *b; ++a, ++b) {
     if (fold(*a) != fold(*b)) return false;
+    // The second byte of a double-byte character is never a letter: "ア"
+    // (83 41) and "ヂ" (83 61) are two names.
+    if (isLeadByte(static_cast<unsigned char>(*a))) {
+      ++a, ++b;
+      if (*a != *b) return false;
+      if (!*a) return true;
+    }
+  }
   return *a == *b;
 }
 

@@ -10,8 +10,8 @@
 std::string joinCurrent(const char* path);
 
 /// joinCurrent(path) with each component that does not exist as written
-/// replaced by an existing entry of its directory that equals it when ASCII
-/// letters are folded. Components with no such entry stay as written.
+/// replaced by an existing entry of its directory that equals it by
+/// sameNameFolded. Components with no such entry stay as written.
 std::string resolvePath(const char* path);
 
 /// Keep the directory listings that resolvePath caches true after this
@@ -22,5 +22,6 @@ void noteRemoved(const std::string& resolved);
 /// Drop every cached listing: another program may have changed directories.
 void forgetListings();
 
-/// ASCII-only case folding comparison of two names.
+/// Equal when ASCII letters are folded, as MS-DOS folds names: the byte
+/// after a Shift-JIS lead byte is part of its character and never folded.
 bool sameNameFolded(const char* a, const char* b);

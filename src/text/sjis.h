@@ -8,6 +8,11 @@ inline bool isLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc);
 }
 
+/// A byte that can stand second in a double-byte character.
+inline bool isTrailByte(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7e) || (c >= 0x80 && c <= 0xfc);
+}
+
 /// Number of characters in `text`.
 int jstrlen(const char* text);
 
