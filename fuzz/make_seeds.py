@@ -92,9 +92,11 @@ seed("talk_rooms", T | R, OLD_CAPTURES, 0,
          ESC + "[0m" + ESC + "[33mtwo escapes\n", "[Hanako] x\b\by\n", "last\n", "-- 一時退室します --\n",
          "-- Room 7 came in\n", "x\n", ESC + "[m\n", "[a] b\n", "c\n", "** 退室します **\n",
          "-- Room12345\n", "x\n", ESC + "m\n", "d\n", "e\n", "** 退室します **\n",
-         "[Room ABCD*]\n", "[Room /../]\n", "x\n", ESC + "[m\n", "y\n", "** 退室します **\n"))
+         "[Room ABCD*]\n", "[Room /../]\n", "x\n", ESC + "[m\n", "y\n", "** 退室します **\n",
+         "[Room 5] left at once\n", "x\n", "-- 一時退室します --\n", "-- Room 6\n", "** 退室します **\n"))
 seed("talk_no_escape", T | E | HANDLE, 0, 0,
-     log("-- RoomA1B\n", "(Tar x\n", "y\n", "z\n", ESC + "[m hi\n", "[T] w\n", "q\n", "** 退室します **\n"),
+     log("-- RoomA1B\n", "(Tar x\n", "y\n", "z\n", ESC + "[m hi\n", "[T] w\n", "q\n", "** 退室します **\n",
+         "-- Room 9\n", "(Tar x\n", "** 退室します **\n"),
      handle=b"Taro")
 seed("two_logs", D | TWO | R, OLD_CAPTURES | WIDE_PATTERN, 0,
      log("Number : 1\n", "Subject: s\n", "t\n", "NEWS>\n"),

@@ -36,7 +36,6 @@ TEST(RoomVisit, KeepsTalkLinesWithoutTheirColourAndCleaned) {
       "[Room 12] チェス (3人)\n" +
       E + "[36m参加者: JIRO KENJI\n"  // the first line after the room line is never written
           "ただいまの話題: 週末\n" +
-      kLeave +  // no leave line before the talk has begun
       E + "[33m-- KENJI さんが入室しました --" + E + "[0m\n"
       "[JIRO] いらっしゃい\n"
       "JIRO> plain lines are dropped\n" +
@@ -150,6 +149,39 @@ TEST(RoomVisit, OpeningLinesArePassedOverUpToTheHandleWithE) {
   }
 }
 
+TEST(RoomVisit, ALeaveLineEndsTheVisitBeforeTheTalkHasBegun) {
+  // Nothing of room 12 is written; the next room line opens a visit of its
+  // own, which begins at "seven" with -e or without.
+  const std::string next = "[Room 7] y\n(KENJI) hi\nskip\nskip\n" + E + "[33mseven\nlast\n" + kLeave;
+  struct Row {
+    const char* what;
+    std::string opening;  // the lines after the room line, up to the leave line
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+  } rows[] = {
+      {"the line passed over", "", {"-th"}, {}},
+      {"the search", "skip\nno escape\n", {"-th"}, {}},
+      {"the first opening line with -e", "", {"-teh"}, {"HANDLE=KENJI"}},
+      {"the line after the handle's", "(KENJI) hi\n", {"-teh"}, {"HANDLE=KENJI"}},
+      {"the third opening line", "a\nb\n", {"-teh"}, {"HANDLE=KENJI"}},
+      {"the first line, which equals when HANDLE is not set", "", {"-teh"}, {}},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    const std::string log = text("[Room 12] x\n" + row.opening + kLeaveAll + next);
+    box.write("A.LOG", log);
+    std::vector<std::string> args = row.args;
+    args.push_back("A.LOG");
+    RunResult r = box.run(args, row.env);
+    EXPECT_EQ(r.code, 0) << row.what;
+    EXPECT_EQ(box.files(), (Files{{"A.LOG", log},
+                                  {"telegram.log", stampLine()},
+                                  {"room12.log", ""},
+                                  {"room7.log", "seven\r\n"}}))
+        << row.what;
+  }
+}
+
 TEST(RoomVisit, ALogEndingInsideAVisitKeepsWhatWasWritten) {
   struct Row {
     const char* what;
@@ -157,7 +189,7 @@ TEST(RoomVisit, ALogEndingInsideAVisitKeepsWhatWasWritten) {
     std::string kept;
   } rows[] = {
       {"in the line passed over", "skip", ""},
-      {"in the search", "skip\nno escape\n" + kLeave, ""},
+      {"in the search", "skip\nno escape\n", ""},
       {"in the talk, the last line unwritten", "skip\n" + E + "[33mone\n[A] two\n" + E + "[33mlast", "one\n[A] two\n"},
       {"an attribute reset inside a visit is an ordinary line", "skip\n" + E + "[33mone\n[A] two\n" + E + "[m", "one\n[A] two\n"},
       {"leave right after the first talk line: an empty file", "skip\n" + E + "[33mfirst\n" + kLeave, ""},

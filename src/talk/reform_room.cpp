@@ -50,29 +50,53 @@ void handleLine(char* line) {
     if (!endsInTalkCommand(cleaned)) keepLine(roomStream, cleaned, "Log:");
   }
 }
+
+enum class Visit { GoesOn, Left, LogEnded };
+
+// A line before the talk: never written, but a leave line there ends the
+// visit, so that a room left at once does not swallow the log up to the
+// next leave line.
+Visit openingLine(PassState& pass, char* line) {
+  if (!nextLine(pass, line)) return Visit::LogEnded;
+  return isLeaveLine(line) ? Visit::Left : Visit::GoesOn;
+}
+
+// Passes over the lines before the talk, up to the first escape line, which
+// is then in `line`. Recorded without escapes, the greeting has no colour
+// to end it by: it ends one line after the user's own "(HANDLE" line, if one
+// of the first three is that.
+Visit passOverOpening(PassState& pass, char* line) {
+  Visit read;
+  if (runOptions.noEscape) {
+    for (int i = 0; i < 3; ++i) {
+      if ((read = openingLine(pass, line)) != Visit::GoesOn) return read;
+      if (jstrncmp(line, runOptions.handlePrefix, runOptions.handleLength) == 0) {
+        if ((read = openingLine(pass, line)) != Visit::GoesOn) return read;
+        break;
+      }
+    }
+  }
+  if ((read = openingLine(pass, line)) != Visit::GoesOn) return read;  // passed over unseen
+  do {
+    if ((read = openingLine(pass, line)) != Visit::GoesOn) return read;
+  } while (line[0] != '\x1b');
+  return Visit::GoesOn;
+}
 }  // namespace
 
 PieceEnd reformRoom(PassState& pass, const char* roomFile) {
   openCapture(roomStream, roomFile, kExitLogReadError);
   char* line = hand;
   char* next = ahead;
-  // Recorded without escapes, the greeting has no colour to end it by: it
-  // ends one line after the user's own "(HANDLE" line, if one of the first
-  // three is that.
-  if (runOptions.noEscape) {
-    for (int i = 0; i < 3; ++i) {
-      if (!nextLine(pass, line)) return PieceEnd::LogEnded;
-      if (jstrncmp(line, runOptions.handlePrefix, runOptions.handleLength) == 0) {
-        if (!nextLine(pass, line)) return PieceEnd::LogEnded;
-        break;
-      }
-    }
+  switch (passOverOpening(pass, line)) {
+    case Visit::LogEnded:
+      return PieceEnd::LogEnded;
+    case Visit::Left:
+      closeCapture(roomStream);
+      return PieceEnd::Done;
+    case Visit::GoesOn:
+      break;
   }
-  if (!nextLine(pass, line)) return PieceEnd::LogEnded;  // passed over unseen
-  // Leave lines count only once the talk has begun.
-  do {
-    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
-  } while (line[0] != '\x1b');
 
   // One line ahead: the line just before a leave line is the user's own
   // leave command and is never written.
