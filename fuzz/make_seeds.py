@@ -87,6 +87,9 @@ seed("board_hostile_names", D, OLD_NOTES, 0,
          "c\n", "<..>\n", "Note 4\n", "d\n", "<x...y>\n", "Note 5\n", "e\n", "<.>\n", "Note 999\n", "f\n",
          "<" + "L" * 200 + ".M>\n", "Note 6\n", "g\n", "<a\tb.c\x01d>\n", "Note 7\n", "h\n",
          "-- SCAN COMPLETED --\n"))
+seed("board_sjis_names", D, OLD_NOTES, 0,
+     log("<ア.X>\n", NOTE5, "a\n", "<ヂ.X>\n", NOTE5, "b\n", b"<\x83\t.Y>\n", "Note 1\n", "c\n",
+         b"<\x83\x1b.Z>\n", "Note 2\n", "d\n", "-- SCAN COMPLETED --\n"))
 seed("talk_rooms", T | R, OLD_CAPTURES, 0,
      log("[Room 12] hello\n", "skipped\n", ESC + "[33mwelcome\n", "[Taro] hi\n", "[Taro] bye/W\n",
          ESC + "[0m" + ESC + "[33mtwo escapes\n", "[Hanako] x\b\by\n", "last\n", "-- 一時退室します --\n",

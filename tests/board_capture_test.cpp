@@ -77,6 +77,12 @@ TEST(BoardDirectories, AreMadeWhenMissingAndFoundWithoutCase) {
        headerNotice("<ABC>\n") + kNewNote + "File:ABC.005\n"},
       {"a file in the way of the directory", logOf(kHeader + kNote5 + kBase + kEnd), {}, {{"ABC", "x"}},
        {{"DEF.005", fileOf(kNote5 + kBase)}}, headerNotice(kHeader) + kNewNote + "File:DEF.005\n"},
+      // 83 41 and 83 61: the second bytes are not letters.
+      {"names differing in a second byte that looks like a letter are two boards",
+       logOf("<ア.X>\n" + kNote5 + kBase + kEnd + "<ヂ.X>\n" + kNote5 + kBase + kTitle + kEnd), {}, {},
+       {{sj("ア/X.005"), fileOf(kNote5 + kBase)}, {sj("ヂ/X.005"), fileOf(kNote5 + kBase + kTitle)}},
+       headerNotice("<ア.X>\n") + " Create new Directory :ア\n" + kNewNote + "File:X.005\n" +
+           headerNotice("<ヂ.X>\n") + " Create new Directory :ヂ\n" + kNewNote + "File:X.005\n"},
   };
   for (const BoardCut& c : cuts) expectBoardCut(c);
 }

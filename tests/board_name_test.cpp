@@ -77,7 +77,9 @@ TEST(DeriveBoardName, MakesTheParentOnlyWhenItsNameIsUsable) {
 
 TEST(IsDosDirectoryName, RefusesWhatTheOldSystemRefused) {
   for (const char* bad : {"", "A.B", ".", "..", "A\"B", "A*", "A+", "A,", "A/", "A:", "A;", "A<", "A=", "A>", "A?",
-                          "A[", "A\\", "A]", "A|", "A\n", "\x1b"})
+                          "A[", "A\\", "A]", "A|", "A\n", "\x1b",
+                          // After a lead byte, a byte that cannot be a trail byte is one of its own.
+                          "A\x83\t", "\x83\x1b", "\x83\n", "\x83?"})
     EXPECT_FALSE(isDosDirectoryName(bad, std::string(bad).size())) << bad;
   // Trail bytes 5B, 5C, 5D and 7C belong to their characters.
   for (std::string good : {std::string("ABC"), std::string("A B"), sj("表示"), sj("ソフト"), std::string("\x83\x5b"),

@@ -24,9 +24,25 @@ TEST(Wildcard, MatchesAsTheDirectorySearchDoes) {
       {"*.*", "README", true},    {"*.*", "a.b", true},      {"A?.LOG", "AB.LOG", true},
       {"A?.LOG", "A.LOG", false}, {"*", "x", true},          {"A*B*C", "AxxByyC", true},
       {"A*B*C", "AxxByyD", false}, {"LOG", "log", true},     {"", "a", false},
+      // The second byte of a double-byte character is never folded.
+      {"\x83\x41*", "\x83\x61.LOG", false}, {"*\x83\x61", "x\x83\x41", false}, {"\x83\x41" "a", "\x83\x41" "A", true},
+      {"?a", "\x83\x41", false},
   };
   for (const Row& row : rows)
     EXPECT_EQ(matchesWildcard(row.pattern, row.name), row.match) << row.pattern << " " << row.name;
+}
+
+TEST(SameNameFolded, FoldsLettersButNeverASecondByte) {
+  struct Row {
+    const char* a;
+    const char* b;
+    bool same;
+  } rows[] = {
+      {"room12.log", "ROOM12.LOG", true}, {"a", "ab", false},           {"", "", true},
+      {"\x83\x41", "\x83\x61", false},    {"\x83\x41x", "\x83\x41X", true}, {"x\x83", "X\x83", true},
+      {"a\x83\x61", "A\x83\x41", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(sameNameFolded(row.a, row.b), row.same) << row.a << " " << row.b;
 }
 
 TEST(DosDateTime, FromLocalTime) {
