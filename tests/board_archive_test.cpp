@@ -218,10 +218,10 @@ TEST(ReplacementBlock, BeginsTheNewFileOfAChangedNote) {
         {"94-5-14.lzh", kStored}},
        headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" + kNewNote +
            "File:DEF.006\n"},
-      {"a header after a replaced note clears what the replacement set: the next first line is dropped",
+      {"a header after a replaced note: the next board's first note keeps its first line",
        logOf(kHeader + kChanged + "<GHI.JKL>\nNote 7    KING\n[ BASENOTE ]\nseven\n" + kEnd), {},
        {{"ABC/DEF.005", kStored}},
-       {{"ABC/DEF.005", fileOf(kChanged)}, {"GHI/JKL.007", fileOf("Note 7    KING\nseven\n")},
+       {{"ABC/DEF.005", fileOf(kChanged)}, {"GHI/JKL.007", fileOf("Note 7    KING\n[ BASENOTE ]\nseven\n")},
         {"94-5-14.lzh", kStored}},
        headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" +
            headerNotice("<GHI.JKL>\n") + " Create new Directory :GHI\n" + kNewNote + "File:JKL.007\n"},

@@ -16,6 +16,9 @@
 BoardState board;
 
 BoardStep processHeader(PassState& pass) {
+  // However the header came, the board's first note keeps the line after
+  // its note line, so that its file has the layout a re-read compares.
+  pass.keepFirstLine = 1;
   enterStartDirectory();
   // The header carries its own line end.
   printNotice(kColourBoard, pass.currentLine, false);
@@ -37,6 +40,8 @@ BoardStep waitForNote(PassState& pass) {
     if (line[0] == '\x1b') continue;
     if (std::strcmp(line, kTypeForHelp) == 0) continue;
     if (jstrcmp(line, kScanCompleted) == 0) return BoardStep::Done;
+    // Back at the main menu no note can follow.
+    if (std::strncmp(line, kMainPrompt, std::strlen(kMainPrompt)) == 0) return BoardStep::Done;
     if (jstrncmp(line, kNoteWord, 4) == 0) {
       board.startedByLookAhead = false;
       return BoardStep::NoteStart;
@@ -59,7 +64,6 @@ PieceEnd cutBoard(PassState& pass) {
   const char* line = pass.currentLine;
   if (jstrncmp(line, kTerminalSettingsTitle, kTerminalSettingsChars) == 0) return PieceEnd::Declined;
   if (std::strncmp(line, kMailMenuStart, std::strlen(kMailMenuStart)) == 0) return PieceEnd::Declined;
-  pass.keepFirstLine = 1;
   BoardStep step = BoardStep::Header;
   for (;;) {
     switch (step) {

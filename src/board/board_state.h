@@ -20,7 +20,7 @@ struct BoardState {
   bool inBoardDir = false;  ///< the board directory is current for this note
   char noteLine[256];
   char firstLine[256];
-  char secondLine[128];
+  char secondLine[256];
   char thirdLine[256];
   char baseLine[256];
   bool startedByLookAhead = false;  ///< baseLine holds the "[ BASENOTE" line

@@ -36,7 +36,6 @@ BoardStep cutNoteBody(PassState& pass) {
     // The scan prompt goes to header processing as if it were a header.
     if (isHeader(line, len) || std::strcmp(line, kScanPrompt) == 0) {
       endNote();
-      pass.keepFirstLine = 0;
       return BoardStep::Header;
     }
     if (jstrcmp(line, kScanCompleted) == 0) {

@@ -74,7 +74,6 @@ BoardStep startNote(PassState& pass) {
     const char* fourth = stored > 0 ? head[stored - 1] : "";
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
-    // A second line longer than 127 bytes leaves its rest to the third.
     bool haveSecond = readLine(logStream, board.secondLine, sizeof board.secondLine) > 0;
     bool haveThird = haveSecond && readLine(logStream, board.thirdLine, sizeof board.thirdLine) > 0;
 
