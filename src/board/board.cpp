@@ -41,7 +41,7 @@ BoardStep waitForNote(PassState& pass) {
     if (std::strcmp(line, kTypeForHelp) == 0) continue;
     if (jstrcmp(line, kScanCompleted) == 0) return BoardStep::Done;
     // Back at the main menu no note can follow.
-    if (std::strncmp(line, kMainPrompt, std::strlen(kMainPrompt)) == 0) return BoardStep::Done;
+    if (std::strncmp(line, kBoardMainPrompt, std::strlen(kBoardMainPrompt)) == 0) return BoardStep::Done;
     if (jstrncmp(line, kNoteWord, 4) == 0) {
       board.startedByLookAhead = false;
       return BoardStep::NoteStart;
