@@ -96,7 +96,9 @@ seed("talk_rooms", T | R, OLD_CAPTURES, 0,
          "-- Room 7 came in\n", "x\n", ESC + "[m\n", "[a] b\n", "c\n", "** 退室します **\n",
          "-- Room12345\n", "x\n", ESC + "m\n", "d\n", "e\n", "** 退室します **\n",
          "[Room ABCD*]\n", "[Room /../]\n", "x\n", ESC + "[m\n", "y\n", "** 退室します **\n",
-         "[Room 5] left at once\n", "x\n", "-- 一時退室します --\n", "-- Room 6\n", "** 退室します **\n"))
+         "[Room 5] left at once\n", "x\n", "-- 一時退室します --\n", "-- Room 6\n", "** 退室します **\n",
+         "[Room 8] telegrams\n", "電文 Jiro x\n", ESC + "[33mhi\n", "-- 電報が届きました --\n", "*Jiro\n",
+         "[not talk]\n", "-- 以上です --\n", "電文\b\b\b\b[y]\n", "last\n", "** 退室します **\n"))
 seed("talk_no_escape", T | E | HANDLE, 0, 0,
      log("-- RoomA1B\n", "(Tar x\n", "y\n", "z\n", ESC + "[m hi\n", "[T] w\n", "q\n", "** 退室します **\n",
          "-- Room 9\n", "(Tar x\n", "** 退室します **\n"),

@@ -182,6 +182,49 @@ TEST(RoomVisit, ALeaveLineEndsTheVisitBeforeTheTalkHasBegun) {
   }
 }
 
+TEST(RoomVisit, TelegramsInsideAVisitGoToTelegramLog) {
+  const std::string head = "-- 電報が届きました --\n";
+  const std::string end = "-- 以上です --\n";
+  const std::string talk = "skip\n" + E + "[33mone\n";
+  struct Row {
+    const char* what;
+    std::string visit;  // the lines after the room line
+    std::string room;
+    std::string telegrams;
+    std::string screen;
+  } rows[] = {
+      {"a sent telegram", talk + "電文TARO hi\n[A] two\nlast\n" + kLeave, "one\n[A] two\n",
+       "Telegram send toTARO hi\n", "-- Sending Telegram --\n"},
+      // The room file sees the line as it was: cleaned, it would be a bracket line.
+      {"a sent telegram cleaned into a bracket line", talk + "電文\b\b\b\b[abcd]\n[A] two\nlast\n" + kLeave,
+       "one\n[A] two\n", "Telegram send tod]\n", "-- Sending Telegram --\n"},
+      {"an arrived block", talk + head + "*from TARO\n[not talk]\n" + end + "[A] two\nlast\n" + kLeave,
+       "one\n[A] two\n", "from TARO [not talk]\n", "-- Found Telegram --\n"},
+      {"an arrived block before the talk", "skip\n" + head + "*a\n" + E + "[33mb\n" + end + talk + "last\n" + kLeave,
+       "one\n", "a " + E + "[33mb\n", "-- Found Telegram --\n"},
+      {"a sent telegram in the line passed over", "電文X\n" + E + "[33mone\nlast\n" + kLeave, "one\n",
+       "Telegram send toX\n", "-- Sending Telegram --\n"},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    const std::string log = text("[Room 12] x\n" + row.visit);
+    box.write("A.LOG", log);
+    RunResult r = box.run({"-th", "A.LOG"});
+    EXPECT_EQ(r.code, 0) << row.what;
+    EXPECT_EQ(r.out, cutOne(box) + sj(row.screen) + kTail) << row.what;
+    EXPECT_EQ(box.files(), (Files{{"A.LOG", log},
+                                  {"telegram.log", stampLine() + text(row.telegrams)},
+                                  {"room12.log", text(row.room)}}))
+        << row.what;
+  }
+  // The log ending inside a block ends the visit and the pass.
+  Sandbox box;
+  box.write("A.LOG", text("[Room 12] x\n" + talk + "[A] two\n" + head + "*x\ny\n*z\n"));
+  RunResult r = box.run({"-tdh", "A.LOG"});
+  EXPECT_EQ(r.out, cutOne(box) + "-- Found Telegram --\nDelete:A.LOG\n" + kTail);
+  EXPECT_EQ(box.files(), (Files{{"telegram.log", stampLine() + "x y\r\n"}, {"room12.log", "one\r\n[A] two\r\n"}}));
+}
+
 TEST(RoomVisit, ALogEndingInsideAVisitKeepsWhatWasWritten) {
   struct Row {
     const char* what;

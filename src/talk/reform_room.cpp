@@ -3,12 +3,14 @@
 #include <cstring>
 #include <utility>
 
+#include "capture/telegram.h"
 #include "platform/text_file.h"
 #include "run/options.h"
 #include "run/quit.h"
 #include "scan/cut_bs.h"
 #include "scan/streams.h"
 #include "talk/talk_command.h"
+#include "text/notice.h"
 #include "text/sjis.h"
 
 namespace {
@@ -20,6 +22,7 @@ char hand[256];      // the line in hand
 char ahead[256];     // the next line, read one ahead
 char stripped[256];  // an escape line without its leading sequences
 char cleaned[256];   // the cleaned copy of a bracket line
+char sent[256];      // a sent telegram, cleaned for telegram.log
 
 bool isLeaveLine(const char* line) {
   return jstrcmp(line, kLeaveForNow) == 0 || jstrcmp(line, kLeaveRoom) == 0;
@@ -51,6 +54,21 @@ void handleLine(char* line) {
   }
 }
 
+// A telegram sent or received during the visit goes to telegram.log, as in
+// a chat room. The room sees the line as it was read: a sent line is
+// cleaned in a copy. False when the log ended inside a received block.
+bool passTelegram(PassState& pass, const char* line) {
+  if (jstrncmp(line, kTelegramSent, 2) == 0) {
+    printNotice(kColourTelegram, "-- Sending Telegram --");
+    std::strcpy(sent, line);
+    sendTelegram(sent);
+  } else if (jstrcmp(line, kTelegramArrived) == 0) {
+    printNotice(kColourTelegram, "-- Found Telegram --");
+    return cutTelegram(pass) != PieceEnd::LogEnded;
+  }
+  return true;
+}
+
 enum class Visit { GoesOn, Left, LogEnded };
 
 // A line before the talk: never written, but a leave line there ends the
@@ -58,7 +76,8 @@ enum class Visit { GoesOn, Left, LogEnded };
 // next leave line.
 Visit openingLine(PassState& pass, char* line) {
   if (!nextLine(pass, line)) return Visit::LogEnded;
-  return isLeaveLine(line) ? Visit::Left : Visit::GoesOn;
+  if (isLeaveLine(line)) return Visit::Left;
+  return passTelegram(pass, line) ? Visit::GoesOn : Visit::LogEnded;
 }
 
 // Passes over the lines before the talk, up to the first escape line, which
@@ -107,6 +126,7 @@ PieceEnd reformRoom(PassState& pass, const char* roomFile) {
       return PieceEnd::Done;
     }
     handleLine(line);
+    if (!passTelegram(pass, next)) return PieceEnd::LogEnded;
     std::swap(line, next);
   }
 }
