@@ -118,6 +118,12 @@ for name, n, mode in [("write", 2, 0), ("write", 5, OLD_NOTES), ("close", 3, 0),
                      "[メール送信]\n", "m\n", ".\n", "-- SCAN COMPLETED --\n",
                      "-- entering room\n", "[a] b\n", "-- exit --\n"))
 
+# Held-back bytes that are lost when another error ends the run.
+for n in (1, 2, 3):
+    seed("fault_write_%d_then_cutbs" % n, D | T, 0, fault("write", n),
+         log("[Room 12] x\n", "skip\n", ESC + "[33mone\n", "last\n", "** 退室します **\n",
+             "-- entering room\n", "[a] b\n", "-- exit --\n", "電文 " + "\t" * 128 + "\n"))
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)

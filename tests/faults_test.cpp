@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,6 +110,41 @@ TEST(Faults, ACaptureFileWhoseCloseFailsEndsTheRunAndKeepsTheLog) {
     EXPECT_NE(r.err.find(std::string("cannot write ") + row.file), std::string::npos) << row.what << ": " << r.err;
     EXPECT_EQ(box.read("A.LOG"), logOf(row.log)) << row.what;
     EXPECT_EQ(r.out.find("Delete:"), std::string::npos) << row.what;
+  }
+}
+
+// A file on a full disk loses only what was held back of it, which goes
+// out when the run ends: also when another error ends it first, the loss
+// must be named, the exit code stays that error's, and the log is kept.
+TEST(Faults, AFileThatLostItsLinesIsNamedWhenAnotherErrorEndsTheRun) {
+  const std::string room = "[Room 12] x\nskip\n\x1b[33mone\nlast\n** 退室します **\n";
+  const std::string chat = "-- entering room\n[a] one\n-- exit --\n";
+  const std::string cutBSStop = "電文 " + std::string(128, '\t') + "\n";
+  const std::string noteCannotOpen = "<ABC.DEF>\nNote 5\n[ BASENOTE ]\n-- SCAN COMPLETED --\n";
+  struct Row {
+    const char* what;
+    const char* full;  ///< the file on a full disk
+    std::string log;
+    const char* message;
+  } rows[] = {
+      {"room file, then the cutBS stop", "room12.log", room + cutBSStop, "cutBS>Too long string data.\n"},
+      {"room file, then a note file that cannot be opened", "room12.log", room + noteCannotOpen,
+       "Cannot open logfile !\n"},
+      {"chat.log, then the cutBS stop", "chat.log", chat + cutBSStop, "cutBS>Too long string data.\n"},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    box.write("A.LOG", logOf(row.log));
+    box.mkdir("ABC/DEF.005");
+    ASSERT_EQ(symlink("/dev/full", box.path(row.full).c_str()), 0);
+    RunResult r = box.run({"-dt", "A.LOG"});
+    EXPECT_EQ(r.code, 2) << row.what;
+    EXPECT_TRUE(r.out.size() >= std::strlen(row.message) &&
+                r.out.compare(r.out.size() - std::strlen(row.message), std::string::npos, row.message) == 0)
+        << row.what << ": " << r.out;
+    EXPECT_NE(r.err.find(std::string("cannot write ") + row.full + ": No space left on device"), std::string::npos)
+        << row.what << ": " << r.err;
+    EXPECT_EQ(box.read("A.LOG"), logOf(row.log)) << row.what;
   }
 }
 

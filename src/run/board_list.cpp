@@ -18,7 +18,6 @@ void loadBoardList(const char* firstArgument) {
   std::string name(firstArgument, dot ? size_t(dot - firstArgument) : std::strlen(firstArgument));
   name += ".fmt";
   if (!openForRead(formatFile, name.c_str())) {
-    closeAllFiles();
     quit(kExitFormatFileError);
   }
   char entry[128];
@@ -28,7 +27,6 @@ void loadBoardList(const char* firstArgument) {
     if (boardList.count == BoardSelectionList::kCapacity) {
       errorLine("%s holds more than %d board entries; lines longer than 127 bytes count more than once",
                 name.c_str(), BoardSelectionList::kCapacity);
-      closeAllFiles();
       quit(kExitFormatFileError);
     }
     std::memcpy(boardList.entries[boardList.count++], entry, sizeof entry);
@@ -36,7 +34,6 @@ void loadBoardList(const char* firstArgument) {
   // A list read only in part would skip boards the user listed.
   if (formatFile.failed) {
     errorLine("cannot read %s: %s", name.c_str(), std::strerror(formatFile.error));
-    closeAllFiles();
     quit(kExitFormatFileError);
   }
   closeFile(formatFile);

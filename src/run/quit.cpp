@@ -1,5 +1,8 @@
 #include "run/quit.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/directory.h"
 #include "platform/process.h"
 #include "platform/screen.h"
@@ -32,10 +35,20 @@ void printBanner() {
   screenPrint("Fennick for Ostrel and Tarsk(Ostrel shell) Version 2.54p1\n\n");
 }
 
+int closeEveryFile() {
+  TextFile* lost = nullptr;
+  if (closeAllFiles(&lost)) return 0;
+  errorLine("cannot write %s: %s", lost->path.c_str(), std::strerror(lost->error ? lost->error : EIO));
+  return lost->failureCode;
+}
+
 void quit(int code) {
+  // Bytes held back go out first: a run that was to end well must not say
+  // "Fin." when they are lost.
+  int lostCode = closeEveryFile();
+  if (code == kExitFin && lostCode != 0) code = lostCode;
   if (code >= 0 && code <= 7) screenPrintf("%s\n", kMessages[code]);
   enterStartDirectory();
-  closeAllFiles();
   endProcess(code);
 }
 

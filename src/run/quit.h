@@ -15,6 +15,11 @@ enum ExitCode {
 
 [[noreturn]] void quit(int code);
 
+/// Closes every open file, writing what was held back of each. A file that
+/// lost data is named on standard error, whatever else ends the run; the
+/// result is the code its owner fails with, 0 when nothing was lost.
+int closeEveryFile();
+
 /// The seven lines of command syntax; exit 0.
 [[noreturn]] void usage();
 

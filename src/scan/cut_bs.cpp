@@ -2,7 +2,7 @@
 
 #include "platform/process.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
+#include "run/quit.h"
 #include "text/sjis.h"
 
 namespace {
@@ -11,7 +11,7 @@ char columns[kColumns];
 
 [[noreturn]] void tooLong() {
   screenPrint("cutBS>Too long string data.\n");
-  closeAllFiles();
+  closeEveryFile();
   endProcess(2);
 }
 }  // namespace

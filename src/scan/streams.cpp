@@ -57,8 +57,7 @@ void closeCapture(TextFile& stream) {
 void endOfLog(PassState& pass) {
   bool readFailed = logStream.failed;
   int readError = logStream.error;
-  TextFile* failed = nullptr;
-  if (!closeAllFiles(&failed)) lost(*failed, "write");
+  if (int lostCode = closeEveryFile()) quit(lostCode);
   // The rest of the log was not cut: keep it, and do not call the run a success.
   if (readFailed) {
     errorLine("cannot read %s: %s; the log is kept", pass.logPath, std::strerror(readError));
