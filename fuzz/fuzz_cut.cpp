@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "board/board_state.h"
 #include "platform/directory.h"
 #include "platform/faults.h"
 #include "platform/names.h"
@@ -45,7 +44,6 @@
 #include "run/log_table.h"
 #include "run/options.h"
 #include "run/quit.h"
-#include "scan/pass_state.h"
 
 namespace fs = std::filesystem;
 
@@ -199,8 +197,6 @@ void resetProgram() {
   runOptions = RunOptions{};
   std::memset(&logTable, 0, sizeof logTable);
   boardList = BoardSelectionList{};
-  passState = PassState{};
-  board = BoardState{};
   forgetListings();
   forgetFileHeads();
 }

@@ -10,8 +10,8 @@
 #include "capture/mail.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
-#include "run/log_table.h"
 #include "scan/streams.h"
+#include "support/pass_fixture.h"
 #include "support/sandbox.h"
 #include "text/stamp.h"
 #include "capture_cases.h"
@@ -131,41 +131,23 @@ TEST(NumberLine, TheLineAfterItIsATopicAMailOrGoesToTheLaterTests) {
 }
 
 // A sent mail begun inside a board note hands its ending line back, as
-// cleaned, in currentLine. Run in process, as the note body would.
-class SendMailFromNote : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(before_, sizeof before_), nullptr);
-    box_.write("A.LOG", logOf(". \b\nafter\n"));
-    box_.mkdir("BOARD");
-    ASSERT_EQ(chdir(box_.dir().c_str()), 0);
-    ASSERT_TRUE(recordStartDirectory());
-    ASSERT_TRUE(openForRead(logStream, box_.path("A.LOG").c_str()));
-    ASSERT_TRUE(changeDirectory("BOARD"));
-    passState.logPath = "";
-    passState.slot = 0;
-    logTable.fileDate[0] = (14 << 9) | (5 << 5) | 14;
-    logTable.fileTime[0] = (22 << 11) | (8 << 5) | 6;
-    std::strcpy(passState.currentLine, kSendMailLine);
-  }
-  void TearDown() override {
-    closeAllFiles();
-    ASSERT_EQ(chdir(before_), 0);
-    recordStartDirectory();
-  }
-  Sandbox box_;
-  char before_[4096];
-};
+// cleaned, in currentLine, with the start directory current. Run in
+// process, as the note body would.
+class SendMailFromNote : public PassFixture {};
 
 TEST_F(SendMailFromNote, ReturnsTheCleanedEndingLine) {
-  EXPECT_EQ(cutSendMail(passState), PieceEnd::Done);
-  EXPECT_STREQ(passState.currentLine, ".\n");
+  PassContext& pass = startPass(logOf(". \b\nafter\n"));
+  box.mkdir("BOARD");
+  ASSERT_TRUE(changeDirectory("BOARD"));
+  std::strcpy(pass.currentLine, kSendMailLine);
+  EXPECT_EQ(cutSendMail(pass), PieceEnd::Done);
+  EXPECT_STREQ(pass.currentLine, ".\n");
   EXPECT_EQ(currentDirectory(), startDirectory());
   char next[256];
-  ASSERT_GT(readLine(logStream, next, sizeof next), 0);
+  ASSERT_GT(readLine(pass.logStream, next, sizeof next), 0);
   EXPECT_STREQ(next, "after\n");
-  flushAllFiles();
-  EXPECT_EQ(box_.read("sendmail.log"), stampLine());
-  EXPECT_FALSE(box_.exists("BOARD/sendmail.log"));
+  EXPECT_EQ(file("sendmail.log"), stampLine());
+  EXPECT_FALSE(box.exists("BOARD/sendmail.log"));
+  EXPECT_EQ(screen(), kSent);
 }
 }  // namespace

@@ -20,7 +20,7 @@
 #include "platform/names.h"
 #include "platform/process.h"
 #include "platform/screen.h"
-#include "run/log_table.h"
+#include "scan/pass_context.h"
 #include "text/notice.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool archiveHoldsNewData(const FileDigest& before, const FileDigest& after) {
   return before.state == FileDigest::Read && (before.size != after.size || before.hash != after.hash);
 }
 
-void keepBeside() {
+void keepBeside(const BoardState& board) {
   char beside[sizeof board.notePath + 8];
   for (int n = 1; n < 100000; ++n) {
     std::snprintf(beside, sizeof beside, "%s.%d", board.notePath, n);
@@ -56,13 +56,14 @@ void archiveName(uint16_t dosDate, char* out, size_t size) {
   std::snprintf(out, size, "%d-%d-%d", (dosDate >> 9) + 80, (dosDate >> 5) & 0x0f, dosDate & 0x1f);
 }
 
-void archiveOldNote(const PassState& pass) {
+void archiveOldNote(PassContext& pass) {
+  BoardState& board = pass.board;
   enterStartDirectory();
   char name[32];
-  archiveName(logTable.fileDate[pass.slot], name, sizeof name);
+  archiveName(pass.log.date, name, sizeof name);
   char warning[96];
   std::snprintf(warning, sizeof warning, "Warning... BaseNote was changed. Old BaseNote was packed to %s.lzh", name);
-  printNotice(kColourArchive, warning, false);
+  printNotice(pass.options.hideStatus, kColourArchive, warning, false);
 
   // An archive of that day made under another case is the same archive.
   std::string archive = resolvePath((std::string(name) + ".lzh").c_str());
@@ -70,7 +71,7 @@ void archiveOldNote(const PassState& pass) {
   std::string bytes;
   FileDigest before = fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
   if (memberIn(before, bytes, member) != LzhMember::Absent) {
-    keepBeside();
+    keepBeside(board);
   } else {
     const char* const argv[] = {"lha", "a", archive.c_str(), member.c_str(), nullptr};
     int status = runProgram(argv);
@@ -79,7 +80,7 @@ void archiveOldNote(const PassState& pass) {
     // that is not valid in its locale): then the archive shows it missing.
     bool held = status == 0 && archiveHoldsNewData(before, after) &&
                 memberIn(after, bytes, member) != LzhMember::Absent;
-    if (!(held && removeFile(board.notePath))) keepBeside();
+    if (!(held && removeFile(board.notePath))) keepBeside(board);
   }
 
   if (board.inBoardDir && !changeDirectory(board.name.boardDir)) board.inBoardDir = false;

@@ -13,22 +13,22 @@
 #include "text/notice.h"
 #include "text/sjis.h"
 
-BoardState board;
-
-BoardStep processHeader(PassState& pass) {
+BoardStep processHeader(PassContext& pass) {
+  BoardState& board = pass.board;
   // However the header came, the board's first note keeps the line after
   // its note line, so that its file has the layout a re-read compares.
   pass.keepFirstLine = 1;
   enterStartDirectory();
   // The header carries its own line end.
-  printNotice(kColourBoard, pass.currentLine, false);
+  printNotice(pass.options.hideStatus, kColourBoard, pass.currentLine, false);
   if (boardList.count > 0 && !isListedBoard(pass.currentLine)) return BoardStep::Done;
   deriveBoardName(pass.currentLine, board.name);
   pass.nestedBoard = board.name.nested;
   return BoardStep::Wait;
 }
 
-BoardStep waitForNote(PassState& pass) {
+BoardStep waitForNote(PassContext& pass) {
+  BoardState& board = pass.board;
   char* line = pass.currentLine;
   for (;;) {
     enterStartDirectory();
@@ -49,7 +49,8 @@ BoardStep waitForNote(PassState& pass) {
   }
 }
 
-void enterBoardDir(PassState& pass) {
+void enterBoardDir(PassContext& pass) {
+  BoardState& board = pass.board;
   const BoardName& name = board.name;
   enterStartDirectory();
   board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
@@ -60,7 +61,7 @@ void enterBoardDir(PassState& pass) {
   board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
 }
 
-PieceEnd cutBoard(PassState& pass) {
+PieceEnd cutBoard(PassContext& pass) {
   const char* line = pass.currentLine;
   if (jstrncmp(line, kTerminalSettingsTitle, kTerminalSettingsChars) == 0) return PieceEnd::Declined;
   if (std::strncmp(line, kMailMenuStart, std::strlen(kMailMenuStart)) == 0) return PieceEnd::Declined;

@@ -6,13 +6,17 @@
 // note body (note_body.cpp). Each returns the step that comes next, so the
 // capture reads as the states it moves through.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "board/board_name.h"
-#include "scan/pass_state.h"
+
+struct PassContext;
 
 enum class BoardStep { Header, Wait, NoteStart, Body, Done, LogEnded };
 
 struct BoardState {
-  BoardName name;  ///< derived anew at every board header; kept between passes
+  BoardName name;  ///< derived anew at every board header
   char noteFileName[kNoteFileNameSize];
   /// Where the note file lies, relative to the start directory: in the
   /// board directory, or the start directory when that could not be entered.
@@ -26,31 +30,29 @@ struct BoardState {
   bool startedByLookAhead = false;  ///< baseLine holds the "[ BASENOTE" line
 };
 
-extern BoardState board;
-
 /// With the header in currentLine: announce it, apply the selection list,
 /// derive the names. Wait, or Done when the list skips the board.
-BoardStep processHeader(PassState& pass);
+BoardStep processHeader(PassContext& pass);
 
 /// Reads up to the board's first note line (NoteStart), a further header,
 /// the end of the scan (Done) or the end of the log.
-BoardStep waitForNote(PassState& pass);
+BoardStep waitForNote(PassContext& pass);
 
 /// Makes the board directory current, making it when missing; the start
 /// directory stays current when it cannot be made or entered.
-void enterBoardDir(PassState& pass);
+void enterBoardDir(PassContext& pass);
 
 /// With the note line in currentLine: decides new, unchanged or changed,
 /// opens the note file and writes its block. Body, or LogEnded.
-BoardStep startNote(PassState& pass);
+BoardStep startNote(PassContext& pass);
 
 /// Writes the note's lines up to its end; the step after it.
-BoardStep cutNoteBody(PassState& pass);
+BoardStep cutNoteBody(PassContext& pass);
 
 /// Packs the old file of a changed base note into the log's dated archive
 /// and removes it, or keeps it beside itself when the archive cannot be
 /// shown to hold it; then the note's directory is current again.
-void archiveOldNote(const PassState& pass);
+void archiveOldNote(PassContext& pass);
 
 /// "94-5-14" for a log dated 14 May 1994.
 void archiveName(uint16_t dosDate, char* out, size_t size);

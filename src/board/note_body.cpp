@@ -12,9 +12,9 @@
 #include "text/sjis.h"
 
 namespace {
-void endNote() {
+void endNote(PassContext& pass) {
   enterStartDirectory();
-  closeCapture(captureStream);
+  closeCapture(pass.captureStream);
 }
 
 bool isHeader(const char* line, size_t len) {
@@ -27,7 +27,8 @@ bool isResponseHeader(const char* line, size_t len) {
 }
 }  // namespace
 
-BoardStep cutNoteBody(PassState& pass) {
+BoardStep cutNoteBody(PassContext& pass) {
+  BoardState& board = pass.board;
   char* line = pass.currentLine;
   char* lookAhead = pass.workLine;
   for (;;) {
@@ -35,49 +36,49 @@ BoardStep cutNoteBody(PassState& pass) {
     size_t len = std::strlen(line);
     // The scan prompt goes to header processing as if it were a header.
     if (isHeader(line, len) || std::strcmp(line, kScanPrompt) == 0) {
-      endNote();
+      endNote(pass);
       return BoardStep::Header;
     }
     if (jstrcmp(line, kScanCompleted) == 0) {
-      endNote();
+      endNote(pass);
       pass.keepFirstLine = 0;
       return BoardStep::Done;
     }
     if (isResponseHeader(line, len)) {
-      endNote();
+      endNote(pass);
       return BoardStep::Done;
     }
     if (std::strncmp(line, kOpenPrompt, std::strlen(kOpenPrompt)) == 0) continue;
     if (std::strncmp(line, kBoardMainPrompt, std::strlen(kBoardMainPrompt)) == 0) {
-      endNote();
+      endNote(pass);
       return BoardStep::Done;
     }
     if (jstrncmp(line, kNoteWord, 4) == 0) {
       // Only the line after a note line tells a base note from a response.
       if (!nextLine(pass, lookAhead)) return BoardStep::LogEnded;
       if (std::strncmp(lookAhead, kBaseNoteMark, std::strlen(kBaseNoteMark)) == 0) {
-        closeCapture(captureStream);
+        closeCapture(pass.captureStream);
         std::memcpy(board.baseLine, lookAhead, sizeof board.baseLine);
         board.startedByLookAhead = true;
         return BoardStep::NoteStart;
       }
       if (std::strncmp(lookAhead, kBaseNoteStart, std::strlen(kBaseNoteStart)) != 0) {
-        put(captureStream, line);
-        keepLine(captureStream, lookAhead, "log:");
+        put(pass.captureStream, line);
+        keepLine(pass, pass.captureStream, lookAhead, "log:");
       } else {
-        keepLine(captureStream, line, "log:");
+        keepLine(pass, pass.captureStream, line, "log:");
       }
       continue;
     }
     if (std::strncmp(line, kBaseNoteStart, std::strlen(kBaseNoteStart)) == 0) continue;
     if (len >= 3 && line[0] == '\x1b' && line[2] == 'm') {
-      put(captureStream, "\n");
+      put(pass.captureStream, "\n");
       continue;
     }
     if (jstrcmp(line, kSendMailLine) == 0) {
       if (cutSendMail(pass) == PieceEnd::LogEnded) return BoardStep::LogEnded;
       // The line that ended the mail, cleaned, is a line of the note.
     }
-    keepLine(captureStream, line, "log:");
+    keepLine(pass, pass.captureStream, line, "log:");
   }
 }

@@ -12,12 +12,11 @@
 #include "platform/directory.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
-#include "run/options.h"
 #include "scan/streams.h"
 #include "text/sjis.h"
 
 namespace {
-void setNotePath() {
+void setNotePath(BoardState& board) {
   if (board.inBoardDir)
     std::snprintf(board.notePath, sizeof board.notePath, "%s/%s", board.name.boardDir, board.noteFileName);
   else
@@ -26,40 +25,44 @@ void setNotePath() {
 
 
 // The note's file name relative to the current directory.
-const char* openName() { return board.inBoardDir ? board.noteFileName : board.notePath; }
+const char* openName(const BoardState& board) { return board.inBoardDir ? board.noteFileName : board.notePath; }
 
-void writeNewNoteBlock(PassState& pass) {
+void writeNewNoteBlock(PassContext& pass) {
+  BoardState& board = pass.board;
   bool title = board.firstLine[0] == 'T';
-  put(captureStream, board.noteLine);
-  if (pass.keepFirstLine && !title) put(captureStream, board.firstLine);
-  if (board.startedByLookAhead) put(captureStream, board.baseLine);
-  if (title) put(captureStream, board.firstLine);
+  put(pass.captureStream, board.noteLine);
+  if (pass.keepFirstLine && !title) put(pass.captureStream, board.firstLine);
+  if (board.startedByLookAhead) put(pass.captureStream, board.baseLine);
+  if (title) put(pass.captureStream, board.firstLine);
   pass.newNote = 0;
-  if (runOptions.displayLog) screenPrintf("Log:%s", board.noteLine);
+  if (pass.options.displayLog) screenPrintf("Log:%s", board.noteLine);
   pass.keepFirstLine = 0;
 }
 
-void writeReplacementBlock(PassState& pass) {
-  put(captureStream, board.noteLine);
-  if (board.startedByLookAhead) put(captureStream, board.baseLine);
-  put(captureStream, board.firstLine);
-  put(captureStream, board.secondLine);
-  put(captureStream, board.thirdLine);
+void writeReplacementBlock(PassContext& pass) {
+  BoardState& board = pass.board;
+  put(pass.captureStream, board.noteLine);
+  if (board.startedByLookAhead) put(pass.captureStream, board.baseLine);
+  put(pass.captureStream, board.firstLine);
+  put(pass.captureStream, board.secondLine);
+  put(pass.captureStream, board.thirdLine);
   pass.replacedNote = 0;
 }
 
-void openNoteFile() {
+void openNoteFile(PassContext& pass) {
+  BoardState& board = pass.board;
   screenPrintf("File:%s\n", board.noteFileName);
-  openCapture(captureStream, openName(), 2);
+  openCapture(pass, pass.captureStream, openName(board), 2);
 }
 }  // namespace
 
-BoardStep startNote(PassState& pass) {
+BoardStep startNote(PassContext& pass) {
+  BoardState& board = pass.board;
   std::memcpy(board.noteLine, pass.currentLine, sizeof board.noteLine);
   enterBoardDir(pass);
   buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
   pass.nestedBoard = 0;
-  setNotePath();
+  setNotePath(board);
 
   char head[kHeadLines][256];
   int stored = readFirstLines(board.noteFileName, head, kHeadLines);
@@ -74,8 +77,8 @@ BoardStep startNote(PassState& pass) {
     const char* fourth = stored > 0 ? head[stored - 1] : "";
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
-    bool haveSecond = readLine(logStream, board.secondLine, sizeof board.secondLine) > 0;
-    bool haveThird = haveSecond && readLine(logStream, board.thirdLine, sizeof board.thirdLine) > 0;
+    bool haveSecond = readLine(pass.logStream, board.secondLine, sizeof board.secondLine) > 0;
+    bool haveThird = haveSecond && readLine(pass.logStream, board.thirdLine, sizeof board.thirdLine) > 0;
 
     bool unchanged = (haveThird && jstrcmp(board.thirdLine, fourth) == 0) ||
                      (haveSecond && jstrcmp(fourth, board.secondLine) == 0);
@@ -87,11 +90,11 @@ BoardStep startNote(PassState& pass) {
     } else if (!haveThird) {
       // The log ended before the note could be compared: keep the old file
       // as it is and add what the log still had.
-      openNoteFile();
-      keepLine(captureStream, board.noteLine, "log:");
-      if (board.startedByLookAhead) keepLine(captureStream, board.baseLine, "log:");
-      keepLine(captureStream, board.firstLine, "log:");
-      if (haveSecond) keepLine(captureStream, board.secondLine, "log:");
+      openNoteFile(pass);
+      keepLine(pass, pass.captureStream, board.noteLine, "log:");
+      if (board.startedByLookAhead) keepLine(pass, pass.captureStream, board.baseLine, "log:");
+      keepLine(pass, pass.captureStream, board.firstLine, "log:");
+      if (haveSecond) keepLine(pass, pass.captureStream, board.secondLine, "log:");
       endOfLog(pass);
       return BoardStep::LogEnded;
     } else {
@@ -101,7 +104,7 @@ BoardStep startNote(PassState& pass) {
     }
   }
 
-  openNoteFile();
+  openNoteFile(pass);
   if (pass.newNote) writeNewNoteBlock(pass);
   if (pass.replacedNote) writeReplacementBlock(pass);
   return BoardStep::Body;

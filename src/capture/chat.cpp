@@ -14,10 +14,10 @@ constexpr char kExitLine[] = "-- exit --\n";
 constexpr size_t kEscapeSkip = 3;
 }  // namespace
 
-PieceEnd cutChat(PassState& pass) {
+PieceEnd cutChat(PassContext& pass) {
   char line[256];
-  openCapture(captureStream, "chat.log");
-  putStamp(captureStream, pass);
+  openCapture(pass, pass.captureStream, "chat.log");
+  putStamp(pass.captureStream, pass.log);
   for (;;) {
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     if (std::strcmp(line, kExitLine) == 0) break;
@@ -30,17 +30,17 @@ PieceEnd cutChat(PassState& pass) {
       std::memmove(line, line + skip, length - skip + 1);
     }
     if (jstrncmp(line, kTelegramSent, 2) == 0) {
-      printNotice(kColourTelegram, "-- Sending Telegram --");
-      sendTelegram(line);  // the cleaned line goes on
+      printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
+      sendTelegram(pass, line);  // the cleaned line goes on
     }
     if (jstrcmp(line, kTelegramArrived) == 0) {
-      printNotice(kColourTelegram, "-- Found Telegram --");
+      printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
       if (cutTelegram(pass) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
     }
     if (line[0] == '[') {
-      keepLine(captureStream, line);
+      keepLine(pass, pass.captureStream, line);
     }
   }
-  closeCapture(captureStream);
+  closeCapture(pass.captureStream);
   return PieceEnd::Done;
 }

@@ -1,6 +1,6 @@
 // Chat rooms, from "-- entering room" to "-- exit --", cut into chat.log.
 #pragma once
-#include "scan/pass_state.h"
+#include "scan/pass_context.h"
 #include "scan/piece_end.h"
 
-PieceEnd cutChat(PassState& pass);
+PieceEnd cutChat(PassContext& pass);

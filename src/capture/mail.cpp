@@ -25,53 +25,53 @@ bool isSlashCommand(const char* line) {
 }
 // Both kinds of mail open their file in the start directory, announce it
 // and head it with the stamp.
-void beginMail(TextFile& stream, const char* name, const char* notice, const PassState& pass) {
+void beginMail(TextFile& stream, const char* name, const char* notice, const PassContext& pass) {
   enterStartDirectory();
-  openCapture(stream, name);
-  printNotice(kColourTopicMail, notice);
-  putStamp(stream, pass);
+  openCapture(pass, stream, name);
+  printNotice(pass.options.hideStatus, kColourTopicMail, notice);
+  putStamp(stream, pass.log);
 }
 }  // namespace
 
-PieceEnd cutMail(PassState& pass) {
+PieceEnd cutMail(PassContext& pass) {
   char* line = pass.currentLine;
-  beginMail(captureStream, "mail.log", "** Recieve Mail **", pass);
-  put(captureStream, "\n");
-  keepLine(captureStream, line);
+  beginMail(pass.captureStream, "mail.log", "** Recieve Mail **", pass);
+  put(pass.captureStream, "\n");
+  keepLine(pass, pass.captureStream, line);
   for (;;) {
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     if (escapeWith(line, 'm')) {
-      put(captureStream, "\n");
+      put(pass.captureStream, "\n");
       continue;
     }
     if (escapeWith(line, '3')) continue;
     if (startsWith(line, kMainPromptStart)) break;
     if (startsWith(line, kReadMailPrompt)) break;
     if (menuShape(line)) break;
-    keepLine(captureStream, line);
+    keepLine(pass, pass.captureStream, line);
   }
-  closeCapture(captureStream);
+  closeCapture(pass.captureStream);
   return PieceEnd::Done;
 }
 
-PieceEnd cutSendMail(PassState& pass) {
+PieceEnd cutSendMail(PassContext& pass) {
   char* line = pass.currentLine;
-  beginMail(sideStream, "sendmail.log", "** Send Mail **", pass);
+  beginMail(pass.sideStream, "sendmail.log", "** Send Mail **", pass);
   for (;;) {
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     cutBS(line);
     if (line[0] == '.' && line[1] == '\n') break;
     if (escapeWith(line, '3')) continue;
     if (escapeWith(line, 'm')) {
-      put(sideStream, "\n");
+      put(pass.sideStream, "\n");
       continue;
     }
     if (startsWith(line, kMainPromptStart)) break;
     if (isSlashCommand(line)) continue;
     if (menuShape(line)) break;
     if (jstrcmp(line, kUnknownRecipient) == 0) break;
-    keepLine(sideStream, line, "log:");
+    keepLine(pass, pass.sideStream, line, "log:");
   }
-  closeCapture(sideStream);
+  closeCapture(pass.sideStream);
   return PieceEnd::Done;
 }

@@ -1,6 +1,6 @@
 // Mail received (into mail.log) and sent (cleaned, into sendmail.log).
 #pragma once
-#include "scan/pass_state.h"
+#include "scan/pass_context.h"
 #include "scan/piece_end.h"
 
 // [メール送信]
@@ -10,9 +10,9 @@ inline constexpr char kUnknownRecipient[] =
     "-- \x88\xb6\x90\xe6\x90\x6c\x95\x73\x96\xbe\x82\xc5\x82\xb7 --\n";
 
 /// Entered with the "Sender : " line in currentLine.
-PieceEnd cutMail(PassState& pass);
+PieceEnd cutMail(PassContext& pass);
 
 /// Entered with the "[メール送信]" line in currentLine. Returns with the line
 /// that ended the mail, cleaned, in currentLine, where a board note that the
 /// mail was begun in takes it as its own next line.
-PieceEnd cutSendMail(PassState& pass);
+PieceEnd cutSendMail(PassContext& pass);

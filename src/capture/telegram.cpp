@@ -20,8 +20,8 @@ char record[kSentHeadLength + 256];
 char pair[2 * 256];
 }  // namespace
 
-void sendTelegram(char* line) {
-  openCapture(sideStream, "telegram.log");
+void sendTelegram(PassContext& pass, char* line) {
+  openCapture(pass, pass.sideStream, "telegram.log");
   cutBS(line);
   std::memcpy(record, kSentHead, kSentHeadLength);
   // A cleaned line of four bytes or fewer adds nothing to the head.
@@ -32,13 +32,13 @@ void sendTelegram(char* line) {
     std::memcpy(record + kSentHeadLength, line + kSentSkip, tail);
   }
   record[kSentHeadLength + tail] = '\0';
-  put(sideStream, record);
-  closeCapture(sideStream);
+  put(pass.sideStream, record);
+  closeCapture(pass.sideStream);
 }
 
-PieceEnd cutTelegram(PassState& pass) {
+PieceEnd cutTelegram(PassContext& pass) {
   char line[256];
-  openCapture(sideStream, "telegram.log");
+  openCapture(pass, pass.sideStream, "telegram.log");
   // The closing line ends the block wherever it stands, so that a block
   // with an odd number of body lines does not run on into the log.
   if (!nextLine(pass, line)) return PieceEnd::LogEnded;
@@ -54,15 +54,15 @@ PieceEnd cutTelegram(PassState& pass) {
       // A first line without its second keeps its line end, or is given
       // one, so the next record begins a line of its own.
       if (kept == 0 || pair[kept - 1] != '\n') std::strcpy(pair + kept, "\n");
-      put(sideStream, pair);
+      put(pass.sideStream, pair);
       break;
     }
     if (kept > 0) pair[kept - 1] = ' ';
     size_t second = std::strlen(line);
     std::memcpy(pair + kept, line, second + 1);
-    put(sideStream, pair);
+    put(pass.sideStream, pair);
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
   }
-  closeCapture(sideStream);
+  closeCapture(pass.sideStream);
   return PieceEnd::Done;
 }

@@ -1,7 +1,7 @@
 // Telegrams, sent (one line that begins with 電文) and received (a block
 // between two notices), cut into telegram.log through sideStream.
 #pragma once
-#include "scan/pass_state.h"
+#include "scan/pass_context.h"
 #include "scan/piece_end.h"
 
 inline constexpr char kTelegramSent[] = "\x93\x64\x95\xb6";  // 電文
@@ -12,7 +12,7 @@ inline constexpr char kTelegramArrived[] =
 inline constexpr char kTelegramEnd[] = "-- \x88\xc8\x8f\xe3\x82\xc5\x82\xb7 --\n";
 
 /// Records a sent telegram; cleans `line` in place.
-void sendTelegram(char* line);
+void sendTelegram(PassContext& pass, char* line);
 
 /// Cuts a received block after its header line.
-PieceEnd cutTelegram(PassState& pass);
+PieceEnd cutTelegram(PassContext& pass);

@@ -10,22 +10,22 @@ namespace {
 constexpr char kNewsPrompt[] = "NEWS>";
 }  // namespace
 
-PieceEnd cutTopic(PassState& pass) {
+PieceEnd cutTopic(PassContext& pass) {
   char* line = pass.currentLine;
-  openCapture(captureStream, "topics.log");
-  printNotice(kColourTopicMail, "** Found Topic **");
-  putStamp(captureStream, pass);
+  openCapture(pass, pass.captureStream, "topics.log");
+  printNotice(pass.options.hideStatus, kColourTopicMail, "** Found Topic **");
+  putStamp(pass.captureStream, pass.log);
   for (;;) {
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     // An escape ending in "m" ends the topic and stands in it as an empty
     // line; the rest of that line is lost.
     if (escapeWith(line, 'm')) {
-      put(captureStream, "\n");
+      put(pass.captureStream, "\n");
       break;
     }
     if (startsWith(line, kNewsPrompt)) break;
-    keepLine(captureStream, line);
+    keepLine(pass, pass.captureStream, line);
   }
-  closeCapture(captureStream);
+  closeCapture(pass.captureStream);
   return PieceEnd::Done;
 }

@@ -14,7 +14,6 @@
 #include "run/options.h"
 #include "run/quit.h"
 #include "scan/log_pass.h"
-#include "scan/pass_state.h"
 #include "text/sjis.h"
 
 LogTable logTable;
@@ -129,10 +128,10 @@ void cutLogs(const char* pattern) {
       errorLine("%s is a file the cutter writes; it is not cut", path.c_str());
       continue;
     }
-    cutLog(path.c_str(), int16_t(slot));
+    if (isExcludedName(path.c_str())) continue;
+    LogEntry entry{path.c_str(), logTable.fileDate[slot], logTable.fileTime[slot]};
     // Only a log that is gone is reported deleted.
-    if (count == 1 && passState.logDeleted && !isExcludedName(path.c_str()))
-      screenPrintf("Delete:%s\n", name);
+    if (cutLog(runOptions, entry) == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);
   }
   screenPrintf("\nCutted %d file(s)\n", count);
   quit(kExitFin);

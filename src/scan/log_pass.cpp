@@ -11,17 +11,16 @@
 #include "capture/topic.h"
 #include "platform/directory.h"
 #include "platform/screen.h"
-#include "run/log_table.h"
-#include "run/options.h"
 #include "run/quit.h"
 #include "scan/streams.h"
 #include "talk/room.h"
 #include "text/notice.h"
 #include "text/sjis.h"
 
-PassState passState;
-
 namespace {
+// The streams of every pass; each pass leaves them closed.
+TextFile logFile, captureFile, sideFile;
+
 // strncmp(line, text, N - 1) == 0, without a call: line is a whole line
 // buffer, and text holds no NUL, so bytes after a NUL in line cannot match.
 template <std::size_t N>
@@ -50,7 +49,7 @@ bool mayBeTested(const char* line) { return kTestedFirstBytes[static_cast<unsign
 // The chain of line tests, in order: the first that takes the line decides.
 // A sent telegram, and a piece that declines the line, leave it to the tests
 // after them.
-PieceEnd dispatch(PassState& pass) {
+PieceEnd dispatch(PassContext& pass) {
   char* line = pass.currentLine;
   // A lone attribute reset without a line end closes a recording.
   if (line[0] == '\x1b' && line[1] != '\0' && line[2] == 'm' && line[3] == '\0') {
@@ -61,17 +60,17 @@ PieceEnd dispatch(PassState& pass) {
   // tenth of host lines get this far, and a call costs more than the look.
   if (beginsLike(line, kTelegramSent) && jstrncmp(line, kTelegramSent, 2) == 0) {
     enterStartDirectory();
-    printNotice(kColourTelegram, "-- Sending Telegram --");
-    sendTelegram(line);  // cleaned in place; the cleaned line goes on
+    printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
+    sendTelegram(pass, line);  // cleaned in place; the cleaned line goes on
   }
   if (beginsLike(line, kTelegramArrived) && jstrcmp(line, kTelegramArrived) == 0) {
     enterStartDirectory();
-    printNotice(kColourTelegram, "-- Found Telegram --");
+    printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
     return cutTelegram(pass);
   }
   if (startsWith(line, "-- entering roo")) {
     enterStartDirectory();
-    printNotice(kColourChat, "== Found chat log ==");
+    printNotice(pass.options.hideStatus, kColourChat, "== Found chat log ==");
     return cutChat(pass);
   }
   if (startsWith(line, "Number :")) {
@@ -89,29 +88,23 @@ PieceEnd dispatch(PassState& pass) {
     PieceEnd board = cutBoard(pass);
     if (board != PieceEnd::Declined) return board;
   }
-  if (runOptions.talkRoom && (startsWith(line, "[Room") || startsWith(line, "-- Room"))) return cutRoom(pass);
+  if (pass.options.talkRoom && (startsWith(line, "[Room") || startsWith(line, "-- Room"))) return cutRoom(pass);
   return PieceEnd::Done;
 }
 }  // namespace
 
-int16_t cutLog(const char* path, int16_t slot) {
-  PassState& pass = passState;
-  pass.logPath = path;
-  pass.slot = slot;
-  pass.nestedBoard = pass.replacedNote = pass.keepFirstLine = pass.newNote = 0;
-  pass.logDeleted = false;
-  if (isExcludedName(path)) return 0;
-
-  screenPrintf("\n<<<Target Logfile is %s >>>\n", path);
+PassOutcome cutLog(const RunOptions& options, const LogEntry& entry) {
+  PassContext pass(options, entry, logFile, captureFile, sideFile);
+  screenPrintf("\n<<<Target Logfile is %s >>>\n", entry.path);
   // The stamp heads this log's telegrams and is written before the log is
   // opened, so a log that cannot be opened still leaves it.
   enterStartDirectory();
-  openCapture(captureStream, "telegram.log");
-  putStamp(captureStream, pass);
-  closeCapture(captureStream);
+  openCapture(pass, pass.captureStream, "telegram.log");
+  putStamp(pass.captureStream, pass.log);
+  closeCapture(pass.captureStream);
 
-  if (!openForRead(logStream, path)) {
-    errorLine("cannot open %s: %s", path, std::strerror(errno));
+  if (!openForRead(pass.logStream, entry.path)) {
+    errorLine("cannot open %s: %s", entry.path, std::strerror(errno));
     quit(kExitCannotOpenLog);
   }
   screenPrint("\n");
@@ -119,8 +112,8 @@ int16_t cutLog(const char* path, int16_t slot) {
     enterStartDirectory();
     // Host text that no test takes changes nothing, not even the directory.
     do {
-      if (!nextLine(pass, pass.currentLine)) return 0;
+      if (!nextLine(pass, pass.currentLine)) return pass.outcome;
     } while (!mayBeTested(pass.currentLine));
-    if (dispatch(pass) == PieceEnd::LogEnded) return 0;
+    if (dispatch(pass) == PieceEnd::LogEnded) return pass.outcome;
   }
 }

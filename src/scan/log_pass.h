@@ -1,8 +1,8 @@
 // The log pass: reads one log line by line and hands each line that opens a
 // piece to its capture, through a fixed chain of line tests.
 #pragma once
-#include <cstdint>
+#include "scan/pass_context.h"
 
-/// Cuts the log at `path`, whose date and time are in LogTable slot `slot`.
-/// Always 0; a log that cannot be opened ends the run with code 2.
-int16_t cutLog(const char* path, int16_t slot);
+/// Cuts the log of `entry` as `options` ask and tells what became of it. A
+/// log that cannot be opened ends the run with code 2.
+PassOutcome cutLog(const RunOptions& options, const LogEntry& entry);

@@ -5,7 +5,6 @@
 
 #include "capture/telegram.h"
 #include "platform/text_file.h"
-#include "run/options.h"
 #include "run/quit.h"
 #include "scan/cut_bs.h"
 #include "scan/streams.h"
@@ -43,27 +42,27 @@ int stripLeadingEscapes(const char* line, char* out) {
   return removed;
 }
 
-void handleLine(char* line) {
+void handleLine(const PassContext& pass, char* line) {
   if (line[0] == '\x1b') {
     // A line that opens with two sequences in a row is not talk.
     if (stripLeadingEscapes(line, stripped) != 1) return;
-    keepLine(roomStream, cutBS(stripped), "Log:");
+    keepLine(pass, roomStream, cutBS(stripped), "Log:");
   } else if (line[0] == '[') {
     std::strcpy(cleaned, cutBS(line));
-    if (!endsInTalkCommand(cleaned)) keepLine(roomStream, cleaned, "Log:");
+    if (!endsInTalkCommand(cleaned)) keepLine(pass, roomStream, cleaned, "Log:");
   }
 }
 
 // A telegram sent or received during the visit goes to telegram.log, as in
 // a chat room. The room sees the line as it was read: a sent line is
 // cleaned in a copy. False when the log ended inside a received block.
-bool passTelegram(PassState& pass, const char* line) {
+bool passTelegram(PassContext& pass, const char* line) {
   if (jstrncmp(line, kTelegramSent, 2) == 0) {
-    printNotice(kColourTelegram, "-- Sending Telegram --");
+    printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
     std::strcpy(sent, line);
-    sendTelegram(sent);
+    sendTelegram(pass, sent);
   } else if (jstrcmp(line, kTelegramArrived) == 0) {
-    printNotice(kColourTelegram, "-- Found Telegram --");
+    printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
     return cutTelegram(pass) != PieceEnd::LogEnded;
   }
   return true;
@@ -74,7 +73,7 @@ enum class Visit { GoesOn, Left, LogEnded };
 // A line before the talk: never written, but a leave line there ends the
 // visit, so that a room left at once does not swallow the log up to the
 // next leave line.
-Visit openingLine(PassState& pass, char* line) {
+Visit openingLine(PassContext& pass, char* line) {
   if (!nextLine(pass, line)) return Visit::LogEnded;
   if (isLeaveLine(line)) return Visit::Left;
   return passTelegram(pass, line) ? Visit::GoesOn : Visit::LogEnded;
@@ -84,12 +83,12 @@ Visit openingLine(PassState& pass, char* line) {
 // is then in `line`. Recorded without escapes, the greeting has no colour
 // to end it by: it ends one line after the user's own "(HANDLE" line, if one
 // of the first three is that.
-Visit passOverOpening(PassState& pass, char* line) {
+Visit passOverOpening(PassContext& pass, char* line) {
   Visit read;
-  if (runOptions.noEscape) {
+  if (pass.options.noEscape) {
     for (int i = 0; i < 3; ++i) {
       if ((read = openingLine(pass, line)) != Visit::GoesOn) return read;
-      if (jstrncmp(line, runOptions.handlePrefix, runOptions.handleLength) == 0) {
+      if (jstrncmp(line, pass.options.handlePrefix, pass.options.handleLength) == 0) {
         if ((read = openingLine(pass, line)) != Visit::GoesOn) return read;
         break;
       }
@@ -103,8 +102,8 @@ Visit passOverOpening(PassState& pass, char* line) {
 }
 }  // namespace
 
-PieceEnd reformRoom(PassState& pass, const char* roomFile) {
-  openCapture(roomStream, roomFile, kExitLogReadError);
+PieceEnd reformRoom(PassContext& pass, const char* roomFile) {
+  openCapture(pass, roomStream, roomFile, kExitLogReadError);
   char* line = hand;
   char* next = ahead;
   switch (passOverOpening(pass, line)) {
@@ -125,7 +124,7 @@ PieceEnd reformRoom(PassState& pass, const char* roomFile) {
       closeCapture(roomStream);
       return PieceEnd::Done;
     }
-    handleLine(line);
+    handleLine(pass, line);
     if (!passTelegram(pass, next)) return PieceEnd::LogEnded;
     std::swap(line, next);
   }

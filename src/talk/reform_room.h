@@ -2,7 +2,7 @@
 // room's file: the talk lines without their colour escape, the bracket
 // lines cleaned of backspaces, and nothing else.
 #pragma once
-#include "scan/pass_state.h"
+#include "scan/pass_context.h"
 #include "scan/piece_end.h"
 
 // The lines that end a visit, each compared as a whole line.
@@ -12,4 +12,4 @@ inline constexpr char kLeaveRoom[] = "** \x91\xde\x8e\xba\x82\xb5\x82\xdc\x82\xb
 /// Reads the visit that follows the room line from logStream into
 /// `roomFile` (start directory current): Done at its leave line. A room file
 /// that cannot be opened or written ends the run with code 6.
-PieceEnd reformRoom(PassState& pass, const char* roomFile);
+PieceEnd reformRoom(PassContext& pass, const char* roomFile);

@@ -1,8 +1,8 @@
 // Talk rooms (-t): each visit, reformatted, appended to a file per room.
 #pragma once
-#include "scan/pass_state.h"
+#include "scan/pass_context.h"
 #include "scan/piece_end.h"
 
 /// Entered with a room line ("[Room" or "-- Room") in currentLine. Declined for a "[Room" line
 /// that opens no visit.
-PieceEnd cutRoom(PassState& pass);
+PieceEnd cutRoom(PassContext& pass);

@@ -8,5 +8,6 @@ constexpr int kColourChat = 34;
 constexpr int kColourTopicMail = 35;
 constexpr int kColourBoard = 36;
 
-/// ESC[<colour>m, `text`, a line end when `lineEnd`, then ESC[0m.
-void printNotice(int colour, const char* text, bool lineEnd = true);
+/// ESC[<colour>m, `text`, a line end when `lineEnd`, then ESC[0m; with
+/// `hideStatus` (-h) the text and line end alone.
+void printNotice(bool hideStatus, int colour, const char* text, bool lineEnd = true);

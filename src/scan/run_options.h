@@ -1,0 +1,15 @@
+// RunOptions: what the command line asked for. Run control fills it before
+// the first log is cut (run/options.h); a pass reads it, read-only, through
+// its context. Flags are 0 or 1.
+#pragma once
+#include <cstdint>
+
+struct RunOptions {
+  int16_t deleteLog = 0;    ///< -d: delete each log once it has been cut
+  int16_t noEscape = 0;     ///< -e: logs recorded without escape sequences
+  int16_t displayLog = 0;   ///< -r: echo the lines that are cut
+  int16_t hideStatus = 0;   ///< -h: notices without colour escapes
+  int16_t talkRoom = 0;     ///< -t: cut talk rooms
+  char handlePrefix[64] = "";  ///< "(" and $HANDLE, set with -t
+  int16_t handleLength = 0;    ///< characters of handlePrefix minus one
+};

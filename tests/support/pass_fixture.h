@@ -1,0 +1,46 @@
+// In-process tests of a capture: a pass context on a fresh temporary start
+// directory, with the log open as cutLog leaves it for the dispatcher, and
+// what the pass printed. Faster and closer to the code than a run of the
+// program, for what a run cannot show (the line a capture hands back, the
+// outcome of a pass); a capture that ends the run through quit would end
+// the test binary, so those stay end to end.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "scan/pass_context.h"
+#include "support/sandbox.h"
+
+class PassFixture : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Writes `log` (bytes as the terminal recorded them) as A.LOG, dated
+  /// testTime(), makes the start directory current and opens the log in a
+  /// new pass context with `options`.
+  PassContext& startPass(const std::string& log, const RunOptions& options = {});
+
+  /// Everything printed since the pass started, then forgotten.
+  std::string screen();
+
+  /// The file at `rel` as it stands, with everything written to it so far.
+  std::string file(const std::string& rel);
+
+  Sandbox box;
+  RunOptions options;  ///< what the pass was started with
+
+ private:
+  struct Streams {
+    TextFile log, capture, side;
+  };
+  std::unique_ptr<Streams> streams_;
+  std::unique_ptr<PassContext> pass_;
+  std::string logPath_;
+  std::string before_;  ///< the test binary's directory, entered again at the end
+  int screenFd_ = -1;   ///< standard output while the test runs
+  int savedOut_ = -1;
+  std::string screenPath_;
+};
