@@ -6,6 +6,7 @@
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
+#include "capture/lines.h"
 #include "capture/mail.h"
 #include "platform/directory.h"
 #include "scan/streams.h"
@@ -71,8 +72,8 @@ BoardStep cutNoteBody(PassContext& pass) {
       continue;
     }
     if (std::strncmp(line, kBaseNoteStart, std::strlen(kBaseNoteStart)) == 0) continue;
-    if (len >= 3 && line[0] == '\x1b' && line[2] == 'm') {
-      put(pass.captureStream, "\n");
+    if (escapeWith(line, 'm')) {
+      keepAfterReset(pass, pass.captureStream, line, "log:");
       continue;
     }
     if (jstrcmp(line, kSendMailLine) == 0) {

@@ -1,8 +1,10 @@
-// Line shapes that several captures test. A line is a NUL-terminated piece
-// of at most 255 bytes; a byte past its end never matches, whatever an
-// earlier, longer line left in the buffer.
+// Line shapes that several captures test, and how they keep them. A line
+// is a NUL-terminated piece of at most 255 bytes; a byte past its end never
+// matches, whatever an earlier, longer line left in the buffer.
 #pragma once
 #include <cstring>
+
+#include "scan/streams.h"
 
 /// The line's first bytes are `prefix` (a byte comparison).
 inline bool startsWith(const char* line, const char* prefix) {
@@ -16,3 +18,14 @@ inline bool escapeWith(const char* line, char third) {
 
 /// First byte "<" and third byte ">", the shape of the host's menu lines.
 inline bool menuShape(const char* line) { return line[0] == '<' && line[1] != '\0' && line[2] == '>'; }
+
+/// Keeps a line that begins with an attribute reset (escapeWith 'm'): the
+/// host often sends the reset in front of a message, so the text after the
+/// three bytes is the line; one that holds nothing else is an empty line.
+inline void keepAfterReset(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix = "") {
+  const char* text = line + 3;
+  if (text[0] == '\0' || (text[0] == '\n' && text[1] == '\0'))
+    put(stream, "\n");
+  else
+    keepLine(pass, stream, text, echoPrefix);
+}

@@ -41,7 +41,7 @@ PieceEnd cutMail(PassContext& pass) {
   for (;;) {
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     if (escapeWith(line, 'm')) {
-      put(pass.captureStream, "\n");
+      keepAfterReset(pass, pass.captureStream, line);
       continue;
     }
     if (escapeWith(line, '3')) continue;
@@ -63,7 +63,7 @@ PieceEnd cutSendMail(PassContext& pass) {
     if (line[0] == '.' && line[1] == '\n') break;
     if (escapeWith(line, '3')) continue;
     if (escapeWith(line, 'm')) {
-      put(pass.sideStream, "\n");
+      keepAfterReset(pass, pass.sideStream, line, "log:");
       continue;
     }
     if (startsWith(line, kMainPromptStart)) break;
