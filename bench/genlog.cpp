@@ -23,12 +23,19 @@
 // because the cutter skips an unchanged note up to the next note line and
 // appends from there.
 //
+// With --boards N the scans visit N boards of generated names, up to 200
+// notes each, and every base note shown has one to three responses: the log
+// of a user who reads many boards. --stored N shows N notes on boards of 200
+// and then every one of them again, for the memory of re-reading N stored
+// notes in one run; it takes no --size.
+//
 // The same size and seed (1994 unless given) give the same bytes. Sizes up
 // to 64 KiB hold host text only: the tail of every log is host text cut to
 // the exact size. With --host-only there is nothing but host text; every host
 // line is checked against the cutter's line tests as it is written.
 //
-// usage: genlog --size BYTES[K|M|G] [--seed N] [--edits N] [--host-only] OUTPUT
+// usage: genlog --size BYTES[K|M|G] [--seed N] [--edits N] [--host-only] [--boards N] OUTPUT
+//        genlog --stored NOTES [--seed N] OUTPUT
 //   OUTPUT "-" writes to standard output. A one-line summary goes to stderr.
 
 #include <algorithm>
@@ -38,6 +45,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -400,6 +408,10 @@ constexpr std::string_view kBoardHeaders[] = {"<SAMPLE.NEWS>", "<CLUB.GAMES.CHES
                                               "<CLUB.MUSIC.JAZZ>"};
 constexpr int kBoards = 4;
 constexpr int kNotesPerBoard = 30;
+// With --boards: each base note has one to three responses, and a board of
+// that kind holds up to this many notes.
+constexpr int kManyNotesPerBoard = 200;
+constexpr std::string_view kAreas[] = {"CLUB", "PC", "NEWS", "HOBBY", "LOCAL", "SIG", "TRAVEL", "FOOD"};
 constexpr int kMaxBodyLines = 6;
 
 constexpr std::string_view kMailMenu = "<s>ave <d>elete <r>eply <q>uit <i>ndex <CR>next <?>help";
@@ -448,7 +460,8 @@ struct NoteModel {
 };
 
 struct BoardModel {
-  NoteModel notes[kNotesPerBoard];
+  std::string header;
+  std::vector<NoteModel> notes;
 };
 
 // One version of a base note as the host shows it.
@@ -487,8 +500,9 @@ struct Generator {
   Rng rng{};
   uint32_t clockMinutes = 61 * 24 * 60;  // since 1994-05-01 00:00; notes are older
   bool keepFirstLine = false;            // the cutter's flag of the same name
-  BoardModel boards[kBoards];
+  std::vector<BoardModel> boards;
   int notesPerBoard = kNotesPerBoard;  // fewer in a small log, so re-reads still dominate
+  bool manyBoards = false;             // --boards or --stored: generated board names, 1-3 responses
   uint32_t editsOneIn = 100000;        // a re-read brings a changed note once in so many; 0 never
   NoteText note;     // scratch, reused for every note shown
   std::string line;  // scratch, reused for every line built
@@ -982,7 +996,8 @@ void sendMail(Generator& g) {
 
 // ---- board scans -------------------------------------------------------------
 
-int noteNumber(int board, int index) {
+int noteNumber(const Generator& g, int board, int index) {
+  if (g.manyBoards) return 1 + index;
   return 1 + index * 4 + board;  // 1 to 120: one, two and three digits
 }
 
@@ -994,13 +1009,13 @@ void buildNote(Generator& g, int board, int index, const NoteModel& m) {
   NoteText& n = g.note;
   n.noteLine.clear();
   char number[16];
-  std::snprintf(number, sizeof number, "%d", noteNumber(board, index));
+  std::snprintf(number, sizeof number, "%d", noteNumber(g, board, index));
   std::string_view author = pick(r, kIds);
   appendf(n.noteLine, "Note %-5s %-9.*s ", number, static_cast<int>(author.size()), author.data());
   appendDate(n.noteLine, m.datedMinutes);
   // Each board has three themes; a note takes its title and three to six of
   // the theme's lines, in order.
-  std::size_t theme = static_cast<std::size_t>(board) * 3 + below(r, 3);
+  std::size_t theme = static_cast<std::size_t>(board % kBoards) * 3 + below(r, 3);
   n.title.assign("Title: ");
   n.title.append(kNoteTitles[theme]);
   n.bodyLines = 0;
@@ -1042,7 +1057,7 @@ void response(Generator& g, int board, int index) {
   ++m.responses;
   g.line.clear();
   char number[16];
-  std::snprintf(number, sizeof number, "%d-%d", noteNumber(board, index), m.responses);
+  std::snprintf(number, sizeof number, "%d-%d", noteNumber(g, board, index), m.responses);
   std::string_view author = someoneElse(g);
   appendf(g.line, "Note %-5s %-9.*s ", number, static_cast<int>(author.size()), author.data());
   appendDate(g.line, minutesAgo(g, below(g.rng, 2000)));
@@ -1098,7 +1113,7 @@ void showNote(Generator& g, int board, int index, bool afterHeader) {
   piece(g, n.title);
   for (int i = 0; i < n.bodyLines; ++i) piece(g, n.body[i]);
   if (!unchanged && oneIn(g.rng, 25)) noteMail(g);
-  uint32_t responses = unchanged ? 1 + below(g.rng, 2) : below(g.rng, 3);
+  uint32_t responses = g.manyBoards ? 1 + below(g.rng, 3) : unchanged ? 1 + below(g.rng, 2) : below(g.rng, 3);
   for (uint32_t i = 0; i < responses; ++i) response(g, board, index);
 }
 
@@ -1106,8 +1121,9 @@ void boardScan(Generator& g) {
   prompt(g, "MAIN>", "s");
   host(g, kScanStart);
   bool anyBoard = false;
-  for (int b = 0; b < kBoards; ++b) {
-    if (!oneIn(g.rng, 2)) continue;
+  int boardCount = static_cast<int>(g.boards.size());
+  for (int b = 0; b < boardCount; ++b) {
+    if (!oneIn(g.rng, static_cast<uint32_t>(boardCount / 2))) continue;
     int shown[4];
     int count = 1 + static_cast<int>(below(g.rng, 4));
     for (int i = 0; i < count; ++i) {
@@ -1132,7 +1148,7 @@ void boardScan(Generator& g) {
     }
     if (from == count) continue;
 
-    piece(g, kBoardHeaders[b]);
+    piece(g, g.boards[b].header);
     // From the main loop the cutter keeps the first line; after a note
     // body it does not.
     g.keepFirstLine = !anyBoard;
@@ -1152,6 +1168,24 @@ void boardScan(Generator& g) {
     g.keepFirstLine = false;
   }
   ++g.counts.scans;
+}
+
+// Every note of every board shown once, and then once again: the second
+// pass re-reads as many stored notes as there are notes.
+void storedNotes(Generator& g) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int b = 0; b < static_cast<int>(g.boards.size()); ++b) {
+      prompt(g, "MAIN>", "s");
+      host(g, kScanStart);
+      piece(g, g.boards[b].header);
+      g.keepFirstLine = true;
+      ++g.counts.boardsScanned;
+      for (int i = 0; i < static_cast<int>(g.boards[b].notes.size()); ++i) showNote(g, b, i, i == 0);
+      piece(g, "-- SCAN COMPLETED --");
+      g.keepFirstLine = false;
+      ++g.counts.scans;
+    }
+  }
 }
 
 // ---- talk rooms ----------------------------------------------------------------
@@ -1268,8 +1302,13 @@ void fillTail(Generator& g, uint64_t size) {
   }
 }
 
-void generate(Generator& g, uint64_t size, bool hostOnly) {
-  if (size > kTailReserve) hostLogin(g);
+void generate(Generator& g, uint64_t size, bool hostOnly, bool stored) {
+  if (size > kTailReserve || stored) hostLogin(g);
+  if (stored) {
+    storedNotes(g);
+    flush(g);
+    return;
+  }
   while (size - g.bytes > kTailReserve) {
     if (hostOnly) {
       hostScreen(g);
@@ -1307,7 +1346,9 @@ bool parseSize(const char* text, uint64_t& out) {
 }
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: genlog --size BYTES[K|M|G] [--seed N] [--edits N] [--host-only] OUTPUT\n");
+  std::fprintf(stderr,
+               "usage: genlog --size BYTES[K|M|G] [--seed N] [--edits N] [--host-only] [--boards N] OUTPUT\n"
+               "       genlog --stored NOTES [--seed N] OUTPUT\n");
   std::exit(2);
 }
 
@@ -1319,6 +1360,8 @@ int main(int argc, char** argv) {
   uint64_t seed = 1994;
   uint64_t edits = 100000;
   bool hostOnly = false;
+  uint64_t boards = 0;
+  uint64_t stored = 0;
   const char* output = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
@@ -1335,6 +1378,12 @@ int main(int argc, char** argv) {
       const char* text = argv[++i];
       edits = std::strtoull(text, &end, 10);
       if (end == text || *end != '\0' || edits > UINT32_MAX) usage();
+    } else if ((a == "--boards" || a == "--stored") && i + 1 < argc) {
+      char* end = nullptr;
+      const char* text = argv[++i];
+      uint64_t n = std::strtoull(text, &end, 10);
+      if (end == text || *end != '\0' || n == 0 || n > 1000000) usage();
+      (a == "--boards" ? boards : stored) = n;
     } else if (a == "--host-only") {
       hostOnly = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -1345,7 +1394,7 @@ int main(int argc, char** argv) {
       usage();
     }
   }
-  if (!haveSize || output == nullptr) usage();
+  if ((haveSize == (stored != 0)) || output == nullptr || (stored && (boards || hostOnly))) usage();
 
   static Generator g;
   g.seed = seed;
@@ -1356,12 +1405,41 @@ int main(int argc, char** argv) {
   // ten of them re-reads there too.
   uint64_t perBoard = size / 250000;
   g.notesPerBoard = static_cast<int>(perBoard < 4 ? 4 : perBoard > kNotesPerBoard ? kNotesPerBoard : perBoard);
+  if (stored) {
+    g.manyBoards = true;
+    g.editsOneIn = 0;
+    g.notesPerBoard = kManyNotesPerBoard;
+    boards = (stored + kManyNotesPerBoard - 1) / kManyNotesPerBoard;
+  } else if (boards) {
+    g.manyBoards = true;
+    // Nine in ten note starts re-reads in a log of 200 MB.
+    perBoard = size / boards / 28000;
+    g.notesPerBoard = static_cast<int>(perBoard < 4 ? 4 : perBoard > kManyNotesPerBoard ? kManyNotesPerBoard : perBoard);
+  }
+  if (!g.manyBoards) {
+    for (int b = 0; b < kBoards; ++b) g.boards.push_back({std::string(kBoardHeaders[b]), {}});
+  } else {
+    // Boards of an area share its directory: <CLUB.B01> is note file B01.nnn in CLUB/.
+    for (uint64_t b = 0; b < boards; ++b) {
+      std::string header = "<";
+      header.append(kAreas[b % countOf(kAreas)]);
+      if (b >= 32 * countOf(kAreas)) appendf(header, "%llu", static_cast<unsigned long long>(b / countOf(kAreas) / 32));
+      appendf(header, ".B%02llu>", static_cast<unsigned long long>(b / countOf(kAreas) % 32));
+      g.boards.push_back({header, {}});
+    }
+  }
+  uint64_t left = stored;
+  for (BoardModel& board : g.boards) {
+    int notes = g.notesPerBoard;
+    if (stored) notes = static_cast<int>(std::min<uint64_t>(left, kManyNotesPerBoard)), left -= notes;
+    board.notes.resize(static_cast<std::size_t>(notes));
+  }
   g.file = std::string_view(output) == "-" ? stdout : std::fopen(output, "wb");
   if (g.file == nullptr) {
     std::perror(output);
     return 1;
   }
-  generate(g, size, hostOnly);
+  generate(g, size, hostOnly, stored != 0);
   if (g.file != stdout ? std::fclose(g.file) != 0 : std::fflush(g.file) != 0) {
     std::perror(output);
     return 1;
