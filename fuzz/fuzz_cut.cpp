@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/caches.h"
 #include "platform/directory.h"
 #include "platform/faults.h"
 #include "platform/names.h"
@@ -197,8 +198,7 @@ void resetProgram() {
   runOptions = RunOptions{};
   std::memset(&logTable, 0, sizeof logTable);
   boardList = BoardSelectionList{};
-  forgetListings();
-  forgetFileHeads();
+  forgetCaches();
 }
 
 void setSurroundings(const Input& in) {

@@ -180,6 +180,40 @@ TEST(Faults, ALogThatCannotBeReadHalfwayIsKeptWithWhatWasCut) {
   EXPECT_LT(chat.size(), dos(log).size());
 }
 
+// The system failing to list a directory or to tell what a name is: the run
+// ends with the code that says so, and the log stays.
+TEST(Faults, ADirectoryThatCannotBeListedOrAFileThatCannotBeToldEndsTheRunAndKeepsTheLog) {
+  struct Row {
+    const char* what;
+    const char* fault;
+    int code;
+    const char* out;  ///< the last line on the screen
+    std::string err;  ///< a part of standard error, "" for none
+  } rows[] = {
+      {"the start directory cannot be listed", "opendir:1", 4, "There are no logfile !\n", ""},
+      {"the log found cannot be told a file", "stat:1", 4, "There are no logfile !\n", ""},
+      // Stats: the search's of the log, two to find and make telegram.log,
+      // then once each opened, the stamp's telegram.log and the log.
+      {"the stamp's file cannot be told a file", "stat:5", 2, "Cannot open logfile !\n",
+       "cannot open telegram.log: Input/output error"},
+      {"the log cannot be told a file", "stat:6", 2, "Cannot open logfile !\n",
+       "cannot open LOGPATH: Input/output error"},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    box.write("A.LOG", logOf(kChat));
+    RunResult r = box.runWithFault(row.fault, {"-d", "A.LOG"});
+    EXPECT_EQ(r.code, row.code) << row.what;
+    std::string out = row.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), out.size())), out) << row.what << ": " << r.out;
+    std::string err = row.err;
+    if (size_t at = err.find("LOGPATH"); at != std::string::npos) err.replace(at, 7, box.path("A.LOG"));
+    EXPECT_NE(r.err.find(err), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(box.read("A.LOG"), logOf(kChat)) << row.what;
+    EXPECT_FALSE(box.exists("chat.log")) << row.what;
+  }
+}
+
 // The screen is not a file the user keeps: losing it must cost no capture.
 TEST(Faults, AScreenThatGoesAwayDoesNotStopTheCut) {
   std::string log = "-- entering room\n";

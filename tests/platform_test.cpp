@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "board/note_heads.h"
 #include "platform/dir_search.h"
 #include "platform/directory.h"
 #include "platform/dos_time.h"
@@ -186,9 +187,9 @@ TEST_F(TextFileTest, ReadingSeesWhatWasWrittenUnderAnyName) {
   ASSERT_TRUE(openForAppend(file, "note.005"));
   writeText(file, "three\n");
   closeFile(file);
-  char lines[kHeadLines][256];
-  ASSERT_EQ(readFirstLines("NOTE.005", lines, kHeadLines), 3);
-  EXPECT_STREQ(lines[2], "three\n");
+  char last[256];
+  ASSERT_EQ(storedFourthLine("NOTE.005", last), 3);
+  EXPECT_STREQ(last, "three\n");
   closeAllFiles();
   EXPECT_EQ(box.read("Note.005"), "one\r\ntwo\r\nthree\r\n");
 }

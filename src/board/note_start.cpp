@@ -9,6 +9,7 @@
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
+#include "board/note_heads.h"
 #include "platform/directory.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
@@ -64,17 +65,14 @@ BoardStep startNote(PassContext& pass) {
   pass.nestedBoard = 0;
   setNotePath(board);
 
-  char head[kHeadLines][256];
-  int stored = readFirstLines(board.noteFileName, head, kHeadLines);
-  if (stored < 0) {
+  char fourth[256];
+  if (storedFourthLine(board.noteFileName, fourth) < 0) {
     screenPrint(kNewNoteNotice);
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
     pass.newNote = 1;
   } else {
     screenPrint(kExistingNoteNotice);
-    // The fourth line, or the last of a shorter file; empty for an empty one.
-    const char* fourth = stored > 0 ? head[stored - 1] : "";
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
     bool haveSecond = readLine(pass.logStream, board.secondLine, sizeof board.secondLine) > 0;

@@ -1,12 +1,12 @@
 #include "platform/dir_search.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/names.h"
+#include "platform/os_calls.h"
 #include "text/sjis.h"
 
 namespace {
@@ -66,20 +66,20 @@ int searchDirectory(const char* pattern, std::vector<FoundFile>& found, int limi
   const char* mask = pattern + dir.size();
   if (*mask == '\0') return 0;
   std::string where = dir.empty() ? std::string(".") : resolvePath(dir.c_str());
-  DIR* d = opendir(where.c_str());
+  os::Dir* d = os::openDir(where.c_str());
   if (!d) return 0;
   std::vector<std::string> names;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.' || !matchesWildcard(mask, e->d_name)) continue;
-    names.emplace_back(e->d_name);
+  while (const char* name = os::nextEntry(d)) {
+    if (name[0] == '.' || !matchesWildcard(mask, name)) continue;
+    names.emplace_back(name);
   }
-  closedir(d);
+  os::closeDir(d);
   std::sort(names.begin(), names.end());
   int matched = 0;
   for (const std::string& name : names) {
     std::string path = where + "/" + name;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (os::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (matched++ < limit) found.push_back({name, dosDateTime(st.st_mtime)});
   }
   return matched;

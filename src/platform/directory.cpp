@@ -1,8 +1,5 @@
 #include "platform/directory.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <map>
 
 #include "platform/names.h"
@@ -21,11 +18,9 @@ const std::string& currentDirectory() { return current; }
 const std::string& startDirectory() { return start; }
 
 bool recordStartDirectory() {
-  char* buf = getcwd(nullptr, 0);
-  if (!buf) return false;
-  start = current = buf;
+  if (!os::workingDirectory(start)) return false;
+  current = start;
   atStart = true;
-  free(buf);
   entered.clear();
   return true;
 }

@@ -5,8 +5,9 @@
 
 namespace faults {
 namespace {
-[[maybe_unused]] const char* const kNames[CallCount] = {"open",   "read",   "write", "close",
-                                       "rename", "remove", "mkdir", "chdir"};
+[[maybe_unused]] const char* const kNames[CallCount] = {
+    "open", "read", "write", "close", "rename", "remove", "mkdir", "chdir",
+    "stat", "opendir", "getcwd", "screen", "isatty", "signal", "spawn"};
 long seen[CallCount];
 long failAt[CallCount];
 long failed[CallCount];

@@ -1,12 +1,16 @@
 // Fault injection for tests. In a build with SNIPWELL_FAULTS the variable
 // SNIPWELL_FAULT="CALL:N[,CALL:N...]" makes the Nth call of CALL (open, read,
-// write, close, rename, remove, mkdir, chdir) fail with EIO (ENOSPC for
-// write). Without SNIPWELL_FAULTS it is ignored, so the shipped program
-// never reads it.
+// write, close, rename, remove, mkdir, chdir, stat, opendir, getcwd, screen,
+// isatty, signal, spawn) fail with EIO (ENOSPC for write and screen).
+// Without SNIPWELL_FAULTS it is ignored, so the shipped program never reads
+// it.
 #pragma once
 
 namespace faults {
-enum Call { Open, Read, Write, Close, Rename, Remove, Mkdir, Chdir, CallCount };
+enum Call {
+  Open, Read, Write, Close, Rename, Remove, Mkdir, Chdir,
+  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, CallCount
+};
 /// True when this call of `call` is to fail; counts the call.
 bool shouldFail(Call call);
 

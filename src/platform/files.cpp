@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/caches.h"
 #include "platform/names.h"
 #include "platform/os_calls.h"
 #include "platform/text_file.h"
@@ -22,7 +23,7 @@ bool removeFile(const char* path) {
 bool fileExists(const char* path) {
   std::string resolved = resolvePath(path);
   struct stat st;
-  return !resolved.empty() && lstat(resolved.c_str(), &st) == 0;
+  return !resolved.empty() && os::lstat(resolved.c_str(), &st) == 0;
 }
 
 bool renameFile(const char* from, const char* to) {
@@ -44,7 +45,7 @@ FileDigest fileDigest(const char* path, std::string* bytes, size_t limit) {
   if (bytes) bytes->clear();
   std::string resolved = resolvePath(path);
   struct stat st;
-  if (resolved.empty() || lstat(resolved.c_str(), &st) != 0) return digest;
+  if (resolved.empty() || os::lstat(resolved.c_str(), &st) != 0) return digest;
   digest.state = FileDigest::Unreadable;
   int fd = os::open(resolved.c_str(), O_RDONLY);
   if (fd < 0) return digest;

@@ -1,12 +1,12 @@
 #include "platform/names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <map>
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/os_calls.h"
 #include "text/sjis.h"
 
 namespace {
@@ -31,16 +31,16 @@ std::vector<std::string>& listingOf(const std::string& dir) {
   auto it = listings.find(key);
   if (it != listings.end()) return it->second;
   std::vector<std::string>& names = listings[key];
-  if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
-    while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
-    closedir(d);
+  if (os::Dir* d = os::openDir(dir.empty() ? "." : dir.c_str())) {
+    while (const char* name = os::nextEntry(d)) names.emplace_back(name);
+    os::closeDir(d);
   }
   return names;
 }
 
 bool exists(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  return os::lstat(path.c_str(), &st) == 0;
 }
 
 void splitLast(const std::string& path, std::string& dir, std::string& name) {

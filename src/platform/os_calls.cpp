@@ -1,12 +1,20 @@
 #include "platform/os_calls.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/faults.h"
+
+extern char** environ;
 
 namespace os {
 namespace {
@@ -74,11 +82,94 @@ int mkdir(const char* path) {
 int enterable(const char* path) {
   if (injected(faults::Chdir)) return -1;
   struct stat st;
-  if (::stat(path, &st) != 0) return -1;
+  if (os::stat(path, &st) != 0) return -1;
   if (!S_ISDIR(st.st_mode)) {
     errno = ENOTDIR;
     return -1;
   }
   return ::access(path, X_OK);
 }
+
+int lstat(const char* path, struct stat* st) {
+  if (injected(faults::Stat)) return -1;
+  return ::lstat(path, st);
+}
+
+int stat(const char* path, struct stat* st) {
+  if (injected(faults::Stat)) return -1;
+  return ::stat(path, st);
+}
+
+int fstat(int fd, struct stat* st) {
+  if (injected(faults::Stat)) return -1;
+  return ::fstat(fd, st);
+}
+
+Dir* openDir(const char* path) {
+  if (injected(faults::Opendir)) return nullptr;
+  return reinterpret_cast<Dir*>(::opendir(path));
+}
+
+const char* nextEntry(Dir* dir) {
+  dirent* e = ::readdir(reinterpret_cast<DIR*>(dir));
+  return e ? e->d_name : nullptr;
+}
+
+void closeDir(Dir* dir) { ::closedir(reinterpret_cast<DIR*>(dir)); }
+
+bool workingDirectory(std::string& out) {
+  if (injected(faults::Getcwd)) return false;
+  char* buf = ::getcwd(nullptr, 0);
+  if (!buf) return false;
+  out = buf;
+  std::free(buf);
+  return true;
+}
+
+ssize_t writeScreen(int fd, const void* buf, size_t n) {
+  if (injected(faults::Screen, ENOSPC)) return -1;
+  ssize_t r;
+  do r = ::write(fd, buf, n);
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
+bool isTerminal(int fd) {
+  if (injected(faults::Isatty, ENOTTY)) return false;
+  return ::isatty(fd) == 1;
+}
+
+int ignoreBrokenPipe() {
+  if (injected(faults::Signal, EINVAL)) return -1;
+  return ::signal(SIGPIPE, SIG_IGN) == SIG_ERR ? -1 : 0;
+}
+
+int spawn(const char* const argv[]) {
+  if (injected(faults::Spawn, ENOENT)) return -1;
+  // The other program gets the default SIGPIPE back, as from a shell.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &pipe);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid;
+  int rc = ::posix_spawnp(&pid, argv[0], nullptr, &attr, const_cast<char* const*>(argv), environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    errno = rc;
+    return -1;
+  }
+  return pid;
+}
+
+int waitFor(int pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return status;
+}
+
+void exit(int code) { std::_Exit(code); }
 }  // namespace os

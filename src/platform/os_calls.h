@@ -1,7 +1,11 @@
-// The operating system calls that change or read the disk, in one place so
-// that a test build can make any of them fail on request (see faults.h).
+// Every operating system call the program makes, in one place, so that a
+// test build can make any of them fail on request (see faults.h). Nothing
+// outside this file's .cpp calls the system directly.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include <string>
 
 namespace os {
 int open(const char* path, int flags, mode_t mode = 0);
@@ -15,4 +19,40 @@ int mkdir(const char* path);
 /// changes its own directory (see directory.h), but the fault name stays
 /// "chdir".
 int enterable(const char* path);
+
+/// lstat, stat and fstat share the fault name "stat".
+int lstat(const char* path, struct stat* st);
+int stat(const char* path, struct stat* st);
+int fstat(int fd, struct stat* st);
+
+/// A directory listing: openDir (fault name "opendir"), then nextEntry
+/// until it returns nullptr, then closeDir.
+struct Dir;
+Dir* openDir(const char* path);
+const char* nextEntry(Dir* dir);
+void closeDir(Dir* dir);
+
+/// The process's own directory; false when the system cannot tell it
+/// (fault name "getcwd").
+bool workingDirectory(std::string& out);
+
+/// Writes to the screen (standard output or error), fault name "screen":
+/// kept apart from "write" so that the screen does not shift the count of
+/// file writes.
+ssize_t writeScreen(int fd, const void* buf, size_t n);
+/// Fault name "isatty": a failure reads as "not a terminal".
+bool isTerminal(int fd);
+
+/// Writes to a screen that went away fail instead of ending the process
+/// (fault name "signal").
+int ignoreBrokenPipe();
+
+/// Starts `argv[0]` found on PATH with the default SIGPIPE (fault name
+/// "spawn"); its pid, or -1.
+int spawn(const char* const argv[]);
+/// Waits for `pid`; its wait status, or -1.
+int waitFor(int pid);
+
+/// Ends the process at once; it cannot fail.
+[[noreturn]] void exit(int code);
 }  // namespace os

@@ -1,27 +1,20 @@
 #include "platform/process.h"
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-
-#include "platform/names.h"
+#include "platform/caches.h"
+#include "platform/os_calls.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
 
-extern char** environ;
-
-void surviveLostScreen() { signal(SIGPIPE, SIG_IGN); }
+void surviveLostScreen() { os::ignoreBrokenPipe(); }
 
 void endProcess(int code) {
   screenFlush();
 #ifdef SNIPWELL_FUZZ
   throw ProcessEnd{code};
 #else
-  std::_Exit(code);
+  os::exit(code);
 #endif
 }
 
@@ -45,25 +38,12 @@ extern "C" const char* __ubsan_default_options() {
 int runProgram(const char* const argv[]) {
   screenFlush();
   flushAllFiles();
-  // The archiver gets the default SIGPIPE back, as from a shell.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t pipe;
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &pipe);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], nullptr, &attr, const_cast<char* const*>(argv), environ);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
+  int pid = os::spawn(argv);
+  if (pid < 0) return -1;
+  int status = os::waitFor(pid);
+  if (status < 0) return -1;
   // It may have made or changed files in directories we listed.
-  forgetListings();
-  forgetFileHeads();
+  forgetCaches();
   if (!WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }

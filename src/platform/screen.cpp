@@ -1,7 +1,6 @@
 #include "platform/screen.h"
 
 #include <langinfo.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/os_calls.h"
 #include "platform/utf8_screen.h"
 
 namespace {
@@ -40,8 +40,8 @@ bool localeIsUtf8() {
 void decide() {
   if (decided) return;
   decided = true;
-  outIsTerminal = isatty(1);
-  bool errIsTerminal = isatty(2);
+  outIsTerminal = os::isTerminal(1);
+  bool errIsTerminal = os::isTerminal(2);
   if (!outIsTerminal && !errIsTerminal) return;
   if (!localeIsUtf8()) return;
   outConverts = outIsTerminal && openUtf8Screen(outScreen);
@@ -50,8 +50,7 @@ void decide() {
 
 void writeAll(int fd, const char* p, size_t n) {
   while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
+    ssize_t w = os::writeScreen(fd, p, n);
     if (w <= 0) return;  // a closed screen must not stop the cut
     p += w;
     n -= size_t(w);

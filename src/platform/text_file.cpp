@@ -3,21 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
-#include <map>
 #include <utility>
-#include <vector>
-#include <unordered_map>
 
+#include "platform/line_finder.h"
 #include "platform/names.h"
 #include "platform/os_calls.h"
+#include "platform/write_cache.h"
 
 namespace {
 constexpr int kMaxOpen = 16;
@@ -41,135 +35,12 @@ void fail(TextFile& f) {
   f.failed = true;
 }
 
-// Files closed after writing stay open here, with what is still to be
-// written of them, so that the next piece for the same file costs neither
-// an open nor a write: a log of thousands of pieces would otherwise open,
-// write and close its capture files thousands of times. Their data goes to
-// the disk when the log ends (closeAllFiles), before the file is read,
-// removed or renamed, and before another program runs. A failure then is
-// kept in parkedLoss and reported by closeAllFiles.
-// Most pieces are a few hundred bytes; a larger rest is written at once.
-constexpr size_t kParkedBytes = 1024;
-constexpr int kMaxParked = 256;
-struct Parked {
-  int fd = -1;
-  int failureCode = 2;
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::string key;   // the name as asked for, joined to the directory
-  std::string path;  // as resolved
-  size_t pendingBytes = 0;
-};
-using FileId = std::pair<dev_t, ino_t>;
-Parked parked[kMaxParked];
-char parkedData[kMaxParked][kParkedBytes];
-// Found by name when a file is opened again, by file when it is read; one
-// entry a file at most, so that its data cannot come out of order.
-std::unordered_map<std::string, int> parkedByKey;
-std::map<FileId, int> parkedByFile;
-std::vector<int> freeSlots;
-int nextEvict = 0;
-TextFile parkedLoss;
-
-bool writeAll(int fd, const char* data, size_t len) {
-  while (len > 0) {
-    ssize_t n = os::write(fd, data, len);
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    data += n;
-    len -= size_t(n);
-  }
-  return true;
-}
-
-void lose(const Parked& p) {
-  if (parkedLoss.failed) return;
-  parkedLoss.failed = true;
-  parkedLoss.error = errno;
-  parkedLoss.path = p.path;
-  parkedLoss.failureCode = p.failureCode;
-}
-
-void flushParked(int slot) {
-  Parked& p = parked[slot];
-  if (p.pendingBytes > 0 && !writeAll(p.fd, parkedData[slot], p.pendingBytes)) lose(p);
-  p.pendingBytes = 0;
-}
-
-// Takes the entry out of the indexes; its descriptor is the caller's.
-void unlist(int slot) {
-  Parked& p = parked[slot];
-  parkedByKey.erase(p.key);
-  parkedByFile.erase(FileId(p.device, p.inode));
-  p.fd = -1;
-  freeSlots.push_back(slot);
-}
-
-void closeParked(int slot) {
-  Parked& p = parked[slot];
-  if (p.fd < 0) return;
-  flushParked(slot);
-  if (os::close(p.fd) != 0) lose(p);
-  unlist(slot);
-}
-
-int takeSlot() {
-  static bool ready = false;
-  if (!ready) {
-    for (int slot = kMaxParked - 1; slot >= 0; --slot) freeSlots.push_back(slot);
-    ready = true;
-  }
-  if (freeSlots.empty()) {
-    closeParked(nextEvict);
-    nextEvict = (nextEvict + 1) % kMaxParked;
-  }
-  int slot = freeSlots.back();
-  freeSlots.pop_back();
-  return slot;
-}
-
-void park(TextFile& f) {
-  auto same = parkedByFile.find(FileId(f.device, f.inode));
-  if (same != parkedByFile.end()) closeParked(same->second);
-  int slot = takeSlot();
-  Parked& p = parked[slot];
-  p.fd = f.fd;
-  p.failureCode = f.failureCode;
-  p.device = f.device;
-  p.inode = f.inode;
-  p.key = f.key;
-  p.path = f.path;
-  std::memcpy(parkedData[slot], f.buffer, f.fill);
-  p.pendingBytes = f.fill;
-  parkedByKey[p.key] = slot;
-  parkedByFile[FileId(p.device, p.inode)] = slot;
-}
-
-int unpark(const std::string& key, TextFile& f) {
-  auto found = parkedByKey.find(key);
-  if (found == parkedByKey.end()) return -1;
-  int slot = found->second;
-  Parked& p = parked[slot];
-  f.path = p.path;
-  f.device = p.device;
-  f.inode = p.inode;
-  std::memcpy(f.buffer, parkedData[slot], p.pendingBytes);
-  f.fill = p.pendingBytes;
-  int fd = p.fd;
-  p.pendingBytes = 0;
-  unlist(slot);
-  return fd;
-}
-
 bool flush(TextFile& f);
 
 // What this process still holds of a file must be on the disk before the
 // file is read.
 void flushWritersOf(dev_t device, ino_t inode) {
-  auto same = parkedByFile.find(FileId(device, inode));
-  if (same != parkedByFile.end()) flushParked(same->second);
+  flushParkedFile(device, inode);
   for (TextFile* f : openFiles)
     if (f && f->writing && f->device == device && f->inode == inode && f->fill > 0) flush(*f);
 }
@@ -208,33 +79,14 @@ int openAppending(TextFile& f, const char* path, const std::string& key, std::st
   resolved = resolvePath(path);
   if (resolved.empty()) return -1;
   struct stat st;
-  bool existed = lstat(resolved.c_str(), &st) == 0;
+  bool existed = os::lstat(resolved.c_str(), &st) == 0;
   fd = openFile(resolved.c_str(), O_WRONLY | O_APPEND | O_CREAT);
   if (fd >= 0 && !existed) noteCreated(resolved);
   return fd;
 }
 
-// First lines of files read before (see readFirstLines), by name as asked for.
-struct Head {
-  dev_t device = 0;
-  ino_t inode = 0;
-  int count = 0;
-  std::string lines[kHeadLines];  // a few hundred bytes a file, not 1 KiB
-};
-std::map<std::string, Head> heads;
-int shortHeads = 0;  // heads of files with fewer than kHeadLines lines
-
-// Appending can change the head of a file that is still short.
-void forgetShortHeads() {
-  if (shortHeads == 0) return;
-  for (auto it = heads.begin(); it != heads.end();)
-    it = it->second.count < kHeadLines ? heads.erase(it) : std::next(it);
-  shortHeads = 0;
-}
-
 bool openWith(TextFile& f, const char* path, bool writing) {
   if (isOpen(f)) closeFile(f);
-  if (writing) forgetShortHeads();
   std::string resolved;
   std::string key = writing ? joinCurrent(path) : std::string();
   bool reused = false;
@@ -242,9 +94,11 @@ bool openWith(TextFile& f, const char* path, bool writing) {
   if (fd < 0) return false;
   if (!reused) {
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    bool known = os::fstat(fd, &st) == 0;
+    if (!known || S_ISDIR(st.st_mode)) {
+      int error = known ? EISDIR : errno;
       os::close(fd);
-      errno = EISDIR;
+      errno = error;
       return false;
     }
     f.device = st.st_dev;
@@ -307,80 +161,7 @@ bool openForRead(TextFile& f, const char* path, size_t readSize) {
 
 bool openForAppend(TextFile& f, const char* path) { return openWith(f, path, true); }
 
-int readFirstLines(const char* path, char (*lines)[256], int count) {
-  if (count > kHeadLines) count = kHeadLines;
-  std::string key = joinCurrent(path);
-  auto known = heads.find(key);
-  if (known == heads.end()) {
-    static TextFile reader;
-    // A few lines are all it needs of a file that may be large.
-    if (!openForRead(reader, path, 2048)) return -1;
-    Head head;
-    head.device = reader.device;
-    head.inode = reader.inode;
-    char line[256];
-    for (int n; head.count < kHeadLines && (n = readLine(reader, line, sizeof line)) > 0; ++head.count)
-      head.lines[head.count].assign(line, size_t(n));
-    closeFile(reader);
-    if (head.count < kHeadLines) ++shortHeads;
-    known = heads.emplace(std::move(key), std::move(head)).first;
-  }
-  int n = known->second.count < count ? known->second.count : count;
-  for (int i = 0; i < n; ++i) {
-    const std::string& held = known->second.lines[i];
-    std::memcpy(lines[i], held.data(), held.size());
-    lines[i][held.size()] = '\0';
-  }
-  return n;
-}
-
-void forgetFileHeads() {
-  heads.clear();
-  shortHeads = 0;
-}
-
 namespace {
-// Bit i set when p[i] is an LF, or a CR or NUL that reading drops, for the
-// 64 bytes at p. Log lines end in CR LF, so one scan finds both; nearly
-// every line is shorter than 64 bytes, so its end is found at the first try
-// (SSE2 where there is one, else plain vectors).
-#if defined(__SSE2__)
-inline uint64_t breaksIn16(const char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-  const __m128i hit = _mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
-  return unsigned(_mm_movemask_epi8(hit));
-}
-#else
-inline uint64_t breaksIn16(const char* p) {
-  typedef unsigned char Bytes __attribute__((vector_size(16)));
-  Bytes v;
-  std::memcpy(&v, p, 16);
-  Bytes hit = (v == '\n') | (v == '\r') | (v == 0);
-  uint64_t bits = 0;
-  for (int i = 0; i < 16; ++i) bits |= uint64_t(hit[i] & 1) << i;
-  return bits;
-}
-#endif
-
-inline uint64_t breaksIn64(const char* p) {
-  return breaksIn16(p) | breaksIn16(p + 16) << 16 | breaksIn16(p + 32) << 32 | breaksIn16(p + 48) << 48;
-}
-
-// The first CR, LF or NUL in [p, end), or end. Bytes up to `readable` (what was
-// read) may be looked at; only a match before `end` counts.
-const char* findBreak(const char* p, const char* end, const char* readable) {
-  for (; p < end && readable - p >= 64; p += 64) {
-    uint64_t hits = breaksIn64(p);
-    if (hits == 0) continue;
-    const char* at = p + __builtin_ctzll(hits);
-    return at < end ? at : end;
-  }
-  if (p >= end) return end;
-  while (p < end && *p != '\n' && *p != '\r' && *p != '\0') ++p;
-  return p;
-}
-
 // Any line: long, cut by the size limit or the end of the block, or with a
 // CR or NUL of its own.
 [[gnu::noinline]] int readAnyLine(TextFile& f, char* line, int size) {
@@ -485,27 +266,10 @@ bool closeFile(TextFile& f) {
   return !(f.writing && f.failed);
 }
 
-void releaseParkedFiles() {
-  for (int slot = 0; slot < kMaxParked; ++slot) closeParked(slot);
-}
-
 void flushAllFiles() {
-  for (int slot = 0; slot < kMaxParked; ++slot)
-    if (parked[slot].fd >= 0) flushParked(slot);
+  flushParkedFiles();
   for (TextFile* f : openFiles)
     if (f && f->writing && f->fill > 0) flush(*f);
-}
-
-void releaseFile(const std::string& resolved) {
-  struct stat st;
-  if (lstat(resolved.c_str(), &st) != 0) return;
-  auto same = parkedByFile.find(FileId(st.st_dev, st.st_ino));
-  if (same != parkedByFile.end()) closeParked(same->second);
-  for (auto it = heads.begin(); it != heads.end();) {
-    bool same = it->second.device == st.st_dev && it->second.inode == st.st_ino;
-    if (same && it->second.count < kHeadLines) --shortHeads;
-    it = same ? heads.erase(it) : std::next(it);
-  }
 }
 
 bool closeAllFiles(TextFile** lost) {
@@ -518,10 +282,10 @@ bool closeAllFiles(TextFile** lost) {
     }
   }
   releaseParkedFiles();
-  if (parkedLoss.failed && ok) {
+  if (TextFile* loss = parkedLoss(); loss && ok) {
     ok = false;
-    if (lost) *lost = &parkedLoss;
+    if (lost) *lost = loss;
   }
-  parkedLoss.failed = false;
+  clearParkedLoss();
   return ok;
 }

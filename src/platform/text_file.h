@@ -34,20 +34,6 @@ struct TextFile {
 /// caller that wants only the first lines of a file that may be large.
 bool openForRead(TextFile& file, const char* path, size_t readSize = sizeof TextFile::buffer);
 
-/// The first `count` lines (at most kHeadLines) of the file at `path`, each
-/// as readLine with 256 bytes reads it, into `lines`. Returns how many the
-/// file has, up to `count`, or -1 when it cannot be opened for reading. The
-/// lines are kept after the first read, while nothing can have changed
-/// them: appending cannot once a file has kHeadLines lines, and a removal,
-/// a rename or another program's run forgets them all.
-constexpr int kHeadLines = 4;
-int readFirstLines(const char* path, char (*lines)[256], int count);
-
-/// Forgets the first lines kept by readFirstLines: another program may have
-/// changed any file, and a test may cut in many start directories in one
-/// process.
-void forgetFileHeads();
-
 /// Opens `path` for appending, creating it when missing.
 bool openForAppend(TextFile& file, const char* path);
 
@@ -65,21 +51,13 @@ bool writeText(TextFile& file, const char* text);
 
 /// Closes. False when something written to it is known to be lost. A file
 /// written to stays open behind the scenes, with up to 1 KiB of it held
-/// back, until it is read, removed or renamed, another program runs, or
-/// closeAllFiles: appending to it again then costs no system call. A failure
-/// found later is reported by closeAllFiles.
+/// back (see write_cache.h), until it is read, removed or renamed, another
+/// program runs, or closeAllFiles: appending to it again then costs no
+/// system call. A failure found later is reported by closeAllFiles.
 bool closeFile(TextFile& file);
-
-/// Really closes the files closeFile left open; a failure is reported by
-/// the next closeAllFiles.
-void releaseParkedFiles();
 
 /// Puts everything written so far on the disk, for another program to read.
 void flushAllFiles();
-
-/// Before the file at `resolved` is removed or renamed: closes it if
-/// closeFile left it open, and forgets its first lines.
-void releaseFile(const std::string& resolved);
 
 /// Closes every open file. False when any of them lost data; `lost` then
 /// names the first such file.
