@@ -46,7 +46,7 @@ seed("telegram_arrived", D, OLD_CAPTURES, 0,
 seed("chat", D | R, 0, 0,
      log("-- entering room 3 --\n", "[Taro] hi\n", ESC + "[m[Hanako] yo\n", ESC + "[33m[no] x\n",
          "電文 Hanako psst\n", "-- 電報が届きました --\n", "a\n", "b\n", "-- 以上です --\n",
-         "noise\n", "-- exit --\n"))
+         "noise\n", "[Taro] " + "long " * 60 + "電文 x\n", "n" * 255 + "[rest]\n", "-- exit --\n"))
 seed("topic", R | H, OLD_CAPTURES, 0,
      log("Number : 12\n", "Subject: weather\n", "rain\n", ESC + "[33mcoloured\n", "NEWS>\n",
          "Number : 13\n", "Subject: more\n", ESC + "[mend of topic\n"))
@@ -98,7 +98,8 @@ seed("talk_rooms", T | R, OLD_CAPTURES, 0,
          "[Room ABCD*]\n", "[Room /../]\n", "x\n", ESC + "[m\n", "y\n", "** 退室します **\n",
          "[Room 5] left at once\n", "x\n", "-- 一時退室します --\n", "-- Room 6\n", "** 退室します **\n",
          "[Room 8] telegrams\n", "電文 Jiro x\n", ESC + "[33mhi\n", "-- 電報が届きました --\n", "*Jiro\n",
-         "[not talk]\n", "-- 以上です --\n", "電文\b\b\b\b[y]\n", "last\n", "** 退室します **\n"))
+         "[not talk]\n", "-- 以上です --\n", "電文\b\b\b\b[y]\n", "[Jiro] " + "long\b " * 50 + "\n",
+         ESC + "[33m" + "x" * 250 + "電文 y\n", "[z] " + "w" * 251 + "/W\n", "last\n", "** 退室します **\n"))
 seed("talk_no_escape", T | E | HANDLE, 0, 0,
      log("-- RoomA1B\n", "(Tar x\n", "y\n", "z\n", ESC + "[m hi\n", "[T] w\n", "q\n", "** 退室します **\n",
          "-- Room 9\n", "(Tar x\n", "** 退室します **\n"),

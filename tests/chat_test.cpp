@@ -48,12 +48,30 @@ TEST(CutChat, KeepsTheLinesThatBeginWithABracket) {
   for (const Cut& c : cuts) expectCut(c);
 }
 
-TEST(CutChat, AnOverlongLineIsCutAsPiecesOfALine) {
-  // The first 255-byte piece begins with "[" and is kept without a line
-  // end; the rest of the physical line does not and is dropped.
-  std::string message = "[" + std::string(299, 'm');
-  expectCut({"300-byte message", logOf("-- entering room\n") + message + "\r\n" + logOf("[b]\n-- exit --\n"),
-             {}, {{"chat.log", stampLine() + message.substr(0, 255) + "[b]\r\n"}}, kChat});
+TEST(CutChat, AMessageLongerThanALineIsKeptWhole) {
+  // A physical line of more than 255 bytes arrives in pieces; the pieces
+  // after a written one are the rest of the message, whatever they begin with.
+  const std::string enter = logOf("-- entering room\n");
+  const std::string after = logOf("[b]\n-- exit --\n");
+  const std::string m300 = "[" + std::string(299, 'm');
+  const std::string m255 = "[" + std::string(254, 'm');
+  const std::string m600 = "[" + std::string(599, 'm');
+  const std::string telegramTail = m255 + sj("電文x");
+  const Cut cuts[] = {
+      {"two pieces", enter + m300 + "\r\n" + after, {"-r"}, {{"chat.log", stampLine() + m300 + "\r\n[b]\r\n"}},
+       kChat + m300 + "\n[b]\n"},
+      {"three pieces", enter + m600 + "\r\n" + after, {}, {{"chat.log", stampLine() + m600 + "\r\n[b]\r\n"}}, kChat},
+      {"only the line end left over", enter + m255 + "\r\n" + after, {},
+       {{"chat.log", stampLine() + m255 + "\r\n[b]\r\n"}}, kChat},
+      {"behind an escape", enter + "\x1b[m" + m300 + "\r\n" + after, {},
+       {{"chat.log", stampLine() + m300 + "\r\n[b]\r\n"}}, kChat},
+      {"the rest is no telegram", enter + telegramTail + "\r\n" + after, {},
+       {{"chat.log", stampLine() + telegramTail + "\r\n[b]\r\n"}}, kChat},
+      // The rest of a line that was dropped is dropped, unless it is a message itself.
+      {"the rest of a dropped line", enter + std::string(255, 'n') + "tail\r\n" + after, {},
+       {{"chat.log", stampLine() + "[b]\r\n"}}, kChat},
+  };
+  for (const Cut& c : cuts) expectCut(c);
 }
 
 TEST(CutChat, TelegramsInsideARoomGoToTelegramLog) {

@@ -270,19 +270,40 @@ TEST(RoomVisit, RoomLinesOpenNoVisitWithoutTOrWhenTheyEndInAStar) {
   }
 }
 
-TEST(RoomVisit, LongLinesArriveInPieces) {
+TEST(RoomVisit, ALineLongerThanALineIsKeptWhole) {
+  // A physical line of more than 255 bytes arrives in pieces; the pieces
+  // after a written one are the rest of it: cleaned and written, whatever
+  // they begin with, even just before the leave line or the end of the log.
   const std::string commandLine = "[KING] " + std::string(246, 'k') + "/W";  // 255 bytes
   const std::string bracket = "[" + std::string(299, 'a');
-  const std::string escape = E + "[33m" + std::string(295, 'b');
-  const std::string log = "[Room 12] x\r\nskip\r\n" + E + "[33mstart\r\n" + commandLine + "\r\n" + bracket +
-                          "\r\n" + escape + "\r\n[A] end\r\nlast\r\n" + text(kLeave);
+  const std::string escape = std::string(250, 'b') + sj("電文") + "\x1b[0m" + std::string(20, 'b');
+  const std::string edited = "[" + std::string(254, 'c') + "XY\b\bcc";
+  const std::string talk = "[Room 12] x\r\nskip\r\n" + E + "[33mstart\r\n" + commandLine + "\r\n" + bracket +
+                           "\r\n" + E + "[33m" + escape + "\r\n" + edited + "\r\n";
+  const std::string kept = "start\r\n" + bracket + "\r\n" + escape + "\r\n[" + std::string(256, 'c') + "\r\n";
+  struct Row {
+    const char* what;
+    std::string log;
+    std::string room;
+  } rows[] = {
+      // The command piece really ends in "/W": neither it nor its line end is written.
+      {"in the talk", talk + "[A] end\r\nlast\r\n" + text(kLeave), kept + "[A] end\r\n"},
+      {"before the leave line", talk + bracket + "\r\n" + text(kLeave), kept + bracket + "\r\n"},
+      {"at the end of the log", talk + bracket, kept + bracket},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    box.write("A.LOG", row.log);
+    RunResult r = box.run({"-th", "A.LOG"});
+    ASSERT_EQ(r.code, 0) << row.what;
+    EXPECT_EQ(box.read("room12.log"), row.room) << row.what;
+    EXPECT_EQ(box.read("telegram.log"), stampLine()) << row.what;
+  }
+  // -r shows each line once after "Log:".
   Sandbox box;
-  box.write("A.LOG", log);
-  ASSERT_EQ(box.run({"-t", "A.LOG"}).code, 0);
-  // Each first piece is kept without a line end; the rest of its line is not
-  // a talk line. The command piece really ends in "/W".
-  EXPECT_EQ(box.read("room12.log"),
-            "start\r\n[" + std::string(254, 'a') + std::string(250, 'b') + "[A] end\r\n");
+  box.write("A.LOG", text("[Room 12] x\nskip\n" + E + "[33mstart\n") + bracket + "\r\n" + text("last\n" + kLeave));
+  RunResult r = box.run({"-thr", "A.LOG"});
+  EXPECT_EQ(r.out, cutOne(box) + "Log:start\nLog:" + bracket + "\n" + kTail);
 }
 
 TEST(RoomVisit, RoomIdsCannotLeadOutOfTheStartDirectory) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "capture/lines.h"
 #include "capture/telegram.h"
 #include "scan/streams.h"
 #include "text/notice.h"
@@ -18,9 +19,17 @@ PieceEnd cutChat(PassContext& pass) {
   char line[256];
   openCapture(pass, pass.captureStream, "chat.log");
   putStamp(pass.captureStream, pass.log);
+  // A message longer than a line arrives in pieces; the pieces after a
+  // written one are the rest of it, whatever they begin with.
+  bool rest = false;
   for (;;) {
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     if (std::strcmp(line, kExitLine) == 0) break;
+    if (rest) {
+      keepLine(pass, pass.captureStream, line);
+      rest = !endsLine(line);
+      continue;
+    }
 
     // The host colours message lines with a short escape in front; exactly
     // three bytes of it go, whatever escape it was.
@@ -39,6 +48,7 @@ PieceEnd cutChat(PassContext& pass) {
     }
     if (line[0] == '[') {
       keepLine(pass, pass.captureStream, line);
+      rest = !endsLine(line);
     }
   }
   closeCapture(pass.captureStream);

@@ -19,6 +19,12 @@ inline bool escapeWith(const char* line, char third) {
 /// First byte "<" and third byte ">", the shape of the host's menu lines.
 inline bool menuShape(const char* line) { return line[0] == '<' && line[1] != '\0' && line[2] == '>'; }
 
+/// The piece holds its line's end: the next piece begins a line of its own.
+inline bool endsLine(const char* line) {
+  size_t length = std::strlen(line);
+  return length > 0 && line[length - 1] == '\n';
+}
+
 /// Keeps a line that begins with an attribute reset (escapeWith 'm'): the
 /// host often sends the reset in front of a message, so the text after the
 /// three bytes is the line; one that holds nothing else is an empty line.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "capture/lines.h"
 #include "capture/telegram.h"
 #include "platform/text_file.h"
 #include "run/quit.h"
@@ -42,15 +43,31 @@ int stripLeadingEscapes(const char* line, char* out) {
   return removed;
 }
 
-void handleLine(const PassContext& pass, char* line) {
+// Writes the line in hand if it is talk. True when it was written and its
+// line goes on in the next piece.
+bool handleLine(const PassContext& pass, char* line) {
+  bool goesOn = !endsLine(line);
   if (line[0] == '\x1b') {
     // A line that opens with two sequences in a row is not talk.
-    if (stripLeadingEscapes(line, stripped) != 1) return;
+    if (stripLeadingEscapes(line, stripped) != 1) return false;
     keepLine(pass, roomStream, cutBS(stripped), "Log:");
-  } else if (line[0] == '[') {
-    std::strcpy(cleaned, cutBS(line));
-    if (!endsInTalkCommand(cleaned)) keepLine(pass, roomStream, cleaned, "Log:");
+    return goesOn;
   }
+  if (line[0] == '[') {
+    std::strcpy(cleaned, cutBS(line));
+    if (endsInTalkCommand(cleaned)) return false;
+    keepLine(pass, roomStream, cleaned, "Log:");
+    return goesOn;
+  }
+  return false;
+}
+
+// The rest of a written line, which may begin with anything: cleaned and
+// written, and shown without a second "Log:". True when it goes on again.
+bool keepRest(const PassContext& pass, char* line) {
+  bool goesOn = !endsLine(line);
+  keepLine(pass, roomStream, cutBS(line));
+  return goesOn;
 }
 
 // A telegram sent or received during the visit goes to telegram.log, as in
@@ -117,15 +134,20 @@ PieceEnd reformRoom(PassContext& pass, const char* roomFile) {
   }
 
   // One line ahead: the line just before a leave line is the user's own
-  // leave command and is never written.
+  // leave command and is never written. The rest of a written line is no
+  // command: it is written whatever follows it.
+  bool rest = false;  // the line in hand goes on a written line
   for (;;) {
+    bool goesOn = rest && keepRest(pass, line);
     if (!nextLine(pass, next)) return PieceEnd::LogEnded;
     if (isLeaveLine(next)) {
       closeCapture(roomStream);
       return PieceEnd::Done;
     }
-    handleLine(pass, line);
-    if (!passTelegram(pass, next)) return PieceEnd::LogEnded;
+    if (!rest) goesOn = handleLine(pass, line);
+    // The rest of a line is talk, not a telegram.
+    if (!goesOn && !passTelegram(pass, next)) return PieceEnd::LogEnded;
+    rest = goesOn;
     std::swap(line, next);
   }
 }
