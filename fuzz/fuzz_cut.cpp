@@ -8,6 +8,7 @@
 //   - a file that existed before the run changed other than by appending,
 //     except a note whose old text went into an archive or a kept copy;
 //   - a file left open at the end, or a log changed;
+//   - a log deleted that holds text after a Ctrl-Z, which was never cut;
 //   - with a fault injected: a lost write that did not fail the run, or a
 //     log deleted although its run lost something that a run without the
 //     fault wrote.
@@ -270,6 +271,13 @@ void checkJail() {
 
 bool isLog(const std::string& rel) { return rel == "A.LOG" || rel == "B.LOG"; }
 
+// A Ctrl-Z ends a log's data: text after one is never cut.
+bool textAfterEndMark(const std::string& log) {
+  size_t mark = log.find('\x1a');
+  return mark != std::string::npos &&
+         log.find_first_not_of(std::string("\x1a\r\n\0", 4), mark + 1) != std::string::npos;
+}
+
 bool isArchive(const std::string& rel) { return rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".lzh") == 0; }
 
 // A file that is no longer its old bytes followed by more must have left
@@ -400,8 +408,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!deleteLog && (!after.count("A.LOG") || (before.count("B.LOG") && !after.count("B.LOG"))))
     finding("a log was deleted without -d");
   if (code != 0 && !lastKept) finding("run failed with code %d but the log was deleted", code);
-  if (in.faultKind < 0 && deleteLog && code == 0 && (after.count("A.LOG") || after.count("B.LOG")))
-    finding("a log that was cut without a fault was kept");
+  for (const char* log : {"A.LOG", "B.LOG"}) {
+    auto was = before.find(log);
+    if (was == before.end() || !deleteLog) continue;
+    bool uncut = textAfterEndMark(was->second);
+    if (uncut && !after.count(log)) finding("%s was deleted with text after its Ctrl-Z never cut", log);
+    if (!uncut && in.faultKind < 0 && code == 0 && after.count(log))
+      finding("a log that was cut without a fault was kept");
+  }
   if (in.faultKind >= 0) {
     if (faults::failedCount(faults::Write) > 0 && (code == 0 || !lastKept))
       finding("a write failed, yet the run ended with %d and the log %s", code, lastKept ? "kept" : "gone");

@@ -111,6 +111,9 @@ seed("cutbs_overflow", D, 0, 0, log("電文 " + "\t" * 128 + "\n"))
 seed("nul_padding", D | R, 0, 0,
      log("-- entering room\n", "[a] h\0i\n", "\0\0[b] x\n", "-- exit --\n", ESC + "[m\0\n", "Number : 1\n",
          "Subject: s\0\n", "t\n", "NEWS>\n"))
+seed("ctrlz_then_text", D, 0, 0, log("-- entering room\n", "[a] hi\n") + b"\x1a[b] never cut\r\n")
+seed("ctrlz_padding", D | TWO, 0, 0, log("-- entering room\n", "[a] hi\n") + b"\x1a\x1a\r\n\x1a",
+     second=log("[b]\n") + b"\x1a" * 70000 + b"x")
 seed("binary", D, 0, 0, bytes(range(256)) + b"\r\n" + b"\x81" * 300 + b"\x1a after eof")
 for name, n, mode in [("write", 2, 0), ("write", 5, OLD_NOTES), ("close", 3, 0), ("mkdir", 1, 0),
                       ("chdir", 4, 0), ("rename", 1, LHA_FAILS | OLD_NOTES), ("remove", 1, OLD_NOTES)]:

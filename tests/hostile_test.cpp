@@ -40,6 +40,13 @@ struct Case {
         format(std::move(f)) {}
 };
 
+// A Ctrl-Z ends a log's data; -d keeps a log that has text after one.
+bool textAfterCtrlZ(const std::string& log) {
+  size_t mark = log.find('\x1a');
+  return mark != std::string::npos &&
+         log.find_first_not_of(std::string("\x1a\r\n\0", 4), mark + 1) != std::string::npos;
+}
+
 // Runs one case and checks what must hold for every input.
 RunResult cutHostile(const Case& c, Sandbox& box) {
   box.write(kStart + "A.LOG", c.log);
@@ -58,7 +65,7 @@ RunResult cutHostile(const Case& c, Sandbox& box) {
   Files files = box.files();
   for (const auto& [path, bytes] : files)
     EXPECT_EQ(path.compare(0, kStart.size(), kStart), 0) << c.what << ": " << path << " outside the start directory";
-  EXPECT_EQ(files.count(kStart + "A.LOG") == 1, r.code != 0) << c.what << ": code " << r.code;
+  EXPECT_EQ(files.count(kStart + "A.LOG") == 1, r.code != 0 || textAfterCtrlZ(c.log)) << c.what << ": code " << r.code;
   if (r.code == 0) {
     for (const std::string& text : c.kept) {
       bool found = false;

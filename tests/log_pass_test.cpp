@@ -24,7 +24,8 @@ TEST(LogPass, EndsAtTheEndOfTheDataAndDeletesWithD) {
       {"attribute reset without line end", "text\r\n\x1b[m"},
       {"attribute reset ends the pass early", "\x1b[m"},
       {"last line without line end", "a\r\nno end"},
-      {"ctrl-z ends the data", "a\r\n\x1a\x1b[m\r\nrest"},
+      {"ctrl-z ends the data", "a\r\n\x1a"},
+      {"a final ctrl-z and padding", std::string("a\r\n\x1a\x1a\r\n\0\x1a", 8)},
       {"binary", std::string("\x00\xff\x1b\x81\x0d\x0a\x00\x00<<\x0a\x93", 13)},
   };
   for (const Row& row : rows) {
@@ -34,6 +35,24 @@ TEST(LogPass, EndsAtTheEndOfTheDataAndDeletesWithD) {
     EXPECT_EQ(r.code, 0) << row.what;
     EXPECT_EQ(r.out, cutOne(box, "A.LOG") + "Delete:A.LOG\n\nCutted 1 file(s)\nFin.\n") << row.what;
     EXPECT_EQ(box.files(), (Files{{"telegram.log", stampLine()}})) << row.what;
+  }
+}
+
+// A Ctrl-Z ends the data, so what follows one is never cut: -d keeps such a
+// log and says why, wherever the rest begins.
+TEST(LogPass, TextAfterACtrlZKeepsTheLogWithD) {
+  for (const std::string& log : {std::string("-- entering room\r\n[a] hi\r\n\x1a[b] never cut\r\n"),
+                                 "-- entering room\r\n[a] hi\r\n" + std::string(100000, '\x1a') + "rest",
+                                 std::string("-- entering room\r\n[a] hi\r\n\x1a\x1b[m\x1a")}) {
+    Sandbox box;
+    box.write("A.LOG", log);
+    RunResult r = box.run({"-dh", "A.LOG"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, cutOne(box, "A.LOG") + "== Found chat log ==\n\nCutted 1 file(s)\nFin.\n");
+    EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") +
+                         " holds more after its end mark (Ctrl-Z) than was cut; the log is kept\n");
+    EXPECT_EQ(box.files(),
+              (Files{{"A.LOG", log}, {"telegram.log", stampLine()}, {"chat.log", stampLine() + "[a] hi\r\n"}}));
   }
 }
 

@@ -109,6 +109,8 @@ bool openWith(TextFile& f, const char* path, bool writing) {
   f.fd = fd;
   f.writing = writing;
   f.atEnd = false;
+  f.endMark = false;
+  f.textAfterMark = false;
   f.failed = false;
   f.error = 0;
   f.key = std::move(key);
@@ -124,6 +126,13 @@ bool flush(TextFile& f) {
   if (!ok) fail(f);
   f.fill = 0;
   return ok;
+}
+
+// What may follow a final Ctrl-Z without holding any text.
+bool onlyPadding(const char* p, const char* end) {
+  for (; p < end; ++p)
+    if (*p != 0x1a && *p != '\r' && *p != '\n' && *p != '\0') return false;
+  return true;
 }
 
 // A Ctrl-Z cuts the data here, once per block; CRs go as lines are read.
@@ -146,6 +155,8 @@ bool refill(TextFile& f) {
   if (char* eof = static_cast<char*>(std::memchr(begin, 0x1a, size_t(n)))) {
     end = eof;
     f.atEnd = true;
+    f.endMark = true;
+    f.textAfterMark = !onlyPadding(eof + 1, begin + n);
   }
   f.fill = size_t(end - f.buffer);
   return true;
@@ -217,6 +228,17 @@ int readLine(TextFile& f, char* line, int size) {
     }
   }
   return readAnyLine(f, line, size);
+}
+
+bool hasTextAfterEndMark(TextFile& f) {
+  if (!f.endMark) return false;
+  if (f.textAfterMark || !isOpen(f)) return true;
+  char rest[4096];
+  for (;;) {
+    ssize_t n = os::read(f.fd, rest, sizeof rest);
+    if (n == 0) return false;
+    if (n < 0 || !onlyPadding(rest, rest + n)) return f.textAfterMark = true;
+  }
 }
 
 bool writeText(TextFile& f, const char* text, size_t len) {

@@ -16,6 +16,8 @@ struct TextFile {
   int fd = -1;
   bool writing = false;
   bool atEnd = false;      ///< no more data: Ctrl-Z met, end of file or error
+  bool endMark = false;    ///< reading: the data ended at a Ctrl-Z
+  bool textAfterMark = false;  ///< reading: more than padding was read after it
   bool failed = false;     ///< a read, write or close went wrong
   int error = 0;           ///< errno of the first failure
   int failureCode = 2;     ///< the exit code its owner ends the run with when it fails
@@ -44,6 +46,12 @@ bool isOpen(const TextFile& file);
 /// are dropped first. Returns the number of bytes stored, 0 when there is no
 /// more data.
 int readLine(TextFile& file, char* line, int size);
+
+/// True when the data ended at a Ctrl-Z and the file holds more after it
+/// than padding (Ctrl-Z, CR, LF and NUL bytes): text that reading never
+/// saw. Reads on to the end of the file to tell; a read that fails counts
+/// as more.
+bool hasTextAfterEndMark(TextFile& file);
 
 /// Appends `len` bytes in text mode. False once the file has failed.
 bool writeText(TextFile& file, const char* text, size_t len);

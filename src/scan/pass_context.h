@@ -23,6 +23,7 @@ enum class PassOutcome {
   Cut,         ///< cut, and left where it is (no -d)
   Deleted,     ///< cut, then removed (-d)
   NotRemoved,  ///< cut, but the removal that -d asked for failed
+  KeptUncut,   ///< cut as far as a Ctrl-Z, and kept although -d: text follows it
 };
 
 /// The three streams hold at most one open file each: logStream the log;

@@ -51,12 +51,18 @@ void closeCapture(TextFile& stream) {
 void endOfLog(PassContext& pass) {
   bool readFailed = pass.logStream.failed;
   int readError = pass.logStream.error;
+  // What follows a Ctrl-Z in mid-log was never cut: -d must not delete it.
+  bool textUncut = pass.options.deleteLog && hasTextAfterEndMark(pass.logStream);
   if (int lostCode = closeEveryFile()) quit(lostCode);
   // The rest of the log was not cut: keep it, and do not call the run a success.
   if (readFailed) {
     errorLine("cannot read %s: %s; the log is kept", pass.log.path, std::strerror(readError));
     quit(kExitCannotOpenLog);
   }
-  if (pass.options.deleteLog)
+  if (textUncut) {
+    errorLine("%s holds more after its end mark (Ctrl-Z) than was cut; the log is kept", pass.log.path);
+    pass.outcome = PassOutcome::KeptUncut;
+  } else if (pass.options.deleteLog) {
     pass.outcome = removeFile(pass.log.path) ? PassOutcome::Deleted : PassOutcome::NotRemoved;
+  }
 }

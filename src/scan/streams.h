@@ -25,7 +25,8 @@ void putStamp(TextFile& stream, const LogEntry& log);
 void closeCapture(TextFile& stream);
 
 /// Closes every open file and, with -d, deletes the log unless something of
-/// this pass was lost; records the outcome in the context.
+/// this pass was lost or text after a Ctrl-Z in it was never cut; records
+/// the outcome in the context.
 void endOfLog(PassContext& pass);
 
 /// Reads the next log line into `line` (256 bytes, or `size`). At the end of
