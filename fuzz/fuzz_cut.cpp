@@ -36,16 +36,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/caches.h"
 #include "platform/directory.h"
 #include "platform/faults.h"
-#include "platform/names.h"
 #include "platform/process.h"
-#include "platform/text_file.h"
 #include "run/board_list.h"
 #include "run/log_table.h"
 #include "run/options.h"
 #include "run/quit.h"
+#include "run/run_state.h"
 
 namespace fs = std::filesystem;
 
@@ -195,13 +193,6 @@ void watchPath(faults::Call, const char* path) {
     finding("path outside the start directory changed: %s (as %s)", path, norm.c_str());
 }
 
-void resetProgram() {
-  runOptions = RunOptions{};
-  std::memset(&logTable, 0, sizeof logTable);
-  boardList = BoardSelectionList{};
-  forgetCaches();
-}
-
 void setSurroundings(const Input& in) {
   int lha = in.surroundings & 7;
   const char* mode = lha == LhaFails ? "fail" : lha == LhaKilled ? "kill" : lha == LhaLies ? "lie" : "ok";
@@ -221,7 +212,7 @@ void setSurroundings(const Input& in) {
 // One run of the program as `snipwell [-opts] [SEL] *.LOG` would make it.
 int runCutter(const Input& in, const std::string& fault) {
   if (chdir(startDir.c_str()) != 0) finding("cannot enter %s", startDir.c_str());
-  resetProgram();
+  resetRun();
   setSurroundings(in);
   std::string opts = "-";
   const char* letters = "derht";

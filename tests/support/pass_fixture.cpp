@@ -42,6 +42,7 @@ void PassFixture::TearDown() {
 }
 
 PassContext& PassFixture::startPass(const std::string& log, const RunOptions& runOptions) {
+  closeAllFiles();
   options = runOptions;
   box.write("A.LOG", log);
   EXPECT_EQ(chdir(box.dir().c_str()), 0);

@@ -20,7 +20,8 @@ class PassFixture : public testing::Test {
 
   /// Writes `log` (bytes as the terminal recorded them) as A.LOG, dated
   /// testTime(), makes the start directory current and opens the log in a
-  /// new pass context with `options`.
+  /// new pass context with `options`. Files of an earlier pass of the test
+  /// are closed first; what they wrote stays.
   PassContext& startPass(const std::string& log, const RunOptions& options = {});
 
   /// Everything printed since the pass started, then forgotten.

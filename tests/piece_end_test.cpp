@@ -1,0 +1,92 @@
+// How each capture hands the log back to the pass, in process: a piece that
+// is done has consumed the line that ended it and no more, so the pass reads
+// the line after it next; a declined line leaves the log unread; the end of
+// the log inside a piece has performed the end-of-log step. A capture that
+// reads one line too many swallows the next piece's first line, which the
+// files of a whole run show only by its absence.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "board/board.h"
+#include "capture/chat.h"
+#include "capture/mail.h"
+#include "capture/telegram.h"
+#include "capture/topic.h"
+#include "scan/streams.h"
+#include "support/pass_fixture.h"
+#include "talk/room.h"
+#include "capture_cases.h"
+
+namespace {
+class PieceEndTest : public PassFixture {};
+
+TEST_F(PieceEndTest, EachCaptureConsumesItsPieceAndNoMore) {
+  struct Row {
+    const char* what;
+    PieceEnd (*cut)(PassContext&);
+    std::string opening;  ///< the line the dispatcher took, in currentLine
+    std::string rest;     ///< the log after it
+    PieceEnd want;
+  } rows[] = {
+      {"telegram", cutTelegram, "-- 電報が届きました --\n", "Xfrom\nbody\n-- 以上です --\n", PieceEnd::Done},
+      {"telegram, log ends", cutTelegram, "-- 電報が届きました --\n", "Xfrom\nbody\n", PieceEnd::LogEnded},
+      {"chat", cutChat, "-- entering room 1\n", "[a] hi\n-- exit --\n", PieceEnd::Done},
+      {"chat, log ends", cutChat, "-- entering room 1\n", "[a] hi\n", PieceEnd::LogEnded},
+      {"topic", cutTopic, "Subject: s\n", "text\nNEWS>\n", PieceEnd::Done},
+      {"topic, log ends", cutTopic, "Subject: s\n", "text\n", PieceEnd::LogEnded},
+      {"mail", cutMail, "Sender : T\n", "text\nMAIN>\n", PieceEnd::Done},
+      {"sent mail", cutSendMail, "[メール送信]\n", "text\n.\n", PieceEnd::Done},
+      {"sent mail, log ends", cutSendMail, "[メール送信]\n", "text\n", PieceEnd::LogEnded},
+      {"board, scan completed", cutBoard, "<ABC.DEF>\n", "-- SCAN COMPLETED --\n", PieceEnd::Done},
+      {"board, log ends in the wait", cutBoard, "<ABC.DEF>\n", "", PieceEnd::LogEnded},
+      {"board declines the settings screen", cutBoard, "<端末環境の設定>\n", "", PieceEnd::Declined},
+      {"board declines the mail menu", cutBoard, "<s>ave <d>elete <r>eply <q>uit\n", "", PieceEnd::Declined},
+      {"room", cutRoom, "-- Room 7 came\n", "greeting\n\x1b[32mtalk\nbye\n** 退室します **\n", PieceEnd::Done},
+      {"room, log ends", cutRoom, "-- Room 7 came\n", "greeting\n\x1b[32mtalk\n", PieceEnd::LogEnded},
+      {"room declines a starred room line", cutRoom, "[Room 12]*\n", "", PieceEnd::Declined},
+  };
+  const std::string after = "after the piece\n";
+  for (const Row& row : rows) {
+    bool ends = row.want == PieceEnd::LogEnded;
+    PassContext& pass = startPass(logOf(row.rest + (ends ? "" : after)));
+    std::strcpy(pass.currentLine, sj(row.opening).c_str());
+    EXPECT_EQ(row.cut(pass), row.want) << row.what;
+    char next[256] = "";
+    if (ends) {
+      EXPECT_FALSE(isOpen(pass.logStream)) << row.what << ": the end-of-log step closes the log";
+    } else {
+      EXPECT_GT(readLine(pass.logStream, next, sizeof next), 0) << row.what;
+      EXPECT_EQ(next, after) << row.what;
+    }
+  }
+}
+
+// The pass's outcome goes up to run control, which says "Delete:" only for
+// a log that is gone.
+TEST_F(PieceEndTest, TheEndOfTheLogRecordsWhatBecameOfIt) {
+  RunOptions keep, remove;
+  remove.deleteLog = 1;
+  PassContext& kept = startPass(logOf("a\n"), keep);
+  char line[256];
+  while (nextLine(kept, line)) {
+  }
+  EXPECT_EQ(kept.outcome, PassOutcome::Cut);
+  EXPECT_TRUE(box.exists("A.LOG"));
+
+  PassContext& deleted = startPass(logOf("a\n"), remove);
+  while (nextLine(deleted, line)) {
+  }
+  EXPECT_EQ(deleted.outcome, PassOutcome::Deleted);
+  EXPECT_FALSE(box.exists("A.LOG"));
+
+  // Gone before the pass could remove it: not reported deleted.
+  PassContext& vanished = startPass(logOf("a\n"), remove);
+  ASSERT_EQ(std::remove(box.path("A.LOG").c_str()), 0);
+  while (nextLine(vanished, line)) {
+  }
+  EXPECT_EQ(vanished.outcome, PassOutcome::NotRemoved);
+}
+}  // namespace
