@@ -100,51 +100,68 @@ std::string storedPath(const MemberHeader& header) {
 }
 }  // namespace
 
-LzhMember findLzhMember(const unsigned char* archive, size_t size, const char* member) {
+bool walkLzhMembers(const unsigned char* archive, size_t size,
+                    bool (*visit)(const char* path, size_t len, void* context), void* context) {
   size_t pos = 0;
   for (;;) {
-    if (pos >= size) return LzhMember::CannotTell;  // no end mark: cut short
+    if (pos >= size) return false;  // no end mark: cut short
     const unsigned char* h = archive + pos;
     size_t left = size - pos;
     // The end mark must be the last byte: a level 2 header of 256 bytes
     // also begins with a 0.
-    if (h[0] == 0) return left == 1 ? LzhMember::Absent : LzhMember::CannotTell;
-    if (left < kCommonBytes || h[2] != '-' || h[6] != '-') return LzhMember::CannotTell;
+    if (h[0] == 0) return left == 1;
+    if (left < kCommonBytes || h[2] != '-' || h[6] != '-') return false;
     size_t packed = readU32(h + 7);
     unsigned level = h[20];
 
     MemberHeader header;
     size_t headerSize = 0;  // bytes from the member's start to its data
     if (level == 0 || level == 1) {
-      if (left <= kCommonBytes) return LzhMember::CannotTell;  // no room for the name length
+      if (left <= kCommonBytes) return false;  // no room for the name length
       size_t base = size_t(h[0]) + 2;
       size_t nameSize = h[21];
       size_t fixed = 22 + nameSize + 2 + (level == 1 ? 3 : 0);  // name, data CRC, OS byte, next size
-      if (base > left || fixed > base || !checksumHolds(h, base)) return LzhMember::CannotTell;
+      if (base > left || fixed > base || !checksumHolds(h, base)) return false;
       header.name.assign(reinterpret_cast<const char*>(h + 22), nameSize);
       size_t extended = 0;
       if (level == 1) {
         // The extended headers lie within the packed size.
         size_t end = packed < left - base ? base + packed : left;
-        if (!readExtended(h, base, readU16(h + base - 2), end, header, extended)) return LzhMember::CannotTell;
+        if (!readExtended(h, base, readU16(h + base - 2), end, header, extended)) return false;
         packed -= extended;
       }
       headerSize = base + extended;
     } else if (level == 2) {
       headerSize = readU16(h);
-      if (headerSize < kLevel2BaseBytes || headerSize > left) return LzhMember::CannotTell;
+      if (headerSize < kLevel2BaseBytes || headerSize > left) return false;
       size_t used = 0;
       if (!readExtended(h, kLevel2BaseBytes, readU16(h + 24), headerSize, header, used))
-        return LzhMember::CannotTell;
-      if (!header.hasCrc) return LzhMember::CannotTell;
+        return false;
+      if (!header.hasCrc) return false;
     } else {
-      return LzhMember::CannotTell;
+      return false;
     }
     if (header.hasCrc && headerCrc(h, headerSize, header.crcAt) != readU16(h + header.crcAt))
-      return LzhMember::CannotTell;
-    if (packed > left - headerSize) return LzhMember::CannotTell;
+      return false;
+    if (packed > left - headerSize) return false;
 
-    if (samePath(storedPath(header), member)) return LzhMember::Present;
+    std::string path = storedPath(header);
+    if (!visit(path.data(), path.size(), context)) return true;
     pos += headerSize + packed;
   }
+}
+
+LzhMember findLzhMember(const unsigned char* archive, size_t size, const char* member) {
+  struct Search {
+    const char* member;
+    bool found = false;
+  } search{member};
+  auto visit = [](const char* path, size_t len, void* context) {
+    Search& s = *static_cast<Search*>(context);
+    s.found = samePath(std::string(path, len), s.member);
+    return !s.found;
+  };
+  bool whole = walkLzhMembers(archive, size, visit, &search);
+  if (search.found) return LzhMember::Present;
+  return whole ? LzhMember::Absent : LzhMember::CannotTell;
 }

@@ -12,3 +12,9 @@ enum class LzhMember { Absent, Present, CannotTell };
 /// `member` as the archiver was given it ("ABC/DEF.005"); names compare
 /// with ASCII letters folded and "/", "\" and 0xFF alike as separators.
 LzhMember findLzhMember(const unsigned char* archive, size_t size, const char* member);
+
+/// Calls `visit` with each member's stored path ("ABC/DEF.005", its
+/// separators as stored) until it returns false. True when the walk reached
+/// the archive's end mark; false when the archive is not plainly whole.
+bool walkLzhMembers(const unsigned char* archive, size_t size,
+                    bool (*visit)(const char* path, size_t len, void* context), void* context);

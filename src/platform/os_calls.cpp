@@ -79,6 +79,12 @@ int mkdir(const char* path) {
   return ::mkdir(path, 0777);
 }
 
+int rmdir(const char* path) {
+  watch(faults::Remove, path);
+  if (injected(faults::Remove)) return -1;
+  return ::rmdir(path);
+}
+
 int enterable(const char* path) {
   if (injected(faults::Chdir)) return -1;
   struct stat st;

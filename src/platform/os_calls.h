@@ -15,6 +15,8 @@ int close(int fd);
 int rename(const char* from, const char* to);
 int remove(const char* path);
 int mkdir(const char* path);
+/// Removes an empty directory; fails as remove does.
+int rmdir(const char* path);
 /// 0 when `path` is a directory that can be entered. The process never
 /// changes its own directory (see directory.h), but the fault name stays
 /// "chdir".

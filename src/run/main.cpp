@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "run/board_list.h"
+#include "run/html_option.h"
 #include "run/log_table.h"
 #include "run/options.h"
 #include "run/quit.h"
@@ -21,6 +22,8 @@ const char kHelp[] =
     "  FORMAT         with two file arguments: FORMAT.fmt lists the board\n"
     "                 headers to keep, one per line\n"
     "  $HANDLE        your handle, for -t\n"
+    "  --html DIR     write a site of the files cut here into DIR, for a\n"
+    "                 browser (UTF-8); DIR/index.html is its start\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -57,6 +60,7 @@ void answerHelpOrVersion(int argc, char** argv) {
 int main(int argc, char** argv) {
   surviveLostScreen();
   answerHelpOrVersion(argc, argv);
+  answerHtmlExport(argc, argv);
   printBanner();
   if (!recordStartDirectory()) {
     errorLine("cannot tell the current directory");

@@ -1,0 +1,9 @@
+// The site's one stylesheet and one script, and the mark that tells a later
+// export that the directory is a site it may replace.
+#pragma once
+#include "export/site.h"
+
+inline constexpr char kSiteMark[] = ".snipwell-site";
+
+/// Writes style.css, site.js and the mark; false on failure (recorded).
+bool writeAssets(Site& site);

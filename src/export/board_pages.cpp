@@ -1,0 +1,148 @@
+#include "export/board_pages.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "export/page.h"
+#include "export/site_texts.h"
+#include "export/text_render.h"
+#include "platform/text_file.h"
+
+namespace {
+// The title line is looked for among a note's first lines.
+constexpr int kHeadLines = 4;
+const char kTitle[] = "Title:";
+
+std::string boardNameHtml(const BoardEntry& board, long& undecodable) {
+  return htmlEscaped(utf8OfSjis(board.name, undecodable));
+}
+
+std::string titleOf(const std::string (&head)[kHeadLines], int count) {
+  for (int i = 0; i < count; ++i)
+    if (head[i].compare(0, sizeof kTitle - 1, kTitle) == 0) {
+      size_t from = head[i].find_first_not_of(' ', sizeof kTitle - 1);
+      return from == std::string::npos ? "" : head[i].substr(from);
+    }
+  return count > 0 ? head[0] : "";
+}
+
+void dropLineEnd(std::string& line) {
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+}
+
+// Renders the rest of an open file into `render`. False on a read error.
+bool renderRest(TextFile& input, TextRender& render) {
+  char line[4096];
+  for (int n; (n = readLine(input, line, sizeof line)) > 0;) renderText(render, line, size_t(n));
+  endText(render);
+  return !input.failed;
+}
+
+// A file's name, which may hold Shift-JIS, for a page.
+std::string nameHtml(const std::string& name) {
+  long undecodable = 0;
+  return htmlEscaped(utf8OfSjis(name, undecodable));
+}
+
+std::string olderHtml(const NoteEntry& note) {
+  std::string html;
+  for (const std::string& a : note.archives) html += (html.empty() ? "" : "、") + (kTextArchivedIn + nameHtml(a));
+  for (const std::string& k : note.keptCopies) html += (html.empty() ? "" : "、") + (kTextKeptAs + nameHtml(k));
+  return html;
+}
+
+bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std::string& boardHtml,
+                OutFile& page) {
+  static TextFile input;
+  std::string path = board.dir + "/" + note.file;
+  if (!openForRead(input, (site.start + "/" + path).c_str())) {
+    siteFailed(site, "cannot read " + path);
+    return false;
+  }
+  std::string head[kHeadLines];
+  int count = 0;
+  char line[4096];
+  for (int n; count < kHeadLines && (n = readLine(input, line, sizeof line)) > 0;) head[count++].assign(line, size_t(n));
+
+  long undecodable = 0;
+  std::string title = titleOf(head, count);
+  dropLineEnd(title);
+  note.titleHtml = htmlEscaped(utf8OfSjis(title, undecodable));
+  std::string plainName = utf8OfSjis(board.name, undecodable);
+
+  if (!openSiteFile(site, page, note.page)) return false;
+  beginPage(page, boardHtml + " " + htmlEscaped(note.number), pageLink(board.page, boardHtml));
+  outWrite(page, "<p class=\"title\">" + note.titleHtml + "</p>\n<p class=\"about\">" +
+                     std::to_string(note.size) + kTextBytes);
+  std::string older = olderHtml(note);
+  if (!older.empty()) outWrite(page, std::string(" · ") + kTextOlder + ": " + older);
+  outWrite(page, "</p>\n<pre>");
+
+  TextRender render;
+  render.html.file = &page;
+  render.index = beginSearchEntry(site.search, note.page,
+                                  std::string(kTextBoards) + " " + plainName + " " + note.number + " " +
+                                      utf8OfSjis(title, undecodable));
+  for (int i = 0; i < count; ++i) renderText(render, head[i].data(), head[i].size());
+  bool read = renderRest(input, render);
+  endSearchEntry(site.search);
+  errno = input.error;
+  closeFile(input);
+  outWrite(page, "</pre>\n");
+  if (!read) siteFailed(site, "cannot read " + path);
+
+  int kept = 0;
+  for (const std::string& copy : note.keptCopies) {
+    std::string copyPath = board.dir + "/" + copy;
+    if (!openForRead(input, (site.start + "/" + copyPath).c_str())) {
+      siteFailed(site, "cannot read " + copyPath);
+      break;
+    }
+    std::string id = "kept-" + std::to_string(++kept);
+    outWrite(page, "<h2 id=\"" + id + "\">" + kTextKeptAs + nameHtml(copy) + "</h2>\n<pre>");
+    render.index = beginSearchEntry(site.search, note.page + "#" + id,
+                                    std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(copy, undecodable));
+    bool copyRead = renderRest(input, render);
+    endSearchEntry(site.search);
+    errno = input.error;
+    closeFile(input);
+    outWrite(page, "</pre>\n");
+    if (!copyRead) siteFailed(site, "cannot read " + copyPath);
+  }
+  endPage(page, "");
+  closeSiteFile(site, page);
+  reportUndecodable(site, path, render.undecodable + undecodable);
+  return site.failure.empty();
+}
+
+bool exportBoard(Site& site, BoardEntry& board, OutFile& page) {
+  long undecodable = 0;
+  std::string boardHtml = boardNameHtml(board, undecodable);
+  for (NoteEntry& note : board.notes)
+    if (!exportNote(site, board, note, boardHtml, page)) return false;
+
+  if (!openSiteFile(site, page, board.page)) return false;
+  beginPage(page, boardHtml, pageLink("index.html#boards", kTextBoards));
+  outWrite(page, std::string("<div class=\"scroll\"><table class=\"notes\">\n<thead><tr><th>") + kTextNumber +
+                     "</th><th>" + kTextTitle + "</th><th>" + kTextSize + "</th><th>" + kTextOlder +
+                     "</th></tr></thead>\n<tbody>\n");
+  for (const NoteEntry& note : board.notes) {
+    outWrite(page, "<tr><td>" + pageLink(note.page, htmlEscaped(note.number)) + "</td><td>" + note.titleHtml +
+                       "</td><td class=\"n\">" + std::to_string(note.size) + "</td><td>" + olderHtml(note) +
+                       "</td></tr>\n");
+  }
+  outWrite(page, "</tbody></table></div>\n");
+  endPage(page, "");
+  closeSiteFile(site, page);
+  reportUndecodable(site, board.dir, undecodable);
+  return site.failure.empty();
+}
+}  // namespace
+
+bool exportBoards(Site& site, Collection& collection) {
+  auto page = std::make_unique<OutFile>();
+  for (BoardEntry& board : collection.boards)
+    if (!exportBoard(site, board, *page)) return false;
+  return true;
+}

@@ -1,0 +1,182 @@
+#include "export/collection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "board/lzh_members.h"
+#include "export/safe_name.h"
+#include "platform/files.h"
+#include "platform/listing.h"
+
+const KindFile kKindFiles[KindCount] = {
+    {"telegram.log", "telegram", "電報"},
+    {"chat.log", "chat", "チャット"},
+    {"topics.log", "topics", "トピック"},
+    {"mail.log", "mail", "受信メール"},
+    {"sendmail.log", "sendmail", "送信メール"},
+};
+
+namespace {
+// Archives hold old note texts; one larger than this is not looked into.
+constexpr size_t kArchiveReadMax = 256u << 20;
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string folded(const std::string& name) {
+  std::string f = name;
+  for (char& c : f) c = (c == '\\' || c == '\xff') ? '/' : fold(c);
+  return f;
+}
+
+bool endsWithFolded(const std::string& name, const char* end) {
+  size_t n = std::strlen(end);
+  return name.size() >= n && folded(name.substr(name.size() - n)) == folded(end);
+}
+
+bool allDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A note file is the note prefix, a dot and a number of three digits or
+// more; a kept copy is a note file's name, a dot and a number.
+bool splitNoteName(const std::string& name, std::string& prefix, std::string& number) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  number = name.substr(dot + 1);
+  prefix = name.substr(0, dot);
+  return number.size() >= 3 && allDigits(number);
+}
+
+bool isKeptCopy(const std::string& name, const std::vector<DirEntry>& entries, std::string& of) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || !allDigits(name.substr(dot + 1))) return false;
+  of = name.substr(0, dot);
+  std::string prefix, number;
+  if (!splitNoteName(of, prefix, number)) return false;
+  for (const DirEntry& e : entries)
+    if (e.kind == DirEntry::File && e.name == of) return true;
+  return false;
+}
+
+bool hidden(const DirEntry& e) { return e.name[0] == '.'; }
+
+// A board directory may begin with a dot (a board "..x.NEWS"); a site being
+// built or replaced beside the collection is hidden and is left out.
+bool siteAtWork(const DirEntry& e) {
+  return hidden(e) && (e.name.find(".new-") != std::string::npos || e.name.find(".old-") != std::string::npos);
+}
+
+// The boards of one directory: its note files, grouped by prefix.
+void scanBoardDir(const std::string& start, const std::string& dir, Collection& c) {
+  std::vector<DirEntry> entries;
+  if (!listDirectory((start + "/" + dir).c_str(), entries)) return;
+  std::map<std::string, BoardEntry> boards;
+  for (const DirEntry& e : entries) {
+    if (e.kind != DirEntry::File || hidden(e)) continue;
+    std::string of;
+    if (isKeptCopy(e.name, entries, of)) continue;
+    std::string prefix, number;
+    if (!splitNoteName(e.name, prefix, number)) continue;
+    BoardEntry& b = boards[prefix];
+    b.dir = dir;
+    b.prefix = prefix;
+    NoteEntry note;
+    note.file = e.name;
+    note.number = number;
+    note.size = e.size;
+    b.notes.push_back(std::move(note));
+  }
+  for (const DirEntry& e : entries) {
+    std::string of;
+    if (e.kind != DirEntry::File || !isKeptCopy(e.name, entries, of)) continue;
+    std::string prefix, number;
+    splitNoteName(of, prefix, number);
+    for (NoteEntry& n : boards[prefix].notes)
+      if (n.file == of) n.keptCopies.push_back(e.name);
+  }
+  for (auto& [prefix, board] : boards) {
+    std::sort(board.notes.begin(), board.notes.end(), [](const NoteEntry& a, const NoteEntry& b) {
+      return a.number.size() != b.number.size() ? a.number.size() < b.number.size() : a.number < b.number;
+    });
+    board.name = dir + "." + prefix;
+    std::replace(board.name.begin(), board.name.end(), '/', '.');
+    c.boards.push_back(std::move(board));
+  }
+}
+
+struct ArchiveVisit {
+  std::map<std::string, NoteEntry*>* notes;
+  const std::string* archive;
+};
+
+bool visitMember(const char* path, size_t len, void* context) {
+  ArchiveVisit& v = *static_cast<ArchiveVisit*>(context);
+  auto it = v.notes->find(folded(std::string(path, len)));
+  if (it != v.notes->end()) {
+    std::vector<std::string>& list = it->second->archives;
+    if (list.empty() || list.back() != *v.archive) list.push_back(*v.archive);
+  }
+  return true;
+}
+
+void scanArchives(const std::string& start, Collection& c) {
+  std::map<std::string, NoteEntry*> notes;
+  for (BoardEntry& b : c.boards)
+    for (NoteEntry& n : b.notes) notes[folded(b.dir + "/" + n.file)] = &n;
+  std::string bytes;
+  for (const std::string& archive : c.archives) {
+    errno = 0;
+    FileDigest d = fileDigest((start + "/" + archive).c_str(), &bytes, kArchiveReadMax);
+    if (d.state != FileDigest::Read) {
+      if (c.unreadable.empty()) {
+        c.unreadable = archive;
+        c.unreadableError = errno ? errno : EIO;
+      }
+      continue;
+    }
+    ArchiveVisit visit{&notes, &archive};
+    if (bytes.size() < d.size ||
+        !walkLzhMembers(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), visitMember, &visit))
+      ++c.archivesUnread;
+  }
+}
+}  // namespace
+
+bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode, Collection& c) {
+  std::vector<DirEntry> entries;
+  if (!listDirectory(start.c_str(), entries)) return false;
+  for (const DirEntry& e : entries) {
+    if (e.kind == DirEntry::Directory) {
+      if (siteAtWork(e) || (e.device == skipDevice && e.inode == skipInode)) continue;
+      scanBoardDir(start, e.name, c);
+      std::vector<DirEntry> inner;
+      if (listDirectory((start + "/" + e.name).c_str(), inner))
+        for (const DirEntry& sub : inner)
+          if (sub.kind == DirEntry::Directory && !siteAtWork(sub) && !(sub.device == skipDevice && sub.inode == skipInode))
+            scanBoardDir(start, e.name + "/" + sub.name, c);
+      continue;
+    }
+    if (e.kind != DirEntry::File || hidden(e)) continue;
+    std::string f = folded(e.name);
+    bool known = false;
+    for (int k = 0; k < KindCount; ++k)
+      if (f == folded(kKindFiles[k].file)) {
+        if (c.kindPath[k].empty()) c.kindPath[k] = e.name;
+        known = true;
+      }
+    if (known) continue;
+    if (f.size() > 8 && f.compare(0, 4, "ROOM") == 0 && endsWithFolded(e.name, ".log")) c.rooms.push_back(e.name);
+    else if (endsWithFolded(e.name, ".lzh")) c.archives.push_back(e.name);
+  }
+  std::stable_sort(c.boards.begin(), c.boards.end(),
+                   [](const BoardEntry& a, const BoardEntry& b) { return a.name < b.name; });
+  for (size_t i = 0; i < c.boards.size(); ++i) {
+    BoardEntry& b = c.boards[i];
+    b.page = pageName("board", long(i + 1), b.name);
+    for (NoteEntry& n : b.notes) n.page = pageName("note", long(i + 1), n.file);
+  }
+  scanArchives(start, c);
+  return true;
+}

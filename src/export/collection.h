@@ -1,0 +1,51 @@
+// What the start directory of earlier cuts holds: the capture files, the
+// board directories with their note files, kept copies and archived old
+// texts, and the room files. Only names and sizes are kept here; the text
+// is read page by page.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum Kind { Telegrams, Chats, Topics, Mails, SentMails, KindCount };
+
+struct KindFile {
+  const char* file;   ///< as the cutter names it
+  const char* page;   ///< the page's name, without ".html"
+  const char* label;  ///< for the reader, UTF-8
+};
+extern const KindFile kKindFiles[KindCount];
+
+struct NoteEntry {
+  std::string file;                     ///< "NEWS.005"
+  std::string number;                   ///< "005"
+  uint64_t size = 0;
+  std::vector<std::string> keptCopies;  ///< "NEWS.005.1", beside it
+  std::vector<std::string> archives;    ///< "94-5-14.lzh", in the start directory
+  std::string titleHtml;                ///< filled when its page is written
+  std::string page;
+};
+
+struct BoardEntry {
+  std::string dir;     ///< "SAMPLE" or "CLUB/GAMES", below the start directory
+  std::string prefix;  ///< "NEWS", the note files' names before the number
+  std::string name;    ///< "SAMPLE.NEWS", Shift-JIS as the header had it
+  std::string page;
+  std::vector<NoteEntry> notes;  ///< by number
+};
+
+struct Collection {
+  std::string kindPath[KindCount];  ///< the capture file found, or empty
+  std::vector<std::string> rooms;   ///< room files in the start directory
+  std::vector<BoardEntry> boards;   ///< by name
+  std::vector<std::string> archives;
+  long archivesUnread = 0;          ///< archives whose members could not be told
+  std::string unreadable;           ///< the first archive that could not be read
+  int unreadableError = 0;          ///< and why (errno)
+};
+
+/// Looks at `start`, leaving out the directory `skip` (the site) and
+/// sites being built. False (errno set) when `start` cannot be listed.
+bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode, Collection& collection);

@@ -1,0 +1,158 @@
+#include "export/export_site.h"
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include "export/assets.h"
+#include "export/board_pages.h"
+#include "export/collection.h"
+#include "export/kind_pages.h"
+#include "export/page.h"
+#include "export/room_pages.h"
+#include "export/site.h"
+#include "export/site_dir.h"
+#include "export/site_texts.h"
+#include "export/sjis_decode.h"
+#include "export/text_render.h"
+#include "platform/directory.h"
+#include "platform/listing.h"
+#include "platform/screen.h"
+
+namespace {
+constexpr int kExitFailed = 2;
+
+std::string stampText(const StampTime& t) {
+  char text[20];
+  formatStampTime(t, text);
+  return text;
+}
+
+std::string cell(const std::string& html, const char* cls = nullptr) {
+  return cls ? "<td class=\"" + std::string(cls) + "\">" + html + "</td>" : "<td>" + html + "</td>";
+}
+
+// The kind's own page: its month pages, newest first.
+void writeKindPage(Site& site, Kind kind, const KindSummary& summary, OutFile& page) {
+  if (!openSiteFile(site, page, std::string(kKindFiles[kind].page) + ".html")) return;
+  beginPage(page, kKindFiles[kind].label, "");
+  outWrite(page, "<p>" + htmlEscaped(kKindFiles[kind].file) + " · " + std::to_string(summary.pieces) + kTextPieces +
+                     "</p>\n<ul class=\"parts\">\n");
+  for (size_t i = summary.parts.size(); i-- > 0;) {
+    const KindPart& part = summary.parts[i];
+    outWrite(page, "<li>" + pageLink(part.page, part.labelHtml) + " — " + std::to_string(part.pieces) + kTextPieces +
+                       "</li>\n");
+  }
+  outWrite(page, "</ul>\n");
+  endPage(page, "");
+  closeSiteFile(site, page);
+}
+
+void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[KindCount],
+                const std::vector<RoomSummary>& rooms, OutFile& page) {
+  if (!openSiteFile(site, page, "index.html")) return;
+  beginPage(page, kTextSiteTitle, "", PageRole::Index);
+  outWrite(page, "<form id=\"search\" role=\"search\" data-files=\"" + std::to_string(site.search.files) +
+                     "\"><input type=\"search\" id=\"q\" name=\"q\" placeholder=\"" + kTextSearchHint +
+                     "\" aria-label=\"" + kTextSearch + "\"><button type=\"submit\">" + kTextSearch +
+                     "</button></form>\n<p id=\"search-status\"></p>\n<ol id=\"results\"></ol>\n");
+
+  bool dated = false;
+  StampTime first, last;
+  outWrite(page, std::string("<section id=\"kinds\">\n<div class=\"scroll\"><table>\n<thead><tr><th>") + kTextKind +
+                     "</th><th>" + kTextPieces + "</th><th>" + kTextFrom + "</th><th>" + kTextTo +
+                     "</th></tr></thead>\n<tbody>\n");
+  for (int k = 0; k < KindCount; ++k) {
+    const KindSummary& s = kinds[k];
+    std::string name = s.present ? pageLink(std::string(kKindFiles[k].page) + ".html", kKindFiles[k].label)
+                                 : std::string(kKindFiles[k].label);
+    outWrite(page, "<tr data-kind=\"" + std::string(kKindFiles[k].page) + "\">" + cell(name) +
+                       cell(std::to_string(s.pieces), "n") + cell(s.dated ? stampText(s.first) : "") +
+                       cell(s.dated ? stampText(s.last) : "") + "</tr>\n");
+    if (s.dated) {
+      if (!dated || s.first.key() < first.key()) first = s.first;
+      if (!dated || s.last.key() > last.key()) last = s.last;
+      dated = true;
+    }
+  }
+  outWrite(page, "</tbody></table></div>\n<p id=\"period\">" + std::string(kTextPeriod) + ": " +
+                     (dated ? stampText(first) + " – " + stampText(last) : kTextNothing) + "</p>\n</section>\n");
+
+  long notes = 0;
+  for (const BoardEntry& b : c.boards) notes += long(b.notes.size());
+  outWrite(page, std::string("<section id=\"boards\">\n<h2>") + kTextBoards + " (" + std::to_string(c.boards.size()) +
+                     ") · " + kTextNotes + " <span id=\"note-count\">" + std::to_string(notes) +
+                     "</span></h2>\n<ul>\n");
+  long undecodable = 0;
+  for (const BoardEntry& b : c.boards)
+    outWrite(page, "<li>" + pageLink(b.page, htmlEscaped(utf8OfSjis(b.name, undecodable))) + " — " +
+                       std::to_string(b.notes.size()) + " " + kTextNotes + "</li>\n");
+  outWrite(page, std::string("</ul>\n</section>\n<section id=\"rooms\">\n<h2>") + kTextRooms + " (" +
+                     std::to_string(rooms.size()) + ")</h2>\n<ul>\n");
+  for (const RoomSummary& r : rooms)
+    outWrite(page, "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n");
+  outWrite(page, "</ul>\n</section>\n");
+  endPage(page, "", PageRole::Index);
+  closeSiteFile(site, page);
+}
+
+bool writeSite(Site& site, Collection& c) {
+  auto page = std::make_unique<OutFile>();
+  KindSummary kinds[KindCount];
+  for (int k = 0; k < KindCount && site.failure.empty(); ++k) {
+    if (c.kindPath[k].empty()) continue;
+    if (exportKind(site, Kind(k), c.kindPath[k], kinds[k])) writeKindPage(site, Kind(k), kinds[k], *page);
+  }
+  std::vector<RoomSummary> rooms;
+  if (site.failure.empty()) exportBoards(site, c);
+  if (site.failure.empty()) exportRooms(site, c, rooms);
+  if (!closeSearchIndex(site.search) && site.failure.empty()) site.failure = site.search.failure;
+  if (site.failure.empty()) writeIndex(site, c, kinds, rooms, *page);
+  if (site.failure.empty()) writeAssets(site);
+  return site.failure.empty();
+}
+}  // namespace
+
+int exportSite(const char* dir) {
+  if (!loadSjisTable()) {
+    errorLine("--html: this system cannot convert Shift-JIS (CP932) to UTF-8");
+    return kExitFailed;
+  }
+  auto site = std::make_unique<Site>();
+  site->start = startDirectory();
+  SiteDir where;
+  std::string why;
+  if (!prepareSiteDir(dir, site->start, where, why)) {
+    errorLine("--html: %s", why.c_str());
+    return kExitFailed;
+  }
+  site->building = where.building;
+  site->search.dir = where.building;
+  DirEntry target;
+  if (!where.targetExists || !statEntry(where.target.c_str(), target)) target = DirEntry{};
+  Collection collection;
+  if (!scanCollection(site->start, target.device, target.inode, collection)) {
+    siteFailed(*site, "cannot read " + site->start);
+  } else if (!collection.unreadable.empty()) {
+    errno = collection.unreadableError;
+    siteFailed(*site, "cannot read " + collection.unreadable);
+  } else {
+    writeSite(*site, collection);
+  }
+  if (!site->failure.empty()) {
+    abandonSiteDir(where);
+    errorLine("--html: %s; nothing was changed in %s", site->failure.c_str(), where.target.c_str());
+    return kExitFailed;
+  }
+  if (!swapSiteDir(where, why)) {
+    abandonSiteDir(where);
+    errorLine("--html: %s", why.c_str());
+    return kExitFailed;
+  }
+  if (!why.empty()) errorLine("--html: %s", why.c_str());
+  if (collection.archivesUnread) errorLine("--html: %ld archive(s) could not be read; their notes' older versions are not listed", collection.archivesUnread);
+  if (site->undecodable) errorLine("--html: %ld byte(s) in all shown as U+FFFD", site->undecodable);
+  screenPrintf("%s/index.html\n", where.target.c_str());
+  screenFlush();
+  return 0;
+}

@@ -1,0 +1,136 @@
+#include "export/kind_pages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "export/page.h"
+#include "export/site_texts.h"
+#include "export/text_render.h"
+#include "platform/text_file.h"
+
+namespace {
+constexpr uint64_t kPartBytes = 1u << 20;
+
+struct KindExport {
+  KindExport(Site& s, Kind k, KindSummary& out) : site(s), kind(k), summary(out) {}
+  Site& site;
+  Kind kind;
+  KindSummary& summary;
+  std::unique_ptr<OutFile> part = std::make_unique<OutFile>();
+  bool partOpen = false;
+  long partMonth = -2;  // year * 12 + month; -1 undated
+  int continued = 1;    // pages of this month so far
+  TextRender render;
+  bool inPiece = false;
+  bool stamped = false;  // a stamp waits for its piece
+  StampTime stamp;
+};
+
+std::string monthLabel(long month) {
+  if (month < 0) return kTextUndated;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04ld-%02ld", (month / 12) % 10000, month % 12 + 1);
+  return text;
+}
+
+std::string kindPageName(Kind kind) { return std::string(kKindFiles[kind].page) + ".html"; }
+
+void closePart(KindExport& k, bool more) {
+  if (!k.partOpen) return;
+  size_t n = k.summary.parts.size();
+  std::string nav;
+  if (n > 1) nav = pageLink(k.summary.parts[n - 2].page, kTextPrevious);
+  if (more) {
+    std::string next = std::string(kKindFiles[k.kind].page) + "-" + std::to_string(n + 1) + ".html";
+    nav += (nav.empty() ? "" : " · ") + pageLink(next, kTextNext);
+  }
+  outWrite(*k.part, "</div>\n");
+  endPage(*k.part, nav);
+  closeSiteFile(k.site, *k.part);
+  k.partOpen = false;
+}
+
+bool openPart(KindExport& k, long month) {
+  bool sameMonth = k.partOpen && month == k.partMonth;
+  closePart(k, true);
+  KindPart part;
+  part.page = std::string(kKindFiles[k.kind].page) + "-" + std::to_string(k.summary.parts.size() + 1) + ".html";
+  part.labelHtml = monthLabel(month);
+  k.continued = sameMonth ? k.continued + 1 : 1;
+  if (k.continued > 1) part.labelHtml += " (" + std::to_string(k.continued) + ")";
+  if (!openSiteFile(k.site, *k.part, part.page)) return false;
+  k.partOpen = true;
+  k.partMonth = month;
+  std::string title = std::string(kKindFiles[k.kind].label) + " " + part.labelHtml;
+  beginPage(*k.part, title, pageLink(kindPageName(k.kind), kKindFiles[k.kind].label));
+  outWrite(*k.part, "<div class=\"pieces\">\n");
+  k.summary.parts.push_back(std::move(part));
+  return true;
+}
+
+bool openPiece(KindExport& k) {
+  long month = k.stamped ? long(k.stamp.year) * 12 + (k.stamp.month - 1) : -1;
+  if (!k.partOpen || month != k.partMonth || outSize(*k.part) >= kPartBytes)
+    if (!openPart(k, month)) return false;
+  char when[20];
+  if (k.stamped) formatStampTime(k.stamp, when);
+  std::string date = k.stamped ? when : kTextUndated;
+  std::string id = "p" + std::to_string(k.summary.pieces + 1);
+  KindPart& part = k.summary.parts.back();
+  outWrite(*k.part, "<article id=\"" + id + "\"><h2>" + pageLink("#" + id, date) + "</h2><pre>");
+  k.render.html.file = k.part.get();
+  k.render.index = beginSearchEntry(k.site.search, part.page + "#" + id,
+                                    std::string(kKindFiles[k.kind].label) + " " + date);
+  ++part.pieces;
+  ++k.summary.pieces;
+  if (k.stamped) {
+    if (!k.summary.dated || k.stamp.key() < k.summary.first.key()) k.summary.first = k.stamp;
+    if (!k.summary.dated || k.stamp.key() > k.summary.last.key()) k.summary.last = k.stamp;
+    k.summary.dated = true;
+  }
+  k.inPiece = true;
+  return true;
+}
+
+void closePiece(KindExport& k) {
+  if (!k.inPiece) return;
+  endText(k.render);
+  outWrite(*k.part, "</pre></article>\n");
+  endSearchEntry(k.site.search);
+  k.inPiece = false;
+}
+}  // namespace
+
+bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary& summary) {
+  static TextFile input;
+  summary.present = true;
+  if (!openForRead(input, (site.start + "/" + fileName).c_str())) {
+    siteFailed(site, "cannot read " + fileName);
+    return false;
+  }
+  KindExport k(site, kind, summary);
+  char line[4096];
+  bool atLineStart = true;
+  StampTime t;
+  for (int n; (n = readLine(input, line, sizeof line)) > 0;) {
+    size_t len = size_t(n);
+    if (atLineStart && readStampLine(line, len, t)) {
+      closePiece(k);
+      k.stamped = true;
+      k.stamp = t;
+      continue;
+    }
+    if (!k.inPiece && !openPiece(k)) break;
+    renderText(k.render, line, len);
+    atLineStart = line[len - 1] == '\n';
+  }
+  closePiece(k);
+  closePart(k, false);
+  bool readFailed = input.failed;
+  errno = input.error;
+  closeFile(input);
+  if (readFailed) siteFailed(site, "cannot read " + fileName);
+  reportUndecodable(site, fileName, k.render.undecodable);
+  return site.failure.empty();
+}

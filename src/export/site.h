@@ -1,0 +1,29 @@
+// The export under way: where the site is being built, the search index
+// being written, and the first failure, which ends the export with the old
+// site left as it was.
+#pragma once
+#include <string>
+
+#include "export/search_index.h"
+#include "platform/out_file.h"
+
+struct Site {
+  std::string start;     ///< the start directory, read from
+  std::string building;  ///< the directory the new site is written into
+  SearchIndex search;
+  long undecodable = 0;  ///< bytes shown as U+FFFD, in every file
+  std::string failure;   ///< the first thing that went wrong, for the user
+};
+
+/// Creates `name` in the site; on failure records it and returns false.
+bool openSiteFile(Site& site, OutFile& file, const std::string& name);
+
+/// Closes a site file; on failure records it and returns false.
+bool closeSiteFile(Site& site, OutFile& file);
+
+/// Records that `what` failed with errno.
+void siteFailed(Site& site, const std::string& what);
+
+/// Counts bytes that did not decode in one capture or note file, with a
+/// line on standard error naming it.
+void reportUndecodable(Site& site, const std::string& file, long bytes);

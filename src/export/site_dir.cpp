@@ -1,0 +1,119 @@
+#include "export/site_dir.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "export/assets.h"
+#include "platform/listing.h"
+#include "platform/os_calls.h"
+
+namespace {
+bool endsWith(const std::string& s, const char* end) {
+  size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+// What an export writes: the mark, pages, the stylesheet and scripts, all
+// regular files in the site's top directory.
+bool writtenByExport(const DirEntry& e) {
+  if (e.link || e.kind != DirEntry::File) return false;
+  return e.name == kSiteMark || endsWith(e.name, ".html") || endsWith(e.name, ".js") || endsWith(e.name, ".css");
+}
+
+std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Removes a site directory that holds only files an export wrote.
+bool removeSite(const std::string& dir) {
+  std::vector<DirEntry> entries;
+  if (!listDirectory(dir.c_str(), entries)) return false;
+  bool all = true;
+  for (const DirEntry& e : entries) {
+    if (!writtenByExport(e)) {
+      all = false;
+      continue;
+    }
+    if (os::remove((dir + "/" + e.name).c_str()) != 0) all = false;
+  }
+  return all && os::rmdir(dir.c_str()) == 0;
+}
+
+void splitPath(const std::string& path, std::string& parent, std::string& name) {
+  size_t slash = path.find_last_of('/');
+  parent = slash == 0 ? "/" : path.substr(0, slash);
+  name = path.substr(slash + 1);
+}
+}  // namespace
+
+bool prepareSiteDir(const char* dir, const std::string& start, SiteDir& site, std::string& why) {
+  std::string path = dir;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) {
+    why = "no directory named";
+    return false;
+  }
+  if (path[0] != '/') path = (start == "/" ? "" : start) + "/" + path;
+  std::string real = realPath(path.c_str());
+  DirEntry entry;
+  site.targetExists = !real.empty();
+  if (site.targetExists) {
+    // A link to a directory: the site replaces the directory it leads to.
+    path = real;
+    if (!statEntry(path.c_str(), entry) || entry.kind != DirEntry::Directory) {
+      why = path + " is not a directory";
+      return false;
+    }
+    std::vector<DirEntry> entries;
+    if (!listDirectory(path.c_str(), entries)) {
+      why = reason("cannot read " + path);
+      return false;
+    }
+    bool marked = false;
+    for (const DirEntry& e : entries) marked = marked || e.name == kSiteMark;
+    for (const DirEntry& e : entries) {
+      if (!marked || !writtenByExport(e)) {
+        why = path + " holds " + e.name + ", which no export wrote; give an empty or a new directory";
+        return false;
+      }
+    }
+  }
+  if (path == "/" || start == path || start.compare(0, path.size() + 1, path + "/") == 0) {
+    why = path + " holds the collection itself";
+    return false;
+  }
+  site.target = path;
+  std::string parent, name;
+  splitPath(path, parent, name);
+  site.building = parent + "/." + name + ".new-" + std::to_string(getpid());
+  if (os::mkdir(site.building.c_str()) != 0) {
+    why = reason("cannot make " + site.building);
+    site.building.clear();
+    return false;
+  }
+  return true;
+}
+
+bool swapSiteDir(SiteDir& site, std::string& why) {
+  std::string parent, name;
+  splitPath(site.target, parent, name);
+  std::string old = parent + "/." + name + ".old-" + std::to_string(getpid());
+  if (site.targetExists && os::rename(site.target.c_str(), old.c_str()) != 0) {
+    why = reason("cannot move the old site " + site.target);
+    return false;
+  }
+  if (os::rename(site.building.c_str(), site.target.c_str()) != 0) {
+    why = reason("cannot move the new site to " + site.target);
+    if (site.targetExists) os::rename(old.c_str(), site.target.c_str());
+    return false;
+  }
+  site.building.clear();
+  if (site.targetExists && !removeSite(old)) why = reason("the old site is left in " + old);
+  return true;
+}
+
+void abandonSiteDir(SiteDir& site) {
+  if (!site.building.empty()) removeSite(site.building);
+  site.building.clear();
+}

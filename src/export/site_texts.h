@@ -1,0 +1,29 @@
+// The site's own words, UTF-8 as the pages are (the capture files' texts
+// are Shift-JIS and are decoded; these never were).
+#pragma once
+
+inline constexpr char kTextIndex[] = "索引";                  // index
+inline constexpr char kTextBackToIndex[] = "索引へ戻る";      // back to the index
+inline constexpr char kTextSiteTitle[] = "記録の索引";        // the collection's index
+inline constexpr char kTextBoards[] = "ボード";               // boards
+inline constexpr char kTextRooms[] = "トークルーム";          // talk rooms
+inline constexpr char kTextPieces[] = "件";                   // (counter for pieces)
+inline constexpr char kTextNotes[] = "ノート";                // notes
+inline constexpr char kTextSearch[] = "検索";                 // search
+inline constexpr char kTextSearchHint[] = "言葉で探す（日本語も）";  // search by words (Japanese too)
+inline constexpr char kTextPrevious[] = "前へ";               // previous
+inline constexpr char kTextNext[] = "次へ";                   // next
+inline constexpr char kTextUndated[] = "日付なし";            // undated
+inline constexpr char kTextNumber[] = "番号";                 // number
+inline constexpr char kTextTitle[] = "題名";                  // title
+inline constexpr char kTextSize[] = "大きさ";                 // size
+inline constexpr char kTextOlder[] = "古い版";                // older versions
+inline constexpr char kTextArchivedIn[] = "書庫 ";            // archive (followed by its name)
+inline constexpr char kTextKeptAs[] = "控え ";                // kept copy (followed by its name)
+inline constexpr char kTextBytes[] = " バイト";               // bytes
+inline constexpr char kTextKind[] = "種類";                   // kind
+inline constexpr char kTextFrom[] = "最初";                   // first
+inline constexpr char kTextTo[] = "最後";                     // last
+inline constexpr char kTextPeriod[] = "期間";                 // period
+inline constexpr char kTextNothing[] = "なし";                // none
+inline constexpr char kTextPart[] = "部分";                   // part

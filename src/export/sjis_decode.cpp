@@ -1,0 +1,38 @@
+#include "export/sjis_decode.h"
+
+#include "platform/charset.h"
+
+namespace {
+constexpr int kLeads = (0x9f - 0x81 + 1) + (0xfc - 0xe0 + 1);
+Utf8Char singles[256];
+Utf8Char doubles[kLeads][256];
+bool loaded = false;
+
+int leadIndex(unsigned char lead) { return lead <= 0x9f ? lead - 0x81 : lead - 0xe0 + (0x9f - 0x81 + 1); }
+
+void fill(Utf8Char& c, const unsigned char* bytes, size_t len) {
+  c.len = static_cast<unsigned char>(cp932Character(bytes, len, c.bytes));
+}
+}  // namespace
+
+bool loadSjisTable() {
+  if (loaded) return true;
+  if (!openCp932()) return false;
+  for (int b = 0; b < 256; ++b) {
+    unsigned char byte = static_cast<unsigned char>(b);
+    if (!isSjisLead(byte)) fill(singles[b], &byte, 1);
+  }
+  for (int lead = 0x81; lead <= 0xfc; ++lead) {
+    if (!isSjisLead(static_cast<unsigned char>(lead))) continue;
+    for (int trail = 0; trail < 256; ++trail) {
+      unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+      fill(doubles[leadIndex(pair[0])][trail], pair, 2);
+    }
+  }
+  loaded = true;
+  return true;
+}
+
+const Utf8Char& sjisSingle(unsigned char byte) { return singles[byte]; }
+
+const Utf8Char& sjisDouble(unsigned char lead, unsigned char trail) { return doubles[leadIndex(lead)][trail]; }

@@ -1,0 +1,47 @@
+#include "export/stamp_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char kSquares[] = "\x81\xa1\x81\xa1\x81\xa1";  // ■■■
+const char kTime[] = "    TIME: ";
+
+// A number of `width` characters, blank-padded on the left as "%2d" writes it.
+bool number(const char*& p, int width, int& value) {
+  value = 0;
+  bool digits = false;
+  for (int i = 0; i < width; ++i, ++p) {
+    if (*p >= '0' && *p <= '9') {
+      value = value * 10 + (*p - '0');
+      digits = true;
+    } else if (*p != ' ' || digits) {
+      return false;
+    }
+  }
+  return digits;
+}
+
+bool literal(const char*& p, const char* text) {
+  size_t n = std::strlen(text);
+  if (std::memcmp(p, text, n) != 0) return false;
+  p += n;
+  return true;
+}
+}  // namespace
+
+bool readStampLine(const char* line, size_t len, StampTime& t) {
+  // 6 + 10 + 19 + 3 + 6 bytes and the line end.
+  if (len != 45 || line[44] != '\n') return false;
+  const char* p = line;
+  return literal(p, kSquares) && literal(p, kTime) && number(p, 4, t.year) && literal(p, "-") &&
+         number(p, 2, t.month) && literal(p, "-") && number(p, 2, t.day) && literal(p, " ") &&
+         number(p, 2, t.hour) && literal(p, ":") && number(p, 2, t.minute) && literal(p, ":") &&
+         number(p, 2, t.second) && literal(p, "   ") && literal(p, kSquares) && t.month >= 1 && t.month <= 12 &&
+         t.day >= 1 && t.day <= 31 && t.hour < 24 && t.minute < 60 && t.second < 62;
+}
+
+void formatStampTime(const StampTime& t, char* out) {
+  std::snprintf(out, 20, "%04u-%02u-%02u %02u:%02u:%02u", unsigned(t.year) % 10000, unsigned(t.month) % 100,
+                unsigned(t.day) % 100, unsigned(t.hour) % 100, unsigned(t.minute) % 100, unsigned(t.second) % 100);
+}

@@ -1,0 +1,70 @@
+// Text of the capture files as the terminal showed it, for a page and for the
+// search index at once: Shift-JIS decoded, colour escape sequences turned
+// into spans of the eight SGR colours, every other escape sequence dropped,
+// control bytes shown as their pictures (U+2400 on), and everything escaped
+// for where it goes, so that no byte of a log can become markup or script.
+//
+// Bytes are fed in any pieces: a character or an escape sequence may be split
+// between two calls. Colours last until reset or the end of the piece.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "platform/out_file.h"
+
+/// Where rendered text goes: a file, a string, or nowhere.
+struct TextOut {
+  OutFile* file = nullptr;
+  std::string* text = nullptr;
+};
+
+inline void put(TextOut& out, const char* data, size_t len) {
+  if (out.file) outWrite(*out.file, data, len);
+  else if (out.text) out.text->append(data, len);
+}
+
+inline bool active(const TextOut& out) { return out.file || out.text; }
+
+struct SgrColours {
+  signed char fg = -1;  ///< 0 to 7, or -1 for the default
+  signed char bg = -1;
+  bool bold = false;
+  bool operator==(const SgrColours&) const = default;
+};
+
+struct TextRender {
+  TextOut html;          ///< HTML text, escaped for an element or an attribute
+  TextOut index;         ///< plain text, escaped for a JavaScript string
+  bool colours = true;   ///< spans in `html`; false drops colours too
+  bool escapeHtml = true;  ///< false: `html` gets the plain UTF-8 text
+  long undecodable = 0;  ///< bytes shown as U+FFFD so far
+
+  // What is pending between calls.
+  unsigned char lead = 0;  ///< a lead byte waiting for its trail
+  enum class Escape : unsigned char { None, Started, Csi } escape = Escape::None;
+  char params[32];
+  unsigned paramLen = 0;
+  bool paramsTooLong = false;
+  SgrColours wanted;       ///< as the escape sequences so far set them
+  SgrColours shown;        ///< as the open span shows them
+  bool spanOpen = false;
+};
+
+void renderText(TextRender& render, const char* data, size_t len);
+
+/// Ends a piece: a lone lead byte is shown as U+FFFD, an unfinished escape
+/// sequence dropped, the colours reset and the open span closed.
+void endText(TextRender& render);
+
+/// `utf8` escaped for HTML text or an attribute value.
+void putHtmlEscaped(TextOut& out, const std::string& utf8);
+
+/// `utf8` escaped for a double-quoted JavaScript string.
+void putScriptEscaped(TextOut& out, const std::string& utf8);
+
+/// Shift-JIS `text` as plain UTF-8 without colours, for a title or a name;
+/// `undecodable` counts the bytes shown as U+FFFD.
+std::string utf8OfSjis(const std::string& text, long& undecodable);
+
+/// `utf8` escaped for HTML, as a string.
+std::string htmlEscaped(const std::string& utf8);

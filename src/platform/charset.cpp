@@ -1,0 +1,23 @@
+#include "platform/charset.h"
+
+#include <iconv.h>
+
+namespace {
+iconv_t converter = iconv_t(-1);
+}
+
+bool openCp932() {
+  if (converter == iconv_t(-1)) converter = iconv_open("UTF-8", "CP932");
+  return converter != iconv_t(-1);
+}
+
+size_t cp932Character(const unsigned char* bytes, size_t len, char* out) {
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
+  size_t inLeft = len, outLeft = 4;
+  char* o = out;
+  size_t r = iconv(converter, &in, &inLeft, &o, &outLeft);
+  // A failed call may leave the converter in the middle of a character.
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (r == size_t(-1) || inLeft != 0) return 0;
+  return size_t(o - out);
+}

@@ -1,0 +1,53 @@
+#include "platform/out_file.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "platform/os_calls.h"
+
+namespace {
+void fail(OutFile& file) {
+  if (!file.failed) file.error = errno;
+  file.failed = true;
+}
+}  // namespace
+
+bool createOutFile(OutFile& file, const char* path) {
+  file.path = path;
+  file.failed = false;
+  file.error = 0;
+  file.fill = 0;
+  file.written = 0;
+  file.fd = os::open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (file.fd < 0) {
+    fail(file);
+    return false;
+  }
+  return true;
+}
+
+void flushOutFile(OutFile& file) {
+  const char* p = file.buffer;
+  size_t left = file.fill;
+  file.written += file.fill;
+  file.fill = 0;
+  while (left > 0 && !file.failed) {
+    ssize_t n = os::write(file.fd, p, left);
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      fail(file);
+      break;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+}
+
+bool closeOutFile(OutFile& file) {
+  if (file.fd < 0) return false;
+  flushOutFile(file);
+  if (os::close(file.fd) != 0) fail(file);
+  file.fd = -1;
+  return !file.failed;
+}

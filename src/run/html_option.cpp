@@ -1,0 +1,25 @@
+#include "run/html_option.h"
+
+#include <cstring>
+
+#include "export/export_site.h"
+#include "platform/directory.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "run/quit.h"
+
+void answerHtmlExport(int argc, char** argv) {
+  int at = 0;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--html") == 0) at = i;
+  if (at == 0) return;
+  if (argc != 3 || at != 1) {
+    errorLine("--html takes one directory and nothing else: snipwell --html DIR");
+    endProcess(kExitTooManyOptions);
+  }
+  if (!recordStartDirectory()) {
+    errorLine("cannot tell the current directory");
+    endProcess(kExitCannotOpenLog);
+  }
+  endProcess(exportSite(argv[2]));
+}

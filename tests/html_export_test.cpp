@@ -1,0 +1,154 @@
+// snipwell --html DIR end to end: what it reads and writes, the links of the
+// site it makes, and how it replaces a site or refuses to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "export_cases.h"
+#include "support/sandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::map<std::string, std::string> outside(const Sandbox& box, const std::string& site) {
+  std::map<std::string, std::string> files = box.files();
+  for (auto it = files.begin(); it != files.end();)
+    it = it->first.rfind(site + "/", 0) == 0 ? files.erase(it) : std::next(it);
+  return files;
+}
+
+std::set<std::string> entriesOf(const std::string& dir) {
+  std::set<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// Every link of every page leads to a file of the site, and the pages hold
+// no script but the index's own.
+void expectSiteHangsTogether(const Sandbox& box, const std::string& site) {
+  std::set<std::string> names = entriesOf(box.path(site));
+  const std::regex href("href=\"([^\"]*)\"");
+  const std::regex script("<script[^>]*>");
+  for (const std::string& name : names) {
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, ".html") != 0) continue;
+    std::string page = box.read(site + "/" + name);
+    for (std::sregex_iterator it(page.begin(), page.end(), href), end; it != end; ++it) {
+      std::string target = (*it)[1].str();
+      target = target.substr(0, target.find('#'));
+      if (target.empty()) continue;
+      EXPECT_EQ(target.find('/'), std::string::npos) << name << " links to " << target;
+      EXPECT_TRUE(names.count(target)) << name << " links to " << target;
+    }
+    long scripts = std::distance(std::sregex_iterator(page.begin(), page.end(), script), std::sregex_iterator());
+    EXPECT_EQ(scripts, name == "index.html" ? 1 : 0) << name;
+  }
+}
+}  // namespace
+
+TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
+  Sandbox box;
+  ASSERT_EQ(cutSample(box).code, 0);
+  auto before = box.files();
+  RunResult r = box.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, box.path("site") + "/index.html\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(outside(box, "site"), before);
+  expectSiteHangsTogether(box, "site");
+  // The changed note names the archive its old text went to.
+  std::string note = box.read("site/note-2-NEWS.012.html");
+  EXPECT_NE(note.find("94-5-14.lzh"), std::string::npos);
+  EXPECT_NE(note.find("参加する人はメールください。"), std::string::npos);
+  // The index's search files: one entry per piece, note and room page.
+  std::string index = box.read("site/search-1.js");
+  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 2 + 1);
+}
+
+TEST(HtmlExport, HostileTextsAndNamesStayTextAndInsideTheSite) {
+  Sandbox box;
+  writeHostileCollection(box);
+  box.mkdir("out");
+  auto before = box.files();
+  RunResult r = box.run({"--html", "out/site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("chat.log: 2 byte(s) are not Shift-JIS; shown as U+FFFD"), std::string::npos) << r.err;
+  EXPECT_EQ(outside(box, "out/site"), before);
+  expectSiteHangsTogether(box, "out/site");
+  // Both boards were found, their names kept readable where they can be.
+  EXPECT_TRUE(box.exists("out/site/board-1-2F.2Fup.Q.html"));
+  EXPECT_TRUE(box.exists("out/site/board-2-x.3F_i_.N.html"));
+  std::string chat = box.read("out/site/chat-1.html");
+  EXPECT_NE(chat.find("&lt;script&gt;document.title=&#39;PWNED&#39;&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(chat.find("<span class=\"f1\">&lt;/pre&gt;&lt;/article&gt;&lt;b&gt;bold&lt;/b&gt;</span>"), std::string::npos);
+  EXPECT_NE(chat.find("bad \xef\xbf\xbd\xef\xbf\xbd" "と end"), std::string::npos);
+}
+
+TEST(HtmlExport, ASecondExportReplacesTheSite) {
+  Sandbox box;
+  ASSERT_EQ(cutSample(box).code, 0);
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  ASSERT_TRUE(box.exists("site/room-2-room7.log.html"));
+  fs::remove(box.path("room7.log"));
+  RunResult r = box.run({"--html", "site/"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(box.exists("site/room-2-room7.log.html"));
+  EXPECT_TRUE(box.exists("site/room-1-room12.log.html"));
+  // Nothing is left beside it.
+  std::set<std::string> top = entriesOf(box.dir());
+  EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) { return n[0] == '.'; }));
+}
+
+TEST(HtmlExport, ADirectoryWithFilesOfAnyoneElseIsNotReplaced) {
+  struct {
+    const char* what;
+    const char* dir;
+    const char* file;  // put in it first, or nullptr
+    const char* message;
+  } cases[] = {
+      {"someone's file", "docs", "docs/letter.txt", "holds letter.txt, which no export wrote"},
+      {"pages without the mark of an export", "docs", "docs/own.html", "holds own.html, which no export wrote"},
+      {"the collection itself", ".", nullptr, "which no export wrote"},
+      {"a file", "chat.log", nullptr, "is not a directory"},
+      {"a missing parent", "no/such/dir", nullptr, "cannot make"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.write("chat.log", dos(stampLine() + "[A] hi\n"));
+    if (c.file) box.write(c.file, "mine\n");
+    auto before = box.files();
+    RunResult r = box.run({"--html", c.dir});
+    EXPECT_EQ(r.code, 2) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(box.files(), before) << c.what;
+    std::set<std::string> top = entriesOf(box.dir());
+    EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) { return n[0] == '.'; })) << c.what;
+  }
+}
+
+TEST(HtmlExport, AFailedExportLeavesTheOldSiteAsItWas) {
+  Sandbox box;
+  ASSERT_EQ(cutSample(box).code, 0);
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  auto before = box.files();
+  for (const char* fault : {"open:3", "write:1", "write:9", "close:5", "read:2", "rename:1"}) {
+    RunResult r = box.runWithFault(fault, {"--html", "site"});
+    EXPECT_EQ(r.code, 2) << fault;
+    EXPECT_NE(r.err.find("snipwell: --html: "), std::string::npos) << fault << ": " << r.err;
+    EXPECT_EQ(box.files(), before) << fault;
+    std::set<std::string> top = entriesOf(box.dir());
+    EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) { return n[0] == '.'; })) << fault;
+  }
+}
+
+TEST(HtmlExport, TakesOneDirectoryAndNothingElse) {
+  Sandbox box;
+  for (auto args : {std::vector<std::string>{"--html"}, {"--html", "a", "b"}, {"-t", "--html", "a"}}) {
+    RunResult r = box.run(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "snipwell: --html takes one directory and nothing else: snipwell --html DIR\n");
+    EXPECT_TRUE(box.files().empty());
+  }
+}
