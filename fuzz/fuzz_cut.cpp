@@ -209,7 +209,7 @@ void setSurroundings(const Input& in) {
   unsetenv("LOG");
 }
 
-// One run of the program as `snipwell [-opts] [SEL] *.LOG` would make it.
+// One run of the program as `snipwell [-opts] [SEL] '?.LOG'` would make it.
 int runCutter(const Input& in, const std::string& fault) {
   if (chdir(startDir.c_str()) != 0) finding("cannot enter %s", startDir.c_str());
   resetRun();
@@ -226,9 +226,10 @@ int runCutter(const Input& in, const std::string& fault) {
     if (!recordStartDirectory()) finding("cannot record the start directory");
     setOptions(opts.c_str());
     if (in.options & kFormat) loadBoardList("SEL");
-    // "?.LOG" names A.LOG and B.LOG only; "*.LOG" the capture files too,
-    // which the run must leave alone.
-    cutLogs(in.surroundings & kWidePattern ? "*.LOG" : "?.LOG");
+    // "?.LOG" names A.LOG and B.LOG only; "*.*" every file the start
+    // directory holds, the capture and room files, the archive and SEL.fmt
+    // too, which the run must leave alone.
+    cutLogs(in.surroundings & kWidePattern ? "*.*" : "?.LOG");
   } catch (const ProcessEnd& end) {
     code = end.code;
   } catch (const std::exception& e) {

@@ -104,6 +104,8 @@ seed("talk_no_escape", T | E | HANDLE, 0, 0,
      log("-- RoomA1B\n", "(Tar x\n", "y\n", "z\n", ESC + "[m hi\n", "[T] w\n", "q\n", "** 退室します **\n",
          "-- Room 9\n", "(Tar x\n", "** 退室します **\n"),
      handle=b"Taro")
+seed("own_files_named", D | FMT, OLD_CAPTURES | OLD_NOTES | WIDE_PATTERN, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "a\n", "-- SCAN COMPLETED --\n"), fmt=log("<ABC.DEF>\n"))
 seed("two_logs", D | TWO | R, OLD_CAPTURES | WIDE_PATTERN, 0,
      log("Number : 1\n", "Subject: s\n", "t\n", "NEWS>\n"),
      second=log("-- entering room\n", "[x] y\n", "-- exit --\n"))

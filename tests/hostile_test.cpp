@@ -227,27 +227,27 @@ TEST(Hostile, LoneLeadBytesAtEveryLineEnd) {
     cutHostile({"lead bytes", log, options, {0}, {}}, box);
   }
 }
-// The usual pattern in the start directory also names the cutter's own
+// The usual patterns in the start directory also name the cutter's own
 // files: cut, each would be read while the pass appends to it, and with -d
-// deleted with all it held.
+// deleted with all it held. They are passed over silently and count nowhere.
 TEST(Hostile, APatternThatNamesTheCuttersOwnFilesLeavesThemAlone) {
   Sandbox box;
   const char* const own[] = {"telegram.log", "CHAT.LOG", "topics.log", "mail.log", "sendmail.log", "room12.log",
-                             "Room7.log", "room.log"};
+                             "Room7.log",    "room.log", "94-5-14.lzh", "OLD.LZH", "SEL.fmt"};
   for (const char* name : own) box.write(name, std::string("kept ") + name + "\r\n", testTime(1990));
   std::string log = logOf("-- entering room\n[a] hi\n-- exit --\nNumber : 1\nSubject: s\nt\nNEWS>\n");
   box.write("A.LOG", log);
   box.write("MYROOMS.LOG", log);  // not a room file's name: a log like any other
-  RunResult r = box.run({"-d", "*.LOG"});
+  RunResult r = box.run({"-d", "SEL", "*.*"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find("10 file(s) found"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Cutted 10 file(s)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 file(s) found"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Cutted 2 file(s)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
   Files files = box.files();
   EXPECT_EQ(files.count("A.LOG") + files.count("MYROOMS.LOG"), 0u);
   for (const char* name : own) {
     std::string old = std::string("kept ") + name + "\r\n";
     EXPECT_EQ(box.read(name).compare(0, old.size(), old), 0) << name;
-    EXPECT_NE(r.err.find(box.path(name) + " is a file the cutter writes"), std::string::npos) << name;
   }
   EXPECT_EQ(box.read("CHAT.LOG"), "kept CHAT.LOG\r\n" + stampLine() + "[a] hi\r\n" + stampLine() + "[a] hi\r\n");
 }

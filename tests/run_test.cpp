@@ -114,6 +114,29 @@ TEST(RunControl, LogDirectoryIsSearchedWhenTheStartDirectoryHasNone) {
   EXPECT_EQ(box.run({"B.LOG"}, {"LOG=logs"}).code, 4);
 }
 
+// From the second run on, the start directory holds the cutter's own files,
+// which a pattern such as *.LOG names: they must not keep the search from
+// the LOG directory. Elsewhere such a name is a log like any other.
+TEST(RunControl, TheCuttersOwnFilesDoNotKeepTheSearchFromTheLogDirectory) {
+  Sandbox box;
+  for (const char* own : {"telegram.log", "chat.log", "room12.log", "94-5-14.LZH"}) box.write(own, "kept\r\n");
+  box.write("logs/A.LOG", "");
+  box.write("logs/chat.log", "");
+  RunResult r = box.run({"-d", "*.L??"}, {"LOG=logs"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kBanner + std::string("2 file(s) found\nNow Sorting...\n\n<<<Target Logfile is logs/A.LOG >>>\n\n") +
+                       "\n<<<Target Logfile is logs/chat.log >>>\n\n\nCutted 2 file(s)\nFin.\n");
+  EXPECT_FALSE(box.exists("logs/A.LOG"));
+  EXPECT_EQ(box.read("chat.log"), "kept\r\n");
+
+  Sandbox alone;
+  alone.write("chat.log", "kept\r\n");
+  RunResult none = alone.run({"-d", "*.LOG"});
+  EXPECT_EQ(none.code, 4);
+  EXPECT_EQ(none.out, kBanner + std::string("There are no logfile !\n"));
+  EXPECT_EQ(alone.read("chat.log"), "kept\r\n");
+}
+
 TEST(RunControl, APatternWithADirectoryCutsTheLogsFoundThere) {
   Sandbox box;
   box.write("sub/A.LOG", "");
@@ -138,10 +161,12 @@ TEST(RunControl, TwoHundredFiftySixLogsAreCutButNotOneMore) {
   EXPECT_NE(r.out.find("256 file(s) found\n"), std::string::npos);
   EXPECT_NE(r.out.find("\nCutted 256 file(s)\nFin.\n"), std::string::npos);
 
+  // telegram.log, which the first run made, is no log and counts nowhere.
   box.write("L9999.LOG", "");
   RunResult over = box.run({"-d", "*.LOG"}, {"LOG=."});
   EXPECT_EQ(over.code, 4);
   EXPECT_EQ(over.out, kBanner + std::string("There are no logfile !\n"));
+  EXPECT_EQ(over.err, "snipwell: 257 logs match *.LOG; at most 256 are cut in one run\n");
   EXPECT_TRUE(box.exists("L1000.LOG"));
 }
 }  // namespace

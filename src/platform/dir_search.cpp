@@ -80,7 +80,14 @@ int searchDirectory(const char* pattern, std::vector<FoundFile>& found, int limi
     std::string path = where + "/" + name;
     struct stat st;
     if (os::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (matched++ < limit) found.push_back({name, dosDateTime(st.st_mtime)});
+    if (matched++ < limit) found.push_back({name, dosDateTime(st.st_mtime), {uint64_t(st.st_dev), uint64_t(st.st_ino)}});
   }
   return matched;
+}
+
+bool fileIdOf(const char* path, FileId& id) {
+  struct stat st;
+  if (os::stat(resolvePath(path).c_str(), &st) != 0) return false;
+  id = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+  return true;
 }

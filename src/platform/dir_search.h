@@ -4,15 +4,29 @@
 // wildcards * and ?, ignoring ASCII case as MS-DOS does (never in the
 // second byte of a double-byte character); "*.*" matches every name.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/dos_time.h"
 
+/// Which file a name leads to, whatever the name: two names of one file
+/// have one FileId.
+struct FileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
 struct FoundFile {
   std::string name;  ///< without directory
   DosDateTime stamp;
+  FileId id;
 };
+
+/// The FileId of what `path` leads to, names resolved without case and
+/// links followed; false when it leads nowhere.
+bool fileIdOf(const char* path, FileId& id);
 
 /// True when `name` matches the wildcard `pattern`.
 bool matchesWildcard(const char* pattern, const char* name);

@@ -20,6 +20,8 @@ void loadBoardList(const char* firstArgument) {
   if (!openForRead(formatFile, name.c_str())) {
     quit(kExitFormatFileError);
   }
+  boardList.formatFileRead = true;
+  boardList.formatFile = {uint64_t(formatFile.device), uint64_t(formatFile.inode)};
   char entry[128];
   while (readLine(formatFile, entry, sizeof entry) > 0) {
     // Skipping the rest would leave listed boards uncut, and with -d their

@@ -3,10 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/dir_search.h"
+
 struct BoardSelectionList {
   static constexpr int kCapacity = 32;
   char entries[kCapacity][128];  ///< as read, line end included
   int16_t count = 0;
+  bool formatFileRead = false;   ///< a format file was read, even an empty one
+  FileId formatFile;             ///< which file it was: never a log
 };
 
 extern BoardSelectionList boardList;

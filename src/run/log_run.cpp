@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/dir_search.h"
 #include "platform/directory.h"
-#include "platform/names.h"
 #include "platform/screen.h"
 #include "run/options.h"
+#include "run/own_files.h"
 #include "run/quit.h"
 #include "scan/log_pass.h"
 #include "text/sjis.h"
@@ -20,21 +20,24 @@ LogTable logTable;
 
 int collectLogs(const char* pattern) {
   std::vector<FoundFile> found;
-  int matched = searchDirectory(pattern, found, LogTable::kCapacity);
-  if (matched == 0) return -1;
-  // More matches than slots: the run must not cut some and silently skip
-  // the rest, so it finds none.
-  if (matched > LogTable::kCapacity) {
-    logTable.count = 0;
-    return 0;
+  searchDirectory(pattern, found, std::numeric_limits<int>::max());
+  std::string directory = directoryPart(pattern);
+  int logs = 0;
+  for (const FoundFile& file : found) {
+    if (ownFileKind(directory, file) != OwnFile::None) continue;
+    if (logs < LogTable::kCapacity) {
+      std::snprintf(logTable.names[logs], sizeof logTable.names[logs], "%s", file.name.c_str());
+      logTable.nameIndex[logs] = int16_t(logs);
+      logTable.fileDate[logs] = file.stamp.date;
+      logTable.fileTime[logs] = file.stamp.time;
+    }
+    ++logs;
   }
-  for (int i = 0; i < matched; ++i) {
-    std::snprintf(logTable.names[i], sizeof logTable.names[i], "%s", found[size_t(i)].name.c_str());
-    logTable.nameIndex[i] = int16_t(i);
-    logTable.fileDate[i] = found[size_t(i)].stamp.date;
-    logTable.fileTime[i] = found[size_t(i)].stamp.time;
-  }
-  logTable.count = int16_t(matched);
+  if (logs == 0) return -1;
+  logTable.matched = logs;
+  // More logs than slots: the run must not cut some and silently skip the
+  // rest, so it finds none.
+  logTable.count = int16_t(logs > LogTable::kCapacity ? 0 : logs);
   return 0;
 }
 
@@ -75,18 +78,6 @@ int isExcludedName(const char* path) {
   return 0;
 }
 
-bool isOwnCaptureFile(const std::string& directory, const char* name) {
-  namespace fs = std::filesystem;
-  fs::path start = fs::path(startDirectory()).lexically_normal() / "";
-  if ((fs::path(directory).lexically_normal() / "") != start) return false;
-  for (const char* capture : {"telegram.log", "chat.log", "topics.log", "mail.log", "sendmail.log"})
-    if (sameNameFolded(name, capture)) return true;
-  // Room files: "room", an id of at most five bytes, ".log".
-  size_t len = std::strlen(name);
-  return len >= 8 && len <= 13 && sameNameFolded(std::string(name, 4).c_str(), "room") &&
-         sameNameFolded(name + len - 4, ".log");
-}
-
 void cutLogs(const char* pattern) {
   if (runOptions.talkRoom) {
     const char* handle = std::getenv("HANDLE");
@@ -107,7 +98,11 @@ void cutLogs(const char* pattern) {
     if (collectLogs(searched.c_str()) != 0) quit(kExitNoLogFile);
     base.clear();
   }
-  if (logTable.count == 0) quit(kExitNoLogFile);
+  if (logTable.count == 0) {
+    errorLine("%d logs match %s; at most %d are cut in one run", logTable.matched, searched.c_str(),
+              LogTable::kCapacity);
+    quit(kExitNoLogFile);
+  }
   screenPrintf("%d file(s) found\n", logTable.count);
 
   std::string dir = directoryPart(searched.c_str());
@@ -122,12 +117,6 @@ void cutLogs(const char* pattern) {
   for (int slot = 0; slot < count; ++slot) {
     const char* name = logTable.names[logTable.nameIndex[slot]];
     std::string path = base + name;
-    // Cut, it would be read while the pass appends to it, and with -d be
-    // deleted: a pattern such as *.LOG must not eat the user's captures.
-    if (isOwnCaptureFile(base, name)) {
-      errorLine("%s is a file the cutter writes; it is not cut", path.c_str());
-      continue;
-    }
     if (isExcludedName(path.c_str())) continue;
     LogEntry entry{path.c_str(), logTable.fileDate[slot], logTable.fileTime[slot]};
     // Only a log that is gone is reported deleted.

@@ -11,6 +11,7 @@ struct LogTable {
   uint16_t fileDate[kCapacity];  ///< DOS date word of the log
   uint16_t fileTime[kCapacity];  ///< DOS time word of the log
   int16_t count = 0;
+  int matched = 0;  ///< logs the search found, also beyond kCapacity
 };
 
 extern LogTable logTable;
@@ -18,8 +19,9 @@ extern LogTable logTable;
 /// Cuts every log `pattern` names and ends the run (code 0, or 4).
 [[noreturn]] void cutLogs(const char* pattern);
 
-/// Fills the table from the search; 0 when anything matched (count 0 when
-/// more than the table holds did), -1 when nothing did.
+/// Fills the table from the search, passing over the cutter's own files;
+/// 0 when any log matched (count 0 when more than the table holds did), -1
+/// when none did.
 int collectLogs(const char* pattern);
 
 /// $LOG with a "/" added unless it ends in one; false when LOG is unset.
@@ -31,6 +33,3 @@ void sortLogs();
 /// 1 when the last three bytes of `path` mark a file that is not a log.
 int isExcludedName(const char* path);
 
-/// True when `name`, found in `directory`, is a file the cutter itself
-/// appends to there: a capture file or a room file of the start directory.
-bool isOwnCaptureFile(const std::string& directory, const char* name);
