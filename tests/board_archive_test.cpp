@@ -225,6 +225,20 @@ TEST(ReplacementBlock, BeginsTheNewFileOfAChangedNote) {
         {"94-5-14.lzh", kStored}},
        headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" +
            headerNotice("<GHI.JKL>\n") + " Create new Directory :GHI\n" + kNewNote + "File:JKL.007\n"},
+      {"the lines read stop before one that ends the note, which then ends it",
+       logOf(kHeader + kNote5 + kBase + "Title: 新しい\n<GHI.JKL>\nNote 7    KING\n[ BASENOTE ]\nseven\n" + kEnd), {},
+       {{"ABC/DEF.005", kStored}},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + "Title: 新しい\n")},
+        {"GHI/JKL.007", fileOf("Note 7    KING\n[ BASENOTE ]\nseven\n")}, {"94-5-14.lzh", kStored}},
+       headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" +
+           headerNotice("<GHI.JKL>\n") + " Create new Directory :GHI\n" + kNewNote + "File:JKL.007\n"},
+      {"or before a note line, which the body then takes with its look-ahead",
+       logOf(kHeader + kNote5 + kBase + "Title: 新しい\nNote 6    X\n[ BASENOTE ]\nTitle: six\n" + kEnd), {},
+       {{"ABC/DEF.005", kStored}},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + "Title: 新しい\n")},
+        {"ABC/DEF.006", fileOf("Note 6    X\n[ BASENOTE ]\nTitle: six\n")}, {"94-5-14.lzh", kStored}},
+       headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" + kNewNote +
+           "File:DEF.006\n"},
       {"after a look-ahead: the look-ahead follows the note line; -r echoes no block",
        logOf(kHeader + kNote5 + kBase + "Title: five\n" + kNote6 + kBase + "Title: six again\nsix again\nmore\n" +
              kEnd),

@@ -47,8 +47,9 @@ TEST(BoardSelectionList, CutsOnlyTheListedBoards) {
        {{"ABC/DEF.005", fileOf(kNote5 + "[ BASENOTE ]\n")}, {"GHI/JKL.006", fileOf(kNote6 + "[ BASENOTE ]\ntext\n")}},
        headerNotice("<ABC.DEF>\n") + " Create new Directory :ABC\n" + kNewNote + "File:DEF.005\n" +
            headerNotice("<GHI.JKL>\n") + " Create new Directory :GHI\n" + kNewNote + "File:JKL.006\n"},
-      {"a header of 127 bytes with its line end can be listed", logOf(name127 + kNote5 + kEnd), {"SEL"},
-       {{"SEL.fmt", name127}}, {{"ABC/" + prefix127, fileOf(kNote5 + kEnd)}},
+      {"a header of 127 bytes with its line end can be listed",
+       logOf(name127 + kNote5 + "[ BASENOTE ]\n" + kEnd), {"SEL"}, {{"SEL.fmt", name127}},
+       {{"ABC/" + prefix127, fileOf(kNote5 + "[ BASENOTE ]\n")}},
        headerNotice(name127) + " Create new Directory :ABC\n" + kNewNote + "File:" + prefix127 + "\n"},
       {"a longer one never: its line is split into entries", logOf(longName + kNote5 + kEnd), {"SEL"},
        {{"SEL.fmt", longName + longName.substr(0, 127) + "\n" + longName.substr(127)}}, {}, headerNotice(longName)},

@@ -28,6 +28,9 @@ struct BoardState {
   char thirdLine[256];
   char baseLine[256];
   bool startedByLookAhead = false;  ///< baseLine holds the "[ BASENOTE" line
+  /// currentLine holds the note body's first line: the note start read it
+  /// and it is no text of the base note.
+  bool bodyLineReady = false;
 };
 
 /// With the header in currentLine: announce it, apply the selection list,
@@ -48,6 +51,11 @@ BoardStep startNote(PassContext& pass);
 
 /// Writes the note's lines up to its end; the step after it.
 BoardStep cutNoteBody(PassContext& pass);
+
+/// The line is no text of the base note: the note ends at it, or it is a
+/// note line (a response's or the next base note's), or it begins a sent
+/// mail. The note start reads a base note's lines only up to such a line.
+bool endsBaseText(const char* line);
 
 /// Packs the old file of a changed base note into the log's dated archive
 /// and removes it, or keeps it beside itself when the archive cannot be

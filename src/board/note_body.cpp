@@ -1,7 +1,9 @@
 // The note body: the lines of a note, as the log has them, up to the next
 // base note, board header, scan prompt, end of the scan, responses header or
 // main menu. A sent mail inside a note goes to sendmail.log and the note
-// goes on with the mail's last line.
+// goes on with the mail's last line. A line that ends the note is never
+// written into it, wherever it stands: as a note line's look-ahead or as
+// the line that ended a sent mail, it is handled by its own rule.
 #include <cstring>
 
 #include "board/board_state.h"
@@ -26,60 +28,102 @@ bool isResponseHeader(const char* line, size_t len) {
   return (len >= 5 && std::strncmp(line + 5, kResponseLine, kResponseStartBytes) == 0) ||
          std::strcmp(line, kResponseLine) == 0;
 }
+
+// The body's rules, in the order they are tried.
+enum class Rule { Header, ScanCompleted, Response, OpenPrompt, MainPrompt, NoteLine, BaseNoteStart, ColourReset,
+                  SendMail, Text };
+
+Rule ruleFor(const char* line) {
+  size_t len = std::strlen(line);
+  // The scan prompt goes to header processing as if it were a header.
+  if (isHeader(line, len) || std::strcmp(line, kScanPrompt) == 0) return Rule::Header;
+  if (jstrcmp(line, kScanCompleted) == 0) return Rule::ScanCompleted;
+  if (isResponseHeader(line, len)) return Rule::Response;
+  if (startsWith(line, kOpenPrompt)) return Rule::OpenPrompt;
+  if (startsWith(line, kBoardMainPrompt)) return Rule::MainPrompt;
+  if (jstrncmp(line, kNoteWord, 4) == 0) return Rule::NoteLine;
+  if (startsWith(line, kBaseNoteStart)) return Rule::BaseNoteStart;
+  if (escapeWith(line, 'm')) return Rule::ColourReset;
+  if (jstrcmp(line, kSendMailLine) == 0) return Rule::SendMail;
+  return Rule::Text;
+}
+
+bool endsNote(Rule rule) {
+  return rule == Rule::Header || rule == Rule::ScanCompleted || rule == Rule::Response || rule == Rule::MainPrompt;
+}
 }  // namespace
+
+bool endsBaseText(const char* line) {
+  Rule rule = ruleFor(line);
+  return endsNote(rule) || rule == Rule::NoteLine || rule == Rule::SendMail;
+}
 
 BoardStep cutNoteBody(PassContext& pass) {
   BoardState& board = pass.board;
   char* line = pass.currentLine;
   char* lookAhead = pass.workLine;
+  // The note start may have read the first line already.
+  bool ready = board.bodyLineReady;
+  board.bodyLineReady = false;
   for (;;) {
-    if (!nextLine(pass, line)) return BoardStep::LogEnded;
-    size_t len = std::strlen(line);
-    // The scan prompt goes to header processing as if it were a header.
-    if (isHeader(line, len) || std::strcmp(line, kScanPrompt) == 0) {
-      endNote(pass);
-      return BoardStep::Header;
-    }
-    if (jstrcmp(line, kScanCompleted) == 0) {
-      endNote(pass);
-      pass.keepFirstLine = 0;
-      return BoardStep::Done;
-    }
-    if (isResponseHeader(line, len)) {
-      endNote(pass);
-      return BoardStep::Done;
-    }
-    if (std::strncmp(line, kOpenPrompt, std::strlen(kOpenPrompt)) == 0) continue;
-    if (std::strncmp(line, kBoardMainPrompt, std::strlen(kBoardMainPrompt)) == 0) {
-      endNote(pass);
-      return BoardStep::Done;
-    }
-    if (jstrncmp(line, kNoteWord, 4) == 0) {
-      // Only the line after a note line tells a base note from a response.
-      if (!nextLine(pass, lookAhead)) return BoardStep::LogEnded;
-      if (std::strncmp(lookAhead, kBaseNoteMark, std::strlen(kBaseNoteMark)) == 0) {
-        closeCapture(pass.captureStream);
-        std::memcpy(board.baseLine, lookAhead, sizeof board.baseLine);
-        board.startedByLookAhead = true;
-        return BoardStep::NoteStart;
+    if (!ready && !nextLine(pass, line)) return BoardStep::LogEnded;
+    ready = false;
+    switch (ruleFor(line)) {
+      case Rule::Header:
+        endNote(pass);
+        return BoardStep::Header;
+      case Rule::ScanCompleted:
+        endNote(pass);
+        pass.keepFirstLine = 0;
+        return BoardStep::Done;
+      case Rule::Response:
+      case Rule::MainPrompt:
+        endNote(pass);
+        return BoardStep::Done;
+      case Rule::OpenPrompt:
+      case Rule::BaseNoteStart:
+        break;
+      case Rule::NoteLine: {
+        // Only the line after a note line tells a base note from a response.
+        if (readLine(pass.logStream, lookAhead, sizeof pass.workLine) <= 0) {
+          keepLine(pass, pass.captureStream, line, "log:");
+          endOfLog(pass);
+          return BoardStep::LogEnded;
+        }
+        if (startsWith(lookAhead, kBaseNoteMark)) {
+          closeCapture(pass.captureStream);
+          std::memcpy(board.baseLine, lookAhead, sizeof board.baseLine);
+          board.startedByLookAhead = true;
+          return BoardStep::NoteStart;
+        }
+        Rule next = ruleFor(lookAhead);
+        if (endsNote(next) || next == Rule::SendMail) {
+          keepLine(pass, pass.captureStream, line, "log:");
+          std::memcpy(line, lookAhead, sizeof pass.currentLine);
+          ready = true;
+        } else if (!startsWith(lookAhead, kBaseNoteStart)) {
+          put(pass.captureStream, line);
+          keepLine(pass, pass.captureStream, lookAhead, "log:");
+        } else {
+          keepLine(pass, pass.captureStream, line, "log:");
+        }
+        break;
       }
-      if (std::strncmp(lookAhead, kBaseNoteStart, std::strlen(kBaseNoteStart)) != 0) {
-        put(pass.captureStream, line);
-        keepLine(pass, pass.captureStream, lookAhead, "log:");
-      } else {
+      case Rule::ColourReset:
+        keepAfterReset(pass, pass.captureStream, line, "log:");
+        break;
+      case Rule::SendMail:
+        if (cutSendMail(pass) == PieceEnd::LogEnded) return BoardStep::LogEnded;
+        // The line that ended the mail, cleaned, is a line of the note,
+        // unless the note ends at it.
+        if (endsNote(ruleFor(line)))
+          ready = true;
+        else
+          keepLine(pass, pass.captureStream, line, "log:");
+        break;
+      case Rule::Text:
         keepLine(pass, pass.captureStream, line, "log:");
-      }
-      continue;
+        break;
     }
-    if (std::strncmp(line, kBaseNoteStart, std::strlen(kBaseNoteStart)) == 0) continue;
-    if (escapeWith(line, 'm')) {
-      keepAfterReset(pass, pass.captureStream, line, "log:");
-      continue;
-    }
-    if (jstrcmp(line, kSendMailLine) == 0) {
-      if (cutSendMail(pass) == PieceEnd::LogEnded) return BoardStep::LogEnded;
-      // The line that ended the mail, cleaned, is a line of the note.
-    }
-    keepLine(pass, pass.captureStream, line, "log:");
   }
 }

@@ -4,6 +4,10 @@
 // A stored note file's fourth line is the base note's first text line, or
 // its second, depending on how the note was begun; the two lines after the
 // first one read from the log are compared with it for that reason.
+//
+// Only the base note's own text is read here, kept in a block or passed
+// over: the first line that is no text of it (a header, a prompt, a note
+// line, a sent mail) is left to the note body, which begins with it.
 #include <cstdio>
 #include <cstring>
 
@@ -30,9 +34,10 @@ const char* openName(const BoardState& board) { return board.inBoardDir ? board.
 
 void writeNewNoteBlock(PassContext& pass) {
   BoardState& board = pass.board;
-  bool title = board.firstLine[0] == 'T';
+  bool text = !board.bodyLineReady;
+  bool title = text && board.firstLine[0] == 'T';
   put(pass.captureStream, board.noteLine);
-  if (pass.keepFirstLine && !title) put(pass.captureStream, board.firstLine);
+  if (text && pass.keepFirstLine && !title) put(pass.captureStream, board.firstLine);
   if (board.startedByLookAhead) put(pass.captureStream, board.baseLine);
   if (title) put(pass.captureStream, board.firstLine);
   pass.newNote = 0;
@@ -46,7 +51,7 @@ void writeReplacementBlock(PassContext& pass) {
   if (board.startedByLookAhead) put(pass.captureStream, board.baseLine);
   put(pass.captureStream, board.firstLine);
   put(pass.captureStream, board.secondLine);
-  put(pass.captureStream, board.thirdLine);
+  if (!board.bodyLineReady) put(pass.captureStream, board.thirdLine);
   pass.replacedNote = 0;
 }
 
@@ -70,21 +75,34 @@ BoardStep startNote(PassContext& pass) {
     screenPrint(kNewNoteNotice);
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
+    board.bodyLineReady = endsBaseText(board.firstLine);
     pass.newNote = 1;
   } else {
     screenPrint(kExistingNoteNotice);
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
-    bool haveSecond = readLine(pass.logStream, board.secondLine, sizeof board.secondLine) > 0;
-    bool haveThird = haveSecond && readLine(pass.logStream, board.thirdLine, sizeof board.thirdLine) > 0;
+    // The lines after one that is no text of the note are not the note's:
+    // reading stops there. The line that stopped it is still compared.
+    bool stopped = endsBaseText(board.firstLine);
+    bool haveSecond = !stopped && readLine(pass.logStream, board.secondLine, sizeof board.secondLine) > 0;
+    stopped = stopped || (haveSecond && endsBaseText(board.secondLine));
+    bool haveThird = haveSecond && !stopped && readLine(pass.logStream, board.thirdLine, sizeof board.thirdLine) > 0;
+    stopped = stopped || (haveThird && endsBaseText(board.thirdLine));
+    if (stopped && haveSecond) std::strcpy(pass.currentLine, haveThird ? board.thirdLine : board.secondLine);
 
     bool unchanged = (haveThird && jstrcmp(board.thirdLine, fourth) == 0) ||
                      (haveSecond && jstrcmp(fourth, board.secondLine) == 0);
-    if (unchanged) {
-      // The host shows a kept base note again; only what follows the next
-      // note line is new.
-      while (jstrncmp(pass.currentLine, kNoteWord, 4) != 0)
-        if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
+    // Stopped before a second line of text, the note showed nothing that
+    // could tell a change: it is taken as kept.
+    if (unchanged || (stopped && !haveThird)) {
+      // The host shows a kept base note again: what follows its own text
+      // is new.
+      if (!stopped) {
+        do {
+          if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
+        } while (!endsBaseText(pass.currentLine));
+      }
+      board.bodyLineReady = true;
     } else if (!haveThird) {
       // The log ended before the note could be compared: keep the old file
       // as it is and add what the log still had.
@@ -99,6 +117,7 @@ BoardStep startNote(PassContext& pass) {
       archiveOldNote(pass);
       pass.replacedNote = 1;
       pass.keepFirstLine = 1;
+      board.bodyLineReady = stopped;
     }
   }
 
