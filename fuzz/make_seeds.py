@@ -63,6 +63,37 @@ seed("board_new", D | R, 0, 0,
 seed("board_unchanged", D, OLD_NOTES, 0,
      BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "first body line\n", "skipped\n",
                  "Note 6  next\n", "T new\n", "-- SCAN COMPLETED --\n"))
+KEPT5 = log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "first body line\n", "more\n", "OPEN>\n",
+            ESC + "[mred\n")
+MAIL_AFTER = log("Number : 3\n", "Sender : Taro\n", "hi\n", "MAIN>\n")
+seed("board_unchanged_then_menu", D | R, OLD_NOTES, 0, BOARD + KEPT5 + log("MAIN>> \n") + MAIL_AFTER)
+seed("board_unchanged_then_header", D, OLD_NOTES, 0,
+     BOARD + KEPT5 + log("<GHI.JKL>\n", "Note 6  x\n", "[ BASENOTE ]\n", "six\n", "-- SCAN COMPLETED --\n"))
+seed("board_unchanged_then_mail", D | R, OLD_NOTES, 0,
+     BOARD + KEPT5 + log("[メール送信]\n", "hi\n", "MAIN>> \n") + MAIL_AFTER)
+seed("board_unchanged_then_base", D, OLD_NOTES, 0,
+     BOARD + KEPT5 + log("Note 6  x\n", "[ BASENOTE ]\n", "Title: six\n", "six\n",
+                         "     " + ESC + "[36m----  Response  ----\n") + MAIL_AFTER)
+seed("board_unchanged_cut_short", D, OLD_NOTES, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "MAIN>> \n") + MAIL_AFTER)
+seed("board_changed_cut_short", D, OLD_NOTES, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: new\n", "<GHI.JKL>\n", "Note 6  x\n", "[ BASENOTE ]\n",
+                 "x\n", "-- SCAN COMPLETED --\n"))
+seed("board_long_second_line", D, OLD_NOTES, 0,
+     BOARD + log("Note 4  y\n", "[ BASENOTE ]\n", "Title: four\n", NOTE5, "[ BASENOTE ]\n", "Title: hello\n",
+                 "x" * 300 + "\n", "Note 5-1\n", "reply\n"))
+seed("board_headers_in_body_and_wait", D, 0, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "a\n", "<GHI.JKL>\n", "Type [?] for help.\n", "<MNO.PQR>\n",
+                 "Note 7  x\n", "[ BASENOTE ]\n", "seven\n", "(l/TAB) go next  (BS) return  (^D) quit : \n",
+                 "<STU.VWX>\n", "Note 8\n", "[ BASENOTE ]\n", "eight\n", "-- SCAN COMPLETED --\n"))
+seed("board_wait_ends_at_menu", D, 0, 0, BOARD + log("MAIN>> \n", "Note 5\n", "x\n") + MAIL_AFTER)
+seed("board_lookahead_ends_note", D | R, 0, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: t\n", "Note 5-1\n", "<GHI.JKL>\n", "Note 6\n",
+                 "MAIN>> \n", "Note 7\n", "[メール送信]\n", "m\n", "<a>\n", "x\n", "-- SCAN COMPLETED --\n"))
+seed("colour_reset_text", D | R, 0, 0,
+     log("Number : 3\n", "Sender : Taro\n", ESC + "[mkept\n", ESC + "[m\n", "MAIN>\n",
+         "[メール送信]\n", ESC + "[mab\bc\n", ESC + "[m", "\n", ".\n") +
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: t\n", ESC + "[mtext\n", ESC + "Xm\n", "Note 5-1\n"))
 for name, mode in [("ok", LHA_OK), ("fails", LHA_FAILS), ("missing", LHA_MISSING),
                    ("killed", LHA_KILLED), ("lies", LHA_LIES)]:
     seed("board_changed_lha_" + name, D, OLD_NOTES | mode, 0,
