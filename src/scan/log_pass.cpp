@@ -88,7 +88,7 @@ PieceEnd dispatch(PassContext& pass) {
     PieceEnd board = cutBoard(pass);
     if (board != PieceEnd::Declined) return board;
   }
-  if (pass.options.talkRoom && (startsWith(line, "[Room") || startsWith(line, "-- Room"))) return cutRoom(pass);
+  if ((startsWith(line, "[Room") || startsWith(line, "-- Room")) && pass.options.talkRoom) return cutRoom(pass);
   return PieceEnd::Done;
 }
 }  // namespace

@@ -33,11 +33,6 @@ void put(TextFile& stream, const char* text) {
   if (!writeText(stream, text)) lost(stream, "write");
 }
 
-void keepLine(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix) {
-  put(stream, line);
-  if (pass.options.displayLog) screenPrintf("%s%s", echoPrefix, line);
-}
-
 void putStamp(TextFile& stream, const LogEntry& log) {
   char stamp[kStampSize];
   formatCaptureStamp(stamp, log.date, log.time);

@@ -4,6 +4,7 @@
 // through quit, with a line on standard error saying why: carrying on would
 // report success after losing pieces, and with -d lose the log too.
 #pragma once
+#include "platform/screen.h"
 #include "platform/text_file.h"
 #include "scan/pass_context.h"
 
@@ -16,7 +17,11 @@ void put(TextFile& stream, const char* text);
 
 /// Writes a line the capture keeps and, with -r, echoes it to the screen
 /// after `echoPrefix` ("", "log:" or "Log:", as each capture's echo reads).
-void keepLine(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix = "");
+/// Inline: most lines a capture reads it keeps.
+inline void keepLine(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix = "") {
+  put(stream, line);
+  if (pass.options.displayLog) screenPrintf("%s%s", echoPrefix, line);
+}
 
 /// Writes the CaptureStamp of the log's date and time.
 void putStamp(TextFile& stream, const LogEntry& log);
