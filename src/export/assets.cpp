@@ -7,14 +7,14 @@ const char kStyle[] = R"css(:root { color-scheme: light dark; --fg: #1b1b1b; --b
 @media (prefers-color-scheme: dark) { :root { --fg: #e6e6e6; --bg: #161616; --dim: #9a9a9a; --line: #444; --link: #8ab4f8; } }
 * { box-sizing: border-box; }
 body { margin: 0 auto; max-width: 52rem; padding: 0.75rem; color: var(--fg); background: var(--bg);
-  font: 16px/1.6 "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", "Meiryo", sans-serif; }
+  font: 16px/1.6 "Noto Sans CJK JP", "Hiragino Sans", "Yu Gothic", "Meiryo", "IPAPGothic", sans-serif; }
 a { color: var(--link); }
 h1 { font-size: 1.4rem; margin: 0.5rem 0 1rem; overflow-wrap: anywhere; }
 h2 { font-size: 1rem; margin: 1.5rem 0 0.25rem; color: var(--dim); }
 nav.crumbs, footer { font-size: 0.9rem; color: var(--dim); overflow-wrap: anywhere; }
 footer { margin: 2rem 0 1rem; border-top: 1px solid var(--line); padding-top: 0.5rem; }
 pre { white-space: pre-wrap; overflow-wrap: anywhere; margin: 0; padding: 0.5rem;
-  border-left: 3px solid var(--line); font: 0.95rem/1.5 "Noto Sans Mono CJK JP", "MS Gothic", monospace; }
+  border-left: 3px solid var(--line); font: 0.95rem/1.5 "Noto Sans Mono CJK JP", "MS Gothic", "IPAGothic", monospace; }
 table { border-collapse: collapse; width: 100%; }
 th, td { text-align: left; padding: 0.25rem 0.5rem; border-bottom: 1px solid var(--line); vertical-align: top; overflow-wrap: anywhere; }
 td.n { text-align: right; white-space: nowrap; }

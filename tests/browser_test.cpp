@@ -1,0 +1,240 @@
+// The site as a reader sees it: exported collections opened in a real
+// browser, headless Chromium, from the file system. Each test reads the DOM
+// after the page's scripts ran (--dump-dom); the screenshot test leaves PNGs
+// under build/browser/ for a reviewer to look at.
+//
+// Without Chromium the tests are skipped, unless SNIPWELL_BROWSER_TESTS=1
+// (scripts/test sets it) makes its absence a failure.
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export_cases.h"
+#include "support/sandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string findChromium() {
+  if (const char* given = std::getenv("SNIPWELL_CHROMIUM")) return given;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (size_t at = 0; at <= dirs.size();) {
+    size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    for (const char* name : {"chromium", "chromium-browser"}) {
+      fs::path candidate = fs::path(dirs.substr(at, end - at)) / name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+#define NEED_CHROMIUM()                                                                     \
+  do {                                                                                      \
+    if (findChromium().empty()) {                                                           \
+      const char* required = std::getenv("SNIPWELL_BROWSER_TESTS");                         \
+      if (required && std::string(required) == "1") FAIL() << "chromium is not installed"; \
+      GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";              \
+    }                                                                                       \
+  } while (0)
+
+std::string shellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs headless Chromium on `url` with `what` (--dump-dom, --screenshot=...)
+// in a profile of its own, for at most a minute; returns what it printed.
+std::string chromium(const Sandbox& box, const std::string& url, const std::string& what,
+                     const std::string& size = "1000,900") {
+  std::string profile = box.path(".browser-profile");
+  std::string command = "timeout -k 5 60 " + shellQuoted(findChromium()) +
+                        " --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions"
+                        " --disable-background-networking --disable-sync --mute-audio"
+                        " --user-data-dir=" + shellQuoted(profile) + " --window-size=" + size +
+                        " --virtual-time-budget=10000 " + what + " " + shellQuoted(url) + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  }
+  return out;
+}
+
+std::string dom(const Sandbox& box, const std::string& page, const std::string& query = "") {
+  std::string d = chromium(box, "file://" + box.path(page) + query, "--dump-dom");
+  EXPECT_NE(d.find("</html>"), std::string::npos) << page << query;
+  return d;
+}
+
+std::string percentEncoded(const std::string& s) {
+  std::string out;
+  char hex[4];
+  for (unsigned char c : s) {
+    std::snprintf(hex, sizeof hex, "%%%02X", c);
+    out += (std::isalnum(c) ? std::string(1, char(c)) : std::string(hex));
+  }
+  return out;
+}
+
+// The links the search lists, in order.
+std::vector<std::string> searchResults(const Sandbox& box, const std::string& site, const std::string& words) {
+  std::string d = dom(box, site + "/index.html", "?q=" + percentEncoded(words));
+  std::vector<std::string> links;
+  size_t list = d.find("<ol id=\"results\"");
+  EXPECT_NE(list, std::string::npos);
+  if (list == std::string::npos) return links;
+  std::string results = d.substr(list, d.find("</ol>", list) - list);
+  const std::regex href("<li><a href=\"([^\"]*)\">");
+  for (std::sregex_iterator it(results.begin(), results.end(), href), end; it != end; ++it) links.push_back((*it)[1]);
+  return links;
+}
+
+std::string utf8OfShiftJis(const std::string& bytes) {
+  std::string out(bytes.size() * 3, '\0');
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size(), outLeft = out.size();
+  char* o = out.data();
+  iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+class Browser : public ::testing::Test {
+ protected:
+  void exportSample() {
+    ASSERT_EQ(cutSample(box_).code, 0);
+    RunResult r = box_.run({"--html", "site"});
+    ASSERT_EQ(r.code, 0) << r.err;
+  }
+  Sandbox box_;
+};
+}  // namespace
+
+TEST_F(Browser, TheIndexCountsWhatTheSampleHolds) {
+  NEED_CHROMIUM();
+  exportSample();
+  std::string d = dom(box_, "site/index.html");
+  struct {
+    const char* kind;
+    int pieces;
+  } kinds[] = {{"telegram", 1}, {"chat", 1}, {"topics", 1}, {"mail", 1}, {"sendmail", 2}};
+  for (const auto& k : kinds) {
+    std::regex row(std::string("<tr data-kind=\"") + k.kind + "\"><td>.*?</td><td class=\"n\">([0-9]+)</td>");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(d, m, row)) << k.kind;
+    EXPECT_EQ(std::stoi(m[1]), k.pieces) << k.kind;
+  }
+  EXPECT_NE(d.find("<span id=\"note-count\">5</span>"), std::string::npos);
+  EXPECT_NE(d.find("期間: 1994-05-14 22:08:12 – 1994-05-14 22:08:12"), std::string::npos);
+  EXPECT_NE(d.find("<a href=\"room-1-room12.log.html\">room12.log</a>"), std::string::npos);
+}
+
+TEST_F(Browser, ANotePageShowsTheNoteAsUtf8) {
+  NEED_CHROMIUM();
+  exportSample();
+  std::string d = dom(box_, "site/note-2-NEWS.005.html");
+  std::string note = box_.read("SAMPLE/NEWS.005");
+  std::string text;
+  for (char c : note)
+    if (c != '\r') text += c;
+  std::string expected = utf8OfShiftJis(text);
+  ASSERT_NE(expected.find("ようこそ"), std::string::npos);
+  EXPECT_NE(d.find("<pre>" + expected + "</pre>"), std::string::npos) << d;
+  EXPECT_NE(d.find("<title>SAMPLE.NEWS 005</title>"), std::string::npos);
+  EXPECT_NE(d.find("<meta charset=\"utf-8\">"), std::string::npos);
+}
+
+TEST_F(Browser, SearchListsExactlyThePiecesThatHoldTheWords) {
+  NEED_CHROMIUM();
+  exportSample();
+  struct {
+    const char* words;
+    std::vector<std::string> links;
+  } cases[] = {
+      // In the chat, the received mail and the changed note 12, nowhere else.
+      {"オフ会", {"chat-1.html#p1", "mail-1.html#p1", "note-2-NEWS.012.html"}},
+      // Every word must be there: only note 12 says both.
+      {"オフ会 七時", {"note-2-NEWS.012.html"}},
+      // Full-width and half-width forms and letter case are alike.
+      {"ｋｅｎｊｉ　さん", {"chat-1.html#p1", "mail-1.html#p1", "room-1-room12.log.html", "room-2-room7.log.html"}},
+      {"チェス", {"note-1-CHESS.009.html"}},
+      {"存在しない言葉", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(searchResults(box_, "site", c.words), c.links) << c.words;
+}
+
+TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
+  NEED_CHROMIUM();
+  writeHostileCollection(box_);
+  RunResult r = box_.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> pages;
+  for (auto& e : fs::directory_iterator(box_.path("site")))
+    if (e.path().extension() == ".html") pages.push_back(e.path().filename().string());
+  ASSERT_EQ(pages.size(), 8u);  // index, chat and its month, two boards, two notes, a room
+  for (const std::string& page : pages) {
+    std::string d = dom(box_, "site/" + page);
+    EXPECT_EQ(d.find(kPwnedTitle + std::string("</title>")), std::string::npos) << page;
+    EXPECT_EQ(d.find(std::string(kPwnedAttribute) + "=\"1\""), std::string::npos) << page;
+    for (const char* element : {"<img", "<b>", "<i>", "<script>"}) EXPECT_EQ(d.find(element), std::string::npos) << page << " " << element;
+    // The one script is the site's own, on the index.
+    size_t scripts = 0;
+    for (size_t at = d.find("<script"); at != std::string::npos; at = d.find("<script", at + 1)) ++scripts;
+    EXPECT_EQ(scripts, page == "index.html" ? 1u : 0u) << page;
+  }
+  std::string chat = dom(box_, "site/chat-1.html");
+  EXPECT_NE(chat.find("[EVIL] &lt;script&gt;document.title='PWNED'&lt;/script&gt;"), std::string::npos) << chat;
+  EXPECT_NE(chat.find("bad \xef\xbf\xbd\xef\xbf\xbdと end"), std::string::npos);
+  // Searching the hostile words lists their pieces as text.
+  std::string d = dom(box_, "site/index.html", "?q=PWNED");
+  EXPECT_NE(d.find("<ol id=\"results\" data-count=\"3\">"), std::string::npos) << d;
+  EXPECT_EQ(d.find(std::string(kPwnedAttribute) + "=\"1\""), std::string::npos);
+  EXPECT_EQ(d.find("<title>PWNED"), std::string::npos);
+}
+
+TEST_F(Browser, ScreenshotsOfTheIndexAndANotePage) {
+  NEED_CHROMIUM();
+  exportSample();
+  std::string out = std::string(SNIPWELL_BUILD_DIR) + "/browser";
+  fs::create_directories(out);
+  struct {
+    std::string page, query, png, size;
+  } shots[] = {
+      {"index.html", "", "index.png", "1000,1100"},
+      {"index.html", "?q=" + percentEncoded("オフ会"), "search.png", "1000,1100"},
+      {"note-2-NEWS.012.html", "", "note.png", "1000,700"},
+      {"chat-1.html", "", "chat-phone.png", "390,844"},
+  };
+  for (const auto& s : shots) {
+    std::string png = out + "/" + s.png;
+    fs::remove(png);
+    chromium(box_, "file://" + box_.path("site/" + s.page) + s.query, "--screenshot=" + shellQuoted(png), s.size);
+    ASSERT_TRUE(fs::exists(png)) << png;
+    std::ifstream in(png, std::ios::binary);
+    std::ostringstream bytesRead;
+    bytesRead << in.rdbuf();
+    std::string bytes = bytesRead.str();
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << png;
+    EXPECT_GT(bytes.size(), 10000u) << png;  // a blank page is a few hundred bytes
+  }
+}
