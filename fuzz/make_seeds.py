@@ -113,6 +113,9 @@ seed("board_prompt_and_headers", 0, 0, 0,
 seed("board_selection", D, 0, 0,
      BOARD + log(NOTE5, "[ BASENOTE ]\n", "a\n", "<OTHER.ONE>\n", "Note 1\n", "b\n", "-- SCAN COMPLETED --\n"),
      fmt=log("<ABC.DEF>\n", "<NOT.HERE>\n"))
+seed("board_selection_last_line_open", D, 0, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "a\n", "<OTHER.ONE>\n", "Note 1\n", "b\n", "-- SCAN COMPLETED --\n"),
+     fmt=log("<NOT.HERE>\n") + b"<ABC.DEF>")
 seed("board_hostile_names", D, OLD_NOTES, 0,
      log("<../../x.y>\n", "Note 1\n", "a\n", "<a/b.c/d>\n", "Note 2\n", "b\n", "</etc.passwd>\n", "Note 3\n",
          "c\n", "<..>\n", "Note 4\n", "d\n", "<x...y>\n", "Note 5\n", "e\n", "<.>\n", "Note 999\n", "f\n",

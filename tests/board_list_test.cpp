@@ -39,8 +39,12 @@ TEST(BoardSelectionList, CutsOnlyTheListedBoards) {
        kAbcScreen},
       {"the 32nd entry counts", kTwoBoards, {"SEL"}, {{"SEL.fmt", lines(31, "<X.Y>\n") + "<ABC.DEF>\n"}}, kAbcCut,
        kAbcScreen},
-      {"a last entry without its line end never matches", kTwoBoards, {"SEL"},
-       {{"SEL.fmt", "<X.Y>\n<ABC.DEF>"}}, {}, kNoneScreen},
+      {"a last line without its line end gets one", kTwoBoards, {"SEL"}, {{"SEL.fmt", "<X.Y>\n<ABC.DEF>"}},
+       kAbcCut, kAbcScreen},
+      {"so does one that a ctrl-z ends", kTwoBoards, {"SEL"}, {{"SEL.fmt", "<ABC.DEF>\x1a<GHI.JKL>\n"}}, kAbcCut,
+       kAbcScreen},
+      {"the tail of a longer last line gets none", kTwoBoards, {"SEL"},
+       {{"SEL.fmt", std::string(127, 'x') + "<ABC.DEF>"}}, {}, kNoneScreen},
       {"a trailing blank or another case does not match", kTwoBoards, {"SEL"},
        {{"SEL.fmt", "<ABC.DEF> \n<abc.def>\n<ABC.DEF >\n"}}, {}, kNoneScreen},
       {"an empty format file lists nothing: every board is cut", kTwoBoards, {"SEL"}, {{"SEL.fmt", ""}},
@@ -57,20 +61,28 @@ TEST(BoardSelectionList, CutsOnlyTheListedBoards) {
   for (const BoardCut& c : cuts) expectBoardCut(c);
 }
 
-TEST(BoardSelectionList, IsReadFromTheFirstArgumentUpToItsFirstDot) {
+// A "." in a directory of the argument is no extension.
+TEST(BoardSelectionList, IsReadFromTheFirstArgumentUpToTheFirstDotOfItsLastPart) {
   struct Row {
-    const char* argument;
+    std::string argument;  ///< "{box}" stands for the sandbox's absolute path
     const char* formatFile;
-  } rows[] = {{"SEL", "SEL.fmt"},         {"SEL.TXT", "SEL.fmt"}, {"SEL.OLD.TXT", "SEL.fmt"},
-              {"lists/SEL", "lists/SEL.fmt"}, {"../SEL", ".fmt"},    {"./lists/SEL", ".fmt"}};
+    const char* cwd;       ///< where the run starts, below the sandbox
+  } rows[] = {
+      {"SEL", "SEL.fmt", ""},           {"SEL.TXT", "SEL.fmt", ""},        {"SEL.OLD.TXT", "SEL.fmt", ""},
+      {"lists/SEL", "lists/SEL.fmt", ""}, {"./sel", "sel.fmt", ""},          {"conf.d/sel", "conf.d/sel.fmt", ""},
+      {"{box}/a.b/sel", "a.b/sel.fmt", ""}, {"../SEL.TXT", "SEL.fmt", "sub"}, {"./lists/SEL", "lists/SEL.fmt", ""},
+  };
   for (const Row& row : rows) {
     Sandbox box;
     box.write(row.formatFile, "<GHI.JKL>\n");
-    box.write("A.LOG", kTwoBoards);
-    RunResult r = box.run({row.argument, "A.LOG"});
-    EXPECT_EQ(r.code, 0) << row.argument;
-    EXPECT_FALSE(box.exists("ABC")) << row.argument;
-    EXPECT_EQ(box.read("GHI/JKL.006"), fileOf(kNote6 + "[ BASENOTE ]\ntext\n")) << row.argument;
+    std::string start = *row.cwd ? std::string(row.cwd) + "/" : "";
+    box.write(start + "A.LOG", kTwoBoards);
+    std::string argument = row.argument;
+    if (argument.compare(0, 5, "{box}") == 0) argument = box.dir() + argument.substr(5);
+    RunResult r = box.run({argument, "A.LOG"}, {}, row.cwd);
+    EXPECT_EQ(r.code, 0) << row.argument << ": " << r.err;
+    EXPECT_FALSE(box.exists(start + "ABC")) << row.argument;
+    EXPECT_EQ(box.read(start + "GHI/JKL.006"), fileOf(kNote6 + "[ BASENOTE ]\ntext\n")) << row.argument;
   }
 }
 
@@ -81,7 +93,7 @@ TEST(BoardSelectionList, StopsTheRunWithCode7BeforeAnyLogIsCut) {
     const char* fault;
     const char* stderrHas;
   } rows[] = {
-      {"no format file", {}, "", ""},
+      {"no format file", {}, "", "cannot open SEL.fmt: No such file or directory"},
       {"33 entries", {{"SEL.fmt", lines(33, "<A.B>\n")}}, "", "SEL.fmt holds more than 32 board entries"},
       {"31 lines and one that is two entries", {{"SEL.fmt", lines(31, "<A.B>\n") + std::string(200, 'x') + "\n"}},
        "", "more than 32"},

@@ -93,7 +93,7 @@ TEST(QuoteHint, OnlyForTooManyFileArguments) {
     Sandbox box;
     RunResult r = box.run(row.args);
     EXPECT_EQ(r.code, row.code) << row.args[0];
-    EXPECT_EQ(r.err, "") << row.args[0];
+    EXPECT_EQ(r.err.find("quote"), std::string::npos) << row.args[0];
   }
 }
 }  // namespace

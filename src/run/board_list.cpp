@@ -1,5 +1,6 @@
 #include "run/board_list.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -13,17 +14,28 @@ namespace {
 TextFile formatFile;
 }
 
-void loadBoardList(const char* firstArgument) {
-  const char* dot = std::strchr(firstArgument, '.');
+std::string formatFileName(const char* firstArgument) {
+  // A "." of a directory (./sel, conf.d/sel) is no extension.
+  const char* slash = std::strrchr(firstArgument, '/');
+  const char* last = slash ? slash + 1 : firstArgument;
+  const char* dot = std::strchr(last, '.');
   std::string name(firstArgument, dot ? size_t(dot - firstArgument) : std::strlen(firstArgument));
-  name += ".fmt";
+  return name + ".fmt";
+}
+
+void loadBoardList(const char* firstArgument) {
+  std::string name = formatFileName(firstArgument);
   if (!openForRead(formatFile, name.c_str())) {
+    errorLine("cannot open %s: %s", name.c_str(), std::strerror(errno));
     quit(kExitFormatFileError);
   }
   boardList.formatFileRead = true;
   boardList.formatFile = {uint64_t(formatFile.device), uint64_t(formatFile.inode)};
   char entry[128];
-  while (readLine(formatFile, entry, sizeof entry) > 0) {
+  bool lineStart = true;   // the next read begins a line of the file
+  bool lastWhole = false;  // the last entry began a line
+  int lastLen = 0;
+  for (int n; (n = readLine(formatFile, entry, sizeof entry)) > 0;) {
     // Skipping the rest would leave listed boards uncut, and with -d their
     // logs gone.
     if (boardList.count == BoardSelectionList::kCapacity) {
@@ -32,7 +44,14 @@ void loadBoardList(const char* firstArgument) {
       quit(kExitFormatFileError);
     }
     std::memcpy(boardList.entries[boardList.count++], entry, sizeof entry);
+    lastWhole = lineStart;
+    lastLen = n;
+    lineStart = entry[n - 1] == '\n';
   }
+  // A last line without its line end could never equal a header, which has
+  // one. The tail of a line split for its length gets none: no header.
+  if (lastWhole && !lineStart && lastLen < int(sizeof entry) - 1)
+    std::memcpy(boardList.entries[boardList.count - 1] + lastLen, "\n", 2);
   // A list read only in part would skip boards the user listed.
   if (formatFile.failed) {
     errorLine("cannot read %s: %s", name.c_str(), std::strerror(formatFile.error));

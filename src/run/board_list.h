@@ -2,6 +2,7 @@
 // list loaded only those boards are cut.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/dir_search.h"
 
@@ -15,9 +16,14 @@ struct BoardSelectionList {
 
 extern BoardSelectionList boardList;
 
-/// Reads the format file named after `firstArgument` ("SEL.TXT" gives
-/// "SEL.fmt"). Ends the run with code 7 when it cannot be opened or read, or holds
-/// more entries than the list.
+/// The format file named after `firstArgument`: up to the first "." of its
+/// last path component, then ".fmt" ("SEL.TXT" and "conf.d/SEL" give
+/// "SEL.fmt" and "conf.d/SEL.fmt").
+std::string formatFileName(const char* firstArgument);
+
+/// Reads the format file named after `firstArgument`; a last line without
+/// its line end is given one. Ends the run with code 7 when it cannot be
+/// opened or read, or holds more entries than the list.
 void loadBoardList(const char* firstArgument);
 
 /// True when `header`, line end included, equals an entry.
