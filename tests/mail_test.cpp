@@ -144,7 +144,7 @@ TEST_F(SendMailFromNote, ReturnsTheCleanedEndingLine) {
   box.mkdir("BOARD");
   ASSERT_TRUE(changeDirectory("BOARD"));
   std::strcpy(pass.currentLine, kSendMailLine);
-  EXPECT_EQ(cutSendMail(pass), PieceEnd::Done);
+  EXPECT_EQ(cut(cutSendMail), PieceEnd::Done);
   EXPECT_STREQ(pass.currentLine, ".\n");
   EXPECT_EQ(currentDirectory(), startDirectory());
   char next[256];

@@ -53,7 +53,7 @@ TEST_F(PieceEndTest, EachCaptureConsumesItsPieceAndNoMore) {
     bool ends = row.want == PieceEnd::LogEnded;
     PassContext& pass = startPass(logOf(row.rest + (ends ? "" : after)));
     std::strcpy(pass.currentLine, sj(row.opening).c_str());
-    EXPECT_EQ(row.cut(pass), row.want) << row.what;
+    EXPECT_EQ(cut(row.cut), row.want) << row.what;
     char next[256] = "";
     if (ends) {
       EXPECT_FALSE(isOpen(pass.logStream)) << row.what << ": the end-of-log step closes the log";

@@ -1,11 +1,11 @@
 #include "support/pass_fixture.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/directory.h"
 #include "platform/dos_time.h"
@@ -16,26 +16,10 @@ void PassFixture::SetUp() {
   char here[PATH_MAX];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   before_ = here;
-  // The screen goes to a file beside the sandbox, not into it.
-  screenFlush();
-  char name[] = "/tmp/snipwell-screen-XXXXXX";
-  screenFd_ = mkstemp(name);
-  ASSERT_GE(screenFd_, 0);
-  screenPath_ = name;
-  savedOut_ = dup(1);
-  ASSERT_GE(savedOut_, 0);
-  ASSERT_EQ(dup2(screenFd_, 1), 1);
 }
 
 void PassFixture::TearDown() {
   closeAllFiles();
-  screenFlush();
-  if (savedOut_ >= 0) {
-    dup2(savedOut_, 1);
-    close(savedOut_);
-  }
-  if (screenFd_ >= 0) close(screenFd_);
-  if (!screenPath_.empty()) unlink(screenPath_.c_str());
   pass_.reset();
   ASSERT_EQ(chdir(before_.c_str()), 0);
   recordStartDirectory();
@@ -56,15 +40,28 @@ PassContext& PassFixture::startPass(const std::string& log, const RunOptions& ru
   return *pass_;
 }
 
-std::string PassFixture::screen() {
+PieceEnd PassFixture::cut(PieceEnd (*capture)(PassContext&)) {
+  // Standard output goes to a file beside the sandbox while the capture
+  // runs, and back before anything of the test is printed.
   screenFlush();
-  std::string text;
+  std::fflush(stdout);
+  char name[] = "/tmp/snipwell-screen-XXXXXX";
+  int file = mkstemp(name);
+  int saved = dup(1);
+  EXPECT_TRUE(file >= 0 && saved >= 0 && dup2(file, 1) == 1);
+  PieceEnd end = capture(*pass_);
+  screenFlush();
+  dup2(saved, 1);
+  close(saved);
   char buf[4096];
-  for (ssize_t n; (n = pread(screenFd_, buf, sizeof buf, off_t(text.size()))) > 0;) text.append(buf, size_t(n));
-  EXPECT_EQ(ftruncate(screenFd_, 0), 0);
-  EXPECT_EQ(lseek(screenFd_, 0, SEEK_SET), 0);
-  return text;
+  off_t at = 0;
+  for (ssize_t n; (n = pread(file, buf, sizeof buf, at)) > 0; at += n) screen_.append(buf, size_t(n));
+  close(file);
+  unlink(name);
+  return end;
 }
+
+std::string PassFixture::screen() { return std::exchange(screen_, ""); }
 
 std::string PassFixture::file(const std::string& rel) {
   flushAllFiles();

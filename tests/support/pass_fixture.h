@@ -1,6 +1,6 @@
 // In-process tests of a capture: a pass context on a fresh temporary start
 // directory, with the log open as cutLog leaves it for the dispatcher, and
-// what the pass printed. Faster and closer to the code than a run of the
+// what the capture printed. Faster and closer to the code than a run of the
 // program, for what a run cannot show (the line a capture hands back, the
 // outcome of a pass); a capture that ends the run through quit would end
 // the test binary, so those stay end to end.
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "scan/pass_context.h"
+#include "scan/piece_end.h"
 #include "support/sandbox.h"
 
 class PassFixture : public testing::Test {
@@ -24,7 +25,11 @@ class PassFixture : public testing::Test {
   /// are closed first; what they wrote stays.
   PassContext& startPass(const std::string& log, const RunOptions& options = {});
 
-  /// Everything printed since the pass started, then forgotten.
+  /// Runs `capture` on the pass; what it prints is kept for screen() (the
+  /// test's own output stays where it was).
+  PieceEnd cut(PieceEnd (*capture)(PassContext&));
+
+  /// What the captures run by cut() printed, then forgotten.
   std::string screen();
 
   /// The file at `rel` as it stands, with everything written to it so far.
@@ -41,7 +46,5 @@ class PassFixture : public testing::Test {
   std::unique_ptr<PassContext> pass_;
   std::string logPath_;
   std::string before_;  ///< the test binary's directory, entered again at the end
-  int screenFd_ = -1;   ///< standard output while the test runs
-  int savedOut_ = -1;
-  std::string screenPath_;
+  std::string screen_;
 };
