@@ -152,3 +152,35 @@ TEST(HtmlExport, TakesOneDirectoryAndNothingElse) {
     EXPECT_TRUE(box.files().empty());
   }
 }
+
+TEST(HtmlExport, PiecesGoOnPagesByMonthNewestListedFirst) {
+  Sandbox box;
+  std::string longLine = "[A] " + std::string(200, 'x') + "\n";
+  std::string longPiece;
+  while (longPiece.size() < (1u << 20) + 100) longPiece += longLine;
+  box.write("chat.log", dos("[A] before any stamp\n" + stampLine(1994, 5, 14) + "[A] may\n" + stampLine(1994, 5, 20) +
+                            stampLine(1994, 6, 1) + "[A] june\n" + stampLine(1994, 6, 2) + longPiece + "[A] last\n"));
+  box.write("telegram.log", dos(stampLine(1994, 5, 14) + stampLine(1994, 5, 15)));
+  RunResult r = box.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The undated text, May, June, and the rest of the long June piece.
+  std::string undated = box.read("site/chat-1.html"), may = box.read("site/chat-2.html");
+  std::string june = box.read("site/chat-3.html"), rest = box.read("site/chat-4.html");
+  EXPECT_NE(undated.find("<a href=\"#p1\">日付なし</a></h2><pre>[A] before any stamp\n</pre>"), std::string::npos);
+  EXPECT_NE(may.find("<a href=\"#p2\">1994-05-14 22:08:12</a></h2><pre>[A] may\n</pre>"), std::string::npos);
+  EXPECT_EQ(may.find("1994-05-20"), std::string::npos) << "a stamp with nothing after it is no piece";
+  EXPECT_NE(june.find("<a href=\"#p3\">1994-06-01 22:08:12</a></h2><pre>[A] june\n</pre>"), std::string::npos);
+  EXPECT_NE(june.find("<a href=\"#p4\">1994-06-02 22:08:12</a></h2><pre>[A] xxx"), std::string::npos);
+  EXPECT_NE(rest.find("<title>チャット 1994-06 (2)</title>"), std::string::npos);
+  EXPECT_NE(rest.find("<a href=\"#p4-2\">1994-06-02 22:08:12 （続き）</a></h2><pre>[A] xxx"), std::string::npos);
+  EXPECT_NE(rest.find("[A] last\n</pre>"), std::string::npos);
+  EXPECT_FALSE(box.exists("site/chat-5.html"));
+  std::string kind = box.read("site/chat.html");
+  size_t p4 = kind.find("chat-4.html"), p3 = kind.find("chat-3.html"), p2 = kind.find("chat-2.html"),
+         p1 = kind.find("chat-1.html");
+  EXPECT_TRUE(p4 < p3 && p3 < p2 && p2 < p1 && p1 != std::string::npos) << kind;
+  EXPECT_NE(kind.find("4件"), std::string::npos);
+  // Telegram stamps of logs without telegrams give no piece.
+  EXPECT_NE(box.read("site/index.html").find("<tr data-kind=\"telegram\"><td><a href=\"telegram.html\">電報</a></td><td class=\"n\">0</td>"),
+            std::string::npos);
+}

@@ -24,6 +24,7 @@ struct KindExport {
   TextRender render;
   bool inPiece = false;
   bool stamped = false;  // a stamp waits for its piece
+  int pieceParts = 1;    // pages the open piece is on
   StampTime stamp;
 };
 
@@ -69,20 +70,38 @@ bool openPart(KindExport& k, long month) {
   return true;
 }
 
-bool openPiece(KindExport& k) {
-  long month = k.stamped ? long(k.stamp.year) * 12 + (k.stamp.month - 1) : -1;
-  if (!k.partOpen || month != k.partMonth || outSize(*k.part) >= kPartBytes)
-    if (!openPart(k, month)) return false;
+// Begins the piece's article on the open page, as its first part or as
+// part `continued` when the piece goes on over a further page.
+void beginArticle(KindExport& k, int continued) {
   char when[20];
   if (k.stamped) formatStampTime(k.stamp, when);
   std::string date = k.stamped ? when : kTextUndated;
-  std::string id = "p" + std::to_string(k.summary.pieces + 1);
+  // Appended, not joined with +: g++ 12 warns wrongly about the latter.
+  std::string id = "p";
+  id += std::to_string(k.summary.pieces);
+  if (continued > 1) {
+    id += '-';
+    id += std::to_string(continued);
+    date += std::string(" ") + kTextContinued;
+  }
   KindPart& part = k.summary.parts.back();
   outWrite(*k.part, "<article id=\"" + id + "\"><h2>" + pageLink("#" + id, date) + "</h2><pre>");
   k.render.html.file = k.part.get();
   k.render.index = beginSearchEntry(k.site.search, part.page + "#" + id,
                                     std::string(kKindFiles[k.kind].label) + " " + date);
-  ++part.pieces;
+}
+
+void endArticle(KindExport& k) {
+  endText(k.render);
+  outWrite(*k.part, "</pre></article>\n");
+  endSearchEntry(k.site.search);
+}
+
+bool openPiece(KindExport& k) {
+  long month = k.stamped ? long(k.stamp.year) * 12 + (k.stamp.month - 1) : -1;
+  if (!k.partOpen || month != k.partMonth || outSize(*k.part) >= kPartBytes)
+    if (!openPart(k, month)) return false;
+  ++k.summary.parts.back().pieces;
   ++k.summary.pieces;
   if (k.stamped) {
     if (!k.summary.dated || k.stamp.key() < k.summary.first.key()) k.summary.first = k.stamp;
@@ -90,14 +109,23 @@ bool openPiece(KindExport& k) {
     k.summary.dated = true;
   }
   k.inPiece = true;
+  k.pieceParts = 1;
+  beginArticle(k, 1);
+  return true;
+}
+
+// A piece larger than a page (all the telegrams of one long log) goes on
+// over further pages, cut at a line end.
+bool continuePiece(KindExport& k) {
+  endArticle(k);
+  if (!openPart(k, k.partMonth)) return false;
+  beginArticle(k, ++k.pieceParts);
   return true;
 }
 
 void closePiece(KindExport& k) {
   if (!k.inPiece) return;
-  endText(k.render);
-  outWrite(*k.part, "</pre></article>\n");
-  endSearchEntry(k.site.search);
+  endArticle(k);
   k.inPiece = false;
 }
 }  // namespace
@@ -121,7 +149,7 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
       k.stamp = t;
       continue;
     }
-    if (!k.inPiece && !openPiece(k)) break;
+    if (!k.inPiece ? !openPiece(k) : atLineStart && outSize(*k.part) >= kPartBytes && !continuePiece(k)) break;
     renderText(k.render, line, len);
     atLineStart = line[len - 1] == '\n';
   }

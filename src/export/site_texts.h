@@ -26,4 +26,4 @@ inline constexpr char kTextFrom[] = "最初";                   // first
 inline constexpr char kTextTo[] = "最後";                     // last
 inline constexpr char kTextPeriod[] = "期間";                 // period
 inline constexpr char kTextNothing[] = "なし";                // none
-inline constexpr char kTextPart[] = "部分";                   // part
+inline constexpr char kTextContinued[] = "（続き）";         // (continued)
