@@ -80,7 +80,8 @@ int searchDirectory(const char* pattern, std::vector<FoundFile>& found, int limi
     std::string path = where + "/" + name;
     struct stat st;
     if (os::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (matched++ < limit) found.push_back({name, dosDateTime(st.st_mtime), {uint64_t(st.st_dev), uint64_t(st.st_ino)}});
+    FileId id{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    if (matched++ < limit) found.push_back({name, dosDateTime(st.st_mtime), id});
   }
   return matched;
 }

@@ -13,18 +13,11 @@ bool endsWithFolded(const std::string& name, const char* suffix) {
 }
 
 // The capture and room files lie in the start directory, whatever path
-// leads there; one search asks about one directory, so the answer is kept.
+// leads there (LOG=., a link to it).
 bool isStartDirectory(const std::string& directory) {
-  static std::string asked;
-  static bool answer = false;
-  static bool known = false;
   if (directory.empty()) return true;
-  if (known && directory == asked) return answer;
   FileId start, searched;
-  answer = fileIdOf(startDirectory().c_str(), start) && fileIdOf(directory.c_str(), searched) && start == searched;
-  asked = directory;
-  known = true;
-  return answer;
+  return fileIdOf(startDirectory().c_str(), start) && fileIdOf(directory.c_str(), searched) && start == searched;
 }
 }  // namespace
 
@@ -35,8 +28,9 @@ OwnFile ownFileKind(const std::string& directory, const FoundFile& file) {
   for (const char* capture : {"telegram.log", "chat.log", "topics.log", "mail.log", "sendmail.log"})
     if (sameNameFolded(file.name.c_str(), capture)) return OwnFile::CaptureFile;
   size_t len = file.name.size();
-  if (len >= 8 && len <= 13 && sameNameFolded(file.name.substr(0, 4).c_str(), "room") && endsWithFolded(file.name, ".log"))
-    return OwnFile::RoomFile;
+  bool roomFile = len >= 8 && len <= 13 && sameNameFolded(file.name.substr(0, 4).c_str(), "room") &&
+                  endsWithFolded(file.name, ".log");
+  if (roomFile) return OwnFile::RoomFile;
   return OwnFile::None;
 }
 
