@@ -98,7 +98,9 @@ TEST(HtmlExport, ASecondExportReplacesTheSite) {
   EXPECT_TRUE(box.exists("site/room-1-room12.log.html"));
   // Nothing is left beside it.
   std::set<std::string> top = entriesOf(box.dir());
-  EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) { return n[0] == '.'; }));
+  EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) {
+    return n[0] == '.' && n != kLedgerFile && n != kLockFile;  // the cut's own
+  }));
 }
 
 TEST(HtmlExport, ADirectoryWithFilesOfAnyoneElseIsNotReplaced) {
@@ -139,7 +141,9 @@ TEST(HtmlExport, AFailedExportLeavesTheOldSiteAsItWas) {
     EXPECT_NE(r.err.find("snipwell: --html: "), std::string::npos) << fault << ": " << r.err;
     EXPECT_EQ(box.files(), before) << fault;
     std::set<std::string> top = entriesOf(box.dir());
-    EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) { return n[0] == '.'; })) << fault;
+    EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) {
+      return n[0] == '.' && n != kLedgerFile && n != kLockFile;  // the cut's own
+    })) << fault;
   }
 }
 

@@ -39,7 +39,9 @@ bool archiveHoldsNewData(const FileDigest& before, const FileDigest& after) {
   return before.state == FileDigest::Read && (before.size != after.size || before.hash != after.hash);
 }
 
-void keepBeside(const BoardState& board) {
+void keepBeside(PassContext& pass) {
+  const BoardState& board = pass.board;
+  ++pass.counts.oldNotesKeptBeside;
   char beside[sizeof board.notePath + 8];
   for (int n = 1; n < 100000; ++n) {
     std::snprintf(beside, sizeof beside, "%s.%d", board.notePath, n);
@@ -71,7 +73,7 @@ void archiveOldNote(PassContext& pass) {
   std::string bytes;
   FileDigest before = fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
   if (memberIn(before, bytes, member) != LzhMember::Absent) {
-    keepBeside(board);
+    keepBeside(pass);
   } else {
     const char* const argv[] = {"lha", "a", archive.c_str(), member.c_str(), nullptr};
     int status = runProgram(argv);
@@ -80,7 +82,10 @@ void archiveOldNote(PassContext& pass) {
     // that is not valid in its locale): then the archive shows it missing.
     bool held = status == 0 && archiveHoldsNewData(before, after) &&
                 memberIn(after, bytes, member) != LzhMember::Absent;
-    if (!(held && removeFile(board.notePath))) keepBeside(board);
+    if (held && removeFile(board.notePath))
+      ++pass.counts.oldNotesArchived;
+    else
+      keepBeside(pass);
   }
 
   if (board.inBoardDir && !changeDirectory(board.name.boardDir)) board.inBoardDir = false;

@@ -73,6 +73,7 @@ BoardStep startNote(PassContext& pass) {
   char fourth[256];
   if (storedFourthLine(board.noteFileName, fourth) < 0) {
     screenPrint(kNewNoteNotice);
+    ++pass.counts.notesNew;
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
     board.bodyLineReady = endsBaseText(board.firstLine);
@@ -94,6 +95,7 @@ BoardStep startNote(PassContext& pass) {
                      (haveSecond && jstrcmp(fourth, board.secondLine) == 0);
     // Stopped before a second line of text, the note showed nothing that
     // could tell a change: it is taken as kept.
+    if (unchanged || !haveThird) ++pass.counts.notesAppended;
     if (unchanged || (stopped && !haveThird)) {
       // The host shows a kept base note again: what follows its own text
       // is new.
@@ -114,6 +116,7 @@ BoardStep startNote(PassContext& pass) {
       endOfLog(pass);
       return BoardStep::LogEnded;
     } else {
+      ++pass.counts.notesChanged;
       archiveOldNote(pass);
       pass.replacedNote = 1;
       pass.keepFirstLine = 1;

@@ -16,6 +16,7 @@ constexpr size_t kEscapeSkip = 3;
 }  // namespace
 
 PieceEnd cutChat(PassContext& pass) {
+  ++pass.counts.chatRooms;
   char line[256];
   openCapture(pass, pass.captureStream, "chat.log");
   putStamp(pass.captureStream, pass.log);

@@ -34,6 +34,7 @@ void beginMail(TextFile& stream, const char* name, const char* notice, const Pas
 }  // namespace
 
 PieceEnd cutMail(PassContext& pass) {
+  ++pass.counts.mail;
   char* line = pass.currentLine;
   beginMail(pass.captureStream, "mail.log", "** Recieve Mail **", pass);
   put(pass.captureStream, "\n");
@@ -55,6 +56,7 @@ PieceEnd cutMail(PassContext& pass) {
 }
 
 PieceEnd cutSendMail(PassContext& pass) {
+  ++pass.counts.sentMail;
   char* line = pass.currentLine;
   beginMail(pass.sideStream, "sendmail.log", "** Send Mail **", pass);
   for (;;) {

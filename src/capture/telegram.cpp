@@ -21,6 +21,7 @@ char pair[2 * 256];
 }  // namespace
 
 void sendTelegram(PassContext& pass, char* line) {
+  ++pass.counts.telegrams;
   openCapture(pass, pass.sideStream, "telegram.log");
   cutBS(line);
   std::memcpy(record, kSentHead, kSentHeadLength);
@@ -37,6 +38,7 @@ void sendTelegram(PassContext& pass, char* line) {
 }
 
 PieceEnd cutTelegram(PassContext& pass) {
+  ++pass.counts.telegrams;
   char line[256];
   openCapture(pass, pass.sideStream, "telegram.log");
   // The closing line ends the block wherever it stands, so that a block

@@ -11,6 +11,7 @@ constexpr char kNewsPrompt[] = "NEWS>";
 }  // namespace
 
 PieceEnd cutTopic(PassContext& pass) {
+  ++pass.counts.topics;
   char* line = pass.currentLine;
   openCapture(pass, pass.captureStream, "topics.log");
   printNotice(pass.options.hideStatus, kColourTopicMail, "** Found Topic **");

@@ -29,35 +29,56 @@ void watch(faults::Call call, const char* path) {
 }
 }  // namespace
 
-int open(const char* path, int flags, mode_t mode) {
+int open(const char* path, int flags, mode_t mode, faults::Call as) {
   if (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) watch(faults::Open, path);
-  if (injected(faults::Open)) return -1;
+  if (injected(as)) return -1;
   int fd;
   do fd = ::open(path, flags | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
 
-ssize_t read(int fd, void* buf, size_t n) {
-  if (injected(faults::Read)) return -1;
+ssize_t read(int fd, void* buf, size_t n, faults::Call as) {
+  if (injected(as)) return -1;
   ssize_t r;
   do r = ::read(fd, buf, n);
   while (r < 0 && errno == EINTR);
   return r;
 }
 
-ssize_t write(int fd, const void* buf, size_t n) {
-  if (injected(faults::Write, ENOSPC)) return -1;
+ssize_t write(int fd, const void* buf, size_t n, faults::Call as) {
+  if (injected(as, ENOSPC)) return -1;
   ssize_t r;
   do r = ::write(fd, buf, n);
   while (r < 0 && errno == EINTR);
   return r;
 }
 
-int close(int fd) {
+int close(int fd, faults::Call as) {
   int r = ::close(fd);
-  if (injected(faults::Close)) return -1;
+  if (injected(as)) return -1;
   return r;
+}
+
+int lockWhole(int fd, bool wait) {
+  if (injected(faults::Lock, ENOLCK)) return -1;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  int r;
+  do r = ::fcntl(fd, wait ? F_SETLKW : F_SETLK, &lock);
+  while (r < 0 && errno == EINTR);
+  if (r < 0 && errno == EACCES) errno = EAGAIN;
+  return r;
+}
+
+long lockHolder(int fd) {
+  if (injected(faults::Lock, ENOLCK)) return -1;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_GETLK, &lock) < 0) return -1;
+  return lock.l_type == F_UNLCK ? 0 : long(lock.l_pid);
 }
 
 int rename(const char* from, const char* to) {
@@ -101,13 +122,13 @@ int lstat(const char* path, struct stat* st) {
   return ::lstat(path, st);
 }
 
-int stat(const char* path, struct stat* st) {
-  if (injected(faults::Stat)) return -1;
+int stat(const char* path, struct stat* st, faults::Call as) {
+  if (injected(as)) return -1;
   return ::stat(path, st);
 }
 
-int fstat(int fd, struct stat* st) {
-  if (injected(faults::Stat)) return -1;
+int fstat(int fd, struct stat* st, faults::Call as) {
+  if (injected(as)) return -1;
   return ::fstat(fd, st);
 }
 

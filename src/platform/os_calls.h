@@ -7,11 +7,21 @@
 
 #include <string>
 
+#include "platform/faults.h"
+
 namespace os {
-int open(const char* path, int flags, mode_t mode = 0);
-ssize_t read(int fd, void* buf, size_t n);
-ssize_t write(int fd, const void* buf, size_t n);
-int close(int fd);
+// `as` names the count a call belongs to when it is not its own (the
+// ledger's and the lock's calls count apart).
+int open(const char* path, int flags, mode_t mode = 0, faults::Call as = faults::Open);
+ssize_t read(int fd, void* buf, size_t n, faults::Call as = faults::Read);
+ssize_t write(int fd, const void* buf, size_t n, faults::Call as = faults::Write);
+int close(int fd, faults::Call as = faults::Close);
+/// A whole-file write lock (fcntl): 0, or -1 with EAGAIN when another
+/// process holds one and `wait` is false.
+int lockWhole(int fd, bool wait);
+/// The process that holds a lock on `fd` that stops ours, 0 when none, -1
+/// on failure.
+long lockHolder(int fd);
 int rename(const char* from, const char* to);
 int remove(const char* path);
 int mkdir(const char* path);
@@ -24,8 +34,8 @@ int enterable(const char* path);
 
 /// lstat, stat and fstat share the fault name "stat".
 int lstat(const char* path, struct stat* st);
-int stat(const char* path, struct stat* st);
-int fstat(int fd, struct stat* st);
+int stat(const char* path, struct stat* st, faults::Call as = faults::Stat);
+int fstat(int fd, struct stat* st, faults::Call as = faults::Stat);
 
 /// A directory listing: openDir (fault name "opendir"), then nextEntry
 /// until it returns nullptr, then closeDir.

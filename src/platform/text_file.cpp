@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/line_finder.h"
+#include "platform/log_filter.h"
 #include "platform/names.h"
 #include "platform/os_calls.h"
 #include "platform/write_cache.h"
@@ -144,7 +145,9 @@ bool refill(TextFile& f) {
     f.start = 0;
   }
   size_t room = sizeof f.buffer - f.fill;
-  ssize_t n = os::read(f.fd, f.buffer + f.fill, room < f.readSize ? room : f.readSize);
+  size_t want = room < f.readSize ? room : f.readSize;
+  ssize_t n = f.filter ? readThroughFilter(*f.filter, f.fd, f.buffer + f.fill, want)
+                       : os::read(f.fd, f.buffer + f.fill, want);
   if (n <= 0) {
     if (n < 0) fail(f);
     f.atEnd = true;

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+struct LogFilter;
+
 struct TextFile {
   int fd = -1;
   bool writing = false;
@@ -28,6 +30,7 @@ struct TextFile {
   size_t start = 0;        ///< reading: first unread byte of buffer
   size_t fill = 0;         ///< bytes held in buffer
   size_t readSize = 0;     ///< reading: bytes asked for at a time
+  LogFilter* filter = nullptr;  ///< reading: the bytes come through it (log_filter.h); kept across opens
   char buffer[64 * 1024];
 };
 

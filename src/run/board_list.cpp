@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
 #include "run/quit.h"
@@ -27,6 +28,9 @@ void loadBoardList(const char* firstArgument) {
   std::string name = formatFileName(firstArgument);
   if (!openForRead(formatFile, name.c_str())) {
     errorLine("cannot open %s: %s", name.c_str(), std::strerror(errno));
+    // Mostly a log pattern that the shell expanded into two names.
+    if (fileExists(firstArgument))
+      errorLine("%s is not a format file but a log; quote the log pattern, as in snipwell '*.LOG'", firstArgument);
     quit(kExitFormatFileError);
   }
   boardList.formatFileRead = true;

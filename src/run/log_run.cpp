@@ -1,5 +1,6 @@
 #include "run/log_table.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +10,14 @@
 
 #include "platform/dir_search.h"
 #include "platform/directory.h"
+#include "platform/run_lock.h"
 #include "platform/screen.h"
+#include "run/ledger.h"
+#include "run/log_plan.h"
 #include "run/options.h"
 #include "run/own_files.h"
 #include "run/quit.h"
+#include "run/run_report.h"
 #include "scan/log_pass.h"
 #include "text/sjis.h"
 
@@ -78,7 +83,30 @@ int isExcludedName(const char* path) {
   return 0;
 }
 
+namespace {
+void tellWaiting(long pid) {
+  if (pid > 0)
+    errorLine("another run (process %ld) is cutting in %s; waiting for it to end", pid, startDirectory().c_str());
+  else
+    errorLine("another run is cutting in %s; waiting for it to end", startDirectory().c_str());
+}
+
+// From here to the end of the run no other run cuts in this directory, so
+// that the pieces of two runs never interleave.
+void lockRun() {
+  int error = lockStartDirectory(startDirectory(), tellWaiting);
+  // A start directory that cannot be written fails the run at its first
+  // write, with its own message.
+  if (error != 0 && error != EROFS && error != EACCES)
+    errorLine("cannot lock %s/%s: %s; another run here at the same time would mix its pieces with these",
+              startDirectory().c_str(), kRunLockName, std::strerror(error));
+}
+}  // namespace
+
 void cutLogs(const char* pattern) {
+  // A run that waits for another searches after it, so that it sees the
+  // logs the other left and the ledger it wrote.
+  if (!runModes.dryRun) lockRun();
   if (runOptions.talkRoom) {
     const char* handle = std::getenv("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");
@@ -114,14 +142,29 @@ void cutLogs(const char* pattern) {
     screenPrint("Now Sorting...\n");
     sortLogs();
   }
+  Ledger ledger;
+  loadLedger(ledger, startDirectory());
+  if (runModes.dryRun) showDryRun(ledger, searched, base, runModes.again);
+  RunSummary summary;
+  int passedAsCut = 0;
   for (int slot = 0; slot < count; ++slot) {
     const char* name = logTable.names[logTable.nameIndex[slot]];
     std::string path = base + name;
-    if (isExcludedName(path.c_str())) continue;
+    LogPlan plan = planLog(ledger, path, runModes.again);
+    if (plan.action != LogAction::Cut) ++summary.logsPassedOver;
+    if (plan.action == LogAction::NotALog) continue;
+    if (plan.action == LogAction::CutBefore) {
+      screenPrintf("Already cut on %s: %s (--again cuts it again)\n", plan.entry->cutAt.c_str(), path.c_str());
+      ++passedAsCut;
+      continue;
+    }
     LogEntry entry{path.c_str(), logTable.fileDate[slot], logTable.fileTime[slot]};
+    PassOutcome outcome = cutPlannedLog(ledger, runOptions, entry, plan, summary.pieces);
+    if (outcome == PassOutcome::Deleted) ++summary.logsDeleted;
     // Only a log that is gone is reported deleted.
-    if (cutLog(runOptions, entry) == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);
+    if (outcome == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);
   }
-  screenPrintf("\nCutted %d file(s)\n", count);
+  screenPrintf("\nCutted %d file(s)\n", count - passedAsCut);
+  if (runModes.summary) printSummary(summary);
   quit(kExitFin);
 }

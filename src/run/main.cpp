@@ -22,6 +22,9 @@ const char kHelp[] =
     "  FORMAT         with two file arguments: FORMAT.fmt lists the board\n"
     "                 headers to keep, one per line\n"
     "  $HANDLE        your handle, for -t\n"
+    "  --dry-run      show what a run would do with each log, and do nothing\n"
+    "  --summary      end with a table of what was cut\n"
+    "  --again        cut logs the ledger says were cut before\n"
     "  --html DIR     write a site of the files cut here into DIR, for a\n"
     "                 browser (UTF-8); DIR/index.html is its start\n"
     "  --help         show this help and exit\n"
@@ -37,6 +40,7 @@ const char kHelp[] =
     "  94-5-14.lzh    old files of changed notes, packed with lha; named\n"
     "                 after the log's date\n"
     "  room12.log     with -t, one file per talk room\n"
+    "  .snipwell-ledger  the logs cut here, which later runs pass over\n"
     "\n"
     "Exit codes and more: man snipwell\n";
 
@@ -72,7 +76,9 @@ int main(int argc, char** argv) {
   bool listWanted = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (arg[0] == '-') {
+    if (setLongOption(arg)) {
+      continue;
+    } else if (arg[0] == '-') {
       setOptions(arg);
     } else if (first.empty()) {
       first = arg;

@@ -5,6 +5,19 @@
 
 extern RunOptions runOptions;
 
+/// What the long options ask of run control itself; no pass needs them.
+struct RunModes {
+  bool again = false;    ///< --again: cut logs the ledger knows as cut
+  bool dryRun = false;   ///< --dry-run: say what a run would do, do nothing
+  bool summary = false;  ///< --summary: a table of what was cut before "Fin."
+};
+
+extern RunModes runModes;
+
+/// Sets the mode of a long option ("--again"); false when `argument` is
+/// none of them.
+bool setLongOption(const char* argument);
+
 /// Applies the letters of one option argument ("-dr"); the first byte, the
 /// marker, is passed over. Ends the run with code 5 on a wrong letter.
 void setOptions(const char* argument);

@@ -9,6 +9,7 @@
 
 void resetRun() {
   runOptions = RunOptions{};
+  runModes = RunModes{};
   std::memset(&logTable, 0, sizeof logTable);
   boardList = BoardSelectionList{};
   forgetCaches();

@@ -93,7 +93,14 @@ PieceEnd dispatch(PassContext& pass) {
 }
 }  // namespace
 
-PassOutcome cutLog(const RunOptions& options, const LogEntry& entry) {
+namespace {
+PassOutcome ended(const PassContext& pass, PieceCounts* counts) {
+  if (counts) *counts += pass.counts;
+  return pass.outcome;
+}
+}  // namespace
+
+PassOutcome cutLog(const RunOptions& options, const LogEntry& entry, PieceCounts* counts) {
   PassContext pass(options, entry, logFile, captureFile, sideFile);
   screenPrintf("\n<<<Target Logfile is %s >>>\n", entry.path);
   // The stamp heads this log's telegrams and is written before the log is
@@ -103,6 +110,7 @@ PassOutcome cutLog(const RunOptions& options, const LogEntry& entry) {
   putStamp(pass.captureStream, pass.log);
   closeCapture(pass.captureStream);
 
+  pass.logStream.filter = entry.filter;
   if (!openForRead(pass.logStream, entry.path)) {
     errorLine("cannot open %s: %s", entry.path, std::strerror(errno));
     quit(kExitCannotOpenLog);
@@ -112,8 +120,8 @@ PassOutcome cutLog(const RunOptions& options, const LogEntry& entry) {
     enterStartDirectory();
     // Host text that no test takes changes nothing, not even the directory.
     do {
-      if (!nextLine(pass, pass.currentLine)) return pass.outcome;
+      if (!nextLine(pass, pass.currentLine)) return ended(pass, counts);
     } while (!mayBeTested(pass.currentLine));
-    if (dispatch(pass) == PieceEnd::LogEnded) return pass.outcome;
+    if (dispatch(pass) == PieceEnd::LogEnded) return ended(pass, counts);
   }
 }

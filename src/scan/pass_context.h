@@ -9,6 +9,7 @@
 #include "board/board_state.h"
 #include "platform/text_file.h"
 #include "scan/pass_state.h"
+#include "scan/piece_counts.h"
 #include "scan/run_options.h"
 
 /// The log a pass cuts, as the log search found it.
@@ -16,6 +17,7 @@ struct LogEntry {
   const char* path = "";  ///< opens the log; with -d deletes it
   uint16_t date = 0;      ///< DOS date word of its directory entry, for the stamps and the archive
   uint16_t time = 0;      ///< DOS time word
+  LogFilter* filter = nullptr;  ///< what its bytes go through as they are read (hash, UTF-8)
 };
 
 /// What a pass did with its log.
@@ -38,6 +40,7 @@ struct PassContext : PassState {
   TextFile& sideStream;
   BoardState board{};
   PassOutcome outcome = PassOutcome::Cut;  ///< set by the end-of-log step
+  PieceCounts counts{};                    ///< what this pass cut, for --summary
 
   PassContext(const RunOptions& runOptions, const LogEntry& entry, TextFile& log, TextFile& capture,
               TextFile& side)

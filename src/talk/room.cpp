@@ -17,6 +17,7 @@ PieceEnd cutRoom(PassContext& pass) {
     screenPrintf("%c[%dmReform:%s", 0x1b, 32, pass.workLine);
     screenPrintf(" File :%s%c[%dm\n", name, 0x1b, 0);
   }
+  ++pass.counts.roomVisits;
   enterStartDirectory();
   return reformRoom(pass, name);
 }

@@ -20,6 +20,9 @@
 
 namespace fs = std::filesystem;
 
+const char kLedgerFile[] = ".snipwell-ledger";
+const char kLockFile[] = ".snipwell-lock";
+
 const char kBanner[] = "Fennick for Ostrel and Tarsk(Ostrel shell) Version 2.54p1\n\n";
 
 const char kUsage[] =
@@ -126,6 +129,19 @@ RunResult Sandbox::runWithFault(const std::string& fault, const std::vector<std:
 }
 
 namespace {
+// PATH, TZ=UTC and `env`; a PATH or TZ given in `env` replaces the default one.
+std::vector<std::string> programEnvironment(const std::vector<std::string>& env) {
+  std::vector<std::string> envStore;
+  for (std::string fallback : {std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+                               std::string("TZ=UTC")}) {
+    std::string key = fallback.substr(0, fallback.find('=') + 1);
+    bool given = std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(key, 0) == 0; });
+    if (!given) envStore.push_back(fallback);
+  }
+  envStore.insert(envStore.end(), env.begin(), env.end());
+  return envStore;
+}
+
 RunResult runProgramIn(const char* program, const std::string& where, const std::vector<std::string>& args,
                        const std::vector<std::string>& env) {
   int outPipe[2], errPipe[2];
@@ -135,15 +151,7 @@ RunResult runProgramIn(const char* program, const std::string& where, const std:
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> envStore;
-  // A PATH or TZ given in `env` replaces the default one.
-  for (std::string fallback : {std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-                               std::string("TZ=UTC")}) {
-    std::string key = fallback.substr(0, fallback.find('=') + 1);
-    bool given = std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(key, 0) == 0; });
-    if (!given) envStore.push_back(fallback);
-  }
-  envStore.insert(envStore.end(), env.begin(), env.end());
+  std::vector<std::string> envStore = programEnvironment(env);
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -195,6 +203,9 @@ std::map<std::string, std::string> Sandbox::files() const {
   std::map<std::string, std::string> out;
   for (auto& e : fs::recursive_directory_iterator(dir_)) {
     if (!e.is_regular_file()) continue;
+    std::string rel = fs::relative(e.path(), dir_).string();
+    std::string leaf = e.path().filename().string();
+    if (leaf == kLedgerFile || leaf == kLockFile) continue;
     out[fs::relative(e.path(), dir_).string()] = read(fs::relative(e.path(), dir_).string());
   }
   return out;
@@ -208,3 +219,53 @@ std::string Sandbox::read(const std::string& rel) const {
 }
 
 bool Sandbox::exists(const std::string& rel) const { return fs::exists(path(rel)); }
+
+BackgroundRun Sandbox::start(const std::vector<std::string>& args, const std::vector<std::string>& env) const {
+  BackgroundRun run;
+  char outDir[] = "/tmp/snipwell-bg-XXXXXX";
+  if (!mkdtemp(outDir)) throw std::runtime_error("mkdtemp failed");
+  run.outDir = outDir;
+  std::vector<std::string> argStore{programPath()};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore = programEnvironment(env);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string out = run.outDir + "/out", err = run.errPath();
+  run.pid = fork();
+  if (run.pid < 0) throw std::runtime_error("fork failed");
+  if (run.pid == 0) {
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int devnull = open("/dev/null", O_RDONLY);
+    if (o < 0 || e < 0 || devnull < 0) _exit(127);
+    dup2(o, 1);
+    dup2(e, 2);
+    dup2(devnull, 0);
+    if (chdir(dir_.c_str()) != 0) _exit(127);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return run;
+}
+
+RunResult BackgroundRun::finish() {
+  RunResult result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  result.out = slurp(outDir + "/out");
+  result.err = slurp(errPath());
+  std::error_code ec;
+  fs::remove_all(outDir, ec);
+  return result;
+}

@@ -26,11 +26,26 @@ std::string sj(const std::string& utf8);
 /// "\n" as CR LF, as the program writes and the terminal recorded.
 std::string dos(const std::string& text);
 
+/// The run's own bookkeeping in the start directory, which files() leaves
+/// out: the ledger of logs cut and the run lock.
+extern const char kLedgerFile[];
+extern const char kLockFile[];
+
 /// The banner and its empty line.
 extern const char kBanner[];
 
 /// The seven lines of command syntax.
 extern const char kUsage[];
+
+/// A run started in the background, for runs at the same time and runs
+/// stopped halfway.
+struct BackgroundRun {
+  int pid = -1;
+  std::string outDir;  ///< where its standard output and error go, outside the start directory
+  std::string errPath() const { return outDir + "/err"; }
+  /// Waits for it to end; its exit code (128 + signal when killed) and output.
+  RunResult finish();
+};
 
 class Sandbox {
  public:
@@ -57,7 +72,11 @@ class Sandbox {
   RunResult runWithFault(const std::string& fault, const std::vector<std::string>& args,
                          const std::vector<std::string>& env = {}) const;
 
-  /// Every regular file below the start directory, by relative path.
+  /// As run, without waiting: the program's output goes to files.
+  BackgroundRun start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const;
+
+  /// Every regular file below the start directory, by relative path, but
+  /// for the ledger and the lock file.
   std::map<std::string, std::string> files() const;
   std::string read(const std::string& rel) const;
   bool exists(const std::string& rel) const;

@@ -1,0 +1,40 @@
+#include "platform/ledger_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/os_calls.h"
+
+int readLedgerFile(const std::string& path, std::string& out) {
+  out.clear();
+  int fd = os::open(path.c_str(), O_RDONLY, 0, faults::Ledger);
+  if (fd < 0) return errno;
+  char block[16384];
+  ssize_t n;
+  while ((n = os::read(fd, block, sizeof block, faults::Ledger)) > 0) out.append(block, size_t(n));
+  int error = n < 0 ? errno : 0;
+  os::close(fd, faults::Ledger);
+  return error;
+}
+
+int appendToLedger(const std::string& path, const std::string& record) {
+  int fd = os::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, faults::Ledger);
+  if (fd < 0) return errno;
+  // One write: a record is whole or, on a full disk, a broken last line
+  // that the next read passes over.
+  ssize_t n = os::write(fd, record.data(), record.size(), faults::Ledger);
+  int error = n < 0 ? errno : (size_t(n) < record.size() ? ENOSPC : 0);
+  if (os::close(fd, faults::Ledger) != 0 && error == 0) error = errno;
+  return error;
+}
+
+std::string localTimeNow() {
+  time_t now = time(nullptr);
+  struct tm t {};
+  char text[32] = "0000-00-00 00:00:00";
+  if (localtime_r(&now, &t)) strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t);
+  return text;
+}

@@ -1,0 +1,28 @@
+#include "platform/log_filter.h"
+
+#include "platform/os_calls.h"
+
+bool startLogFilter(LogFilter& filter, bool fromUtf8) {
+  startHash(filter.hash);
+  filter.fromUtf8 = fromUtf8 && openUtf8ToShiftJis(filter.utf8);
+  return filter.fromUtf8 == fromUtf8;
+}
+
+ssize_t readThroughFilter(LogFilter& filter, int fd, char* dest, size_t room) {
+  if (!filter.fromUtf8) {
+    ssize_t n = os::read(fd, dest, room);
+    if (n > 0) addToHash(filter.hash, dest, size_t(n));
+    return n;
+  }
+  size_t want = room - shiftJisRoom(0);
+  if (want > sizeof filter.raw) want = sizeof filter.raw;
+  // A piece may be all the start of one character: read on until some
+  // text comes out, or the data ends.
+  for (;;) {
+    ssize_t n = os::read(fd, filter.raw, want);
+    if (n < 0) return n;
+    addToHash(filter.hash, filter.raw, size_t(n));
+    size_t out = utf8ToShiftJis(filter.utf8, filter.raw, size_t(n), dest, n == 0);
+    if (out > 0 || n == 0) return ssize_t(out);
+  }
+}

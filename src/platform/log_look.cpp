@@ -1,0 +1,50 @@
+#include "platform/log_look.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/content_hash.h"
+#include "platform/os_calls.h"
+
+int lookAtLog(const char* path, bool wantHash, LogLook& look) {
+  look = LogLook{};
+  int fd = os::open(path, O_RDONLY, 0, faults::Look);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (os::fstat(fd, &st, faults::Look) != 0 || !S_ISREG(st.st_mode)) {
+    int error = errno ? errno : EISDIR;
+    os::close(fd, faults::Look);
+    return error;
+  }
+  look.size = uint64_t(st.st_size);
+  ContentHash hash;
+  startHash(hash);
+  Utf8Look utf8;
+  bool textKnown = false;
+  static unsigned char block[64 * 1024];
+  ssize_t n;
+  while ((n = os::read(fd, block, sizeof block, faults::Look)) > 0) {
+    if (!textKnown) textKnown = !lookUtf8(utf8, block, size_t(n));
+    if (wantHash) addToHash(hash, block, size_t(n));
+    else if (textKnown) break;
+  }
+  int error = n < 0 ? errno : 0;
+  os::close(fd, faults::Look);
+  look.text = logTextOf(utf8);
+  if (error != 0) return error;
+  if (wantHash) {
+    look.hashed = true;
+    look.hash = hashValue(hash);
+    look.size = hash.total;
+  }
+  return 0;
+}
+
+bool currentLogSize(const char* path, uint64_t& size) {
+  struct stat st;
+  if (os::stat(path, &st, faults::Look) != 0) return false;
+  size = uint64_t(st.st_size);
+  return true;
+}

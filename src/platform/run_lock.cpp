@@ -1,0 +1,37 @@
+#include "platform/run_lock.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "platform/os_calls.h"
+
+namespace {
+// Open for the whole run: closing any descriptor of the file would drop
+// the lock.
+int lockFd = -1;
+}  // namespace
+
+int lockStartDirectory(const std::string& directory, void (*waiting)(long pid)) {
+  if (lockFd >= 0) os::close(lockFd, faults::Lock);  // a second cut in one process (tests)
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += kRunLockName;
+  lockFd = os::open(path.c_str(), O_RDWR | O_CREAT, 0666, faults::Lock);
+  if (lockFd < 0) return errno;
+  for (bool told = false;;) {
+    if (os::lockWhole(lockFd, false) == 0) return 0;
+    if (errno != EAGAIN) break;
+    // The holder may end between the two calls; then just try again.
+    long holder = os::lockHolder(lockFd);
+    if (holder == 0) continue;
+    if (!told) waiting(holder < 0 ? 0 : holder);
+    told = true;
+    if (os::lockWhole(lockFd, true) == 0) return 0;
+    break;
+  }
+  int error = errno;
+  os::close(lockFd, faults::Lock);
+  lockFd = -1;
+  return error;
+}

@@ -1,0 +1,15 @@
+// One run at a time in a start directory. The lock is the kernel's advisory
+// lock on a file there, so a run that was killed leaves nothing behind that
+// could block the next: only the file stays, and it is not the lock.
+#pragma once
+#include <string>
+
+/// The lock file's name in the start directory; a dotfile, so that no log
+/// search finds it.
+inline constexpr const char kRunLockName[] = ".snipwell-lock";
+
+/// Takes the lock of `directory`, held until the process ends. When another
+/// process holds it, calls `waiting` with that process's id (0 when the
+/// system cannot tell) and waits. Returns 0, or the errno when the lock
+/// file cannot be opened or locked (the run then goes on without it).
+int lockStartDirectory(const std::string& directory, void (*waiting)(long pid));

@@ -1,0 +1,125 @@
+#include "run/ledger.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/ledger_file.h"
+#include "platform/screen.h"
+
+namespace {
+const char kHeading[] =
+    "# snipwell ledger: the logs cut in this directory, which later runs pass over.\n"
+    "# Remove a log's line, or run with --again, to cut it again.\n";
+
+bool hexField(const char*& p, const char* end, uint64_t& value) {
+  value = 0;
+  int digits = 0;
+  for (; p < end && *p != '\t'; ++p, ++digits) {
+    int d = (*p >= '0' && *p <= '9') ? *p - '0' : (*p >= 'a' && *p <= 'f') ? *p - 'a' + 10 : -1;
+    if (d < 0) return false;
+    value = value << 4 | uint64_t(d);
+  }
+  return digits == 16;
+}
+
+bool decimalField(const char*& p, const char* end, uint64_t& value) {
+  value = 0;
+  int digits = 0;
+  for (; p < end && *p != '\t'; ++p, ++digits) {
+    if (*p < '0' || *p > '9' || digits == 19) return false;
+    value = value * 10 + uint64_t(*p - '0');
+  }
+  return digits > 0;
+}
+
+// A field of "YYYY-MM-DD HH:MM:SS".
+bool timeField(const char*& p, const char* end, std::string* out) {
+  const char* start = p;
+  while (p < end && *p != '\t') ++p;
+  if (p - start != 19) return false;
+  if (out) out->assign(start, 19);
+  return true;
+}
+
+bool tab(const char*& p, const char* end) {
+  if (p >= end || *p != '\t') return false;
+  ++p;
+  return true;
+}
+}  // namespace
+
+bool parseLedgerLine(const char* line, size_t len, LedgerEntry& entry) {
+  const char* p = line;
+  const char* end = line + len;
+  return hexField(p, end, entry.hash) && tab(p, end) && decimalField(p, end, entry.size) && tab(p, end) &&
+         timeField(p, end, nullptr) && tab(p, end) && timeField(p, end, &entry.cutAt) && tab(p, end) &&
+         p < end;
+}
+
+void loadLedger(Ledger& ledger, const std::string& startDirectory) {
+  ledger = Ledger{};
+  ledger.path = startDirectory;
+  if (ledger.path.empty() || ledger.path.back() != '/') ledger.path += '/';
+  ledger.path += kLedgerName;
+  std::string text;
+  int error = readLedgerFile(ledger.path, text);
+  if (error != 0 && error != ENOENT) {
+    errorLine("cannot read %s: %s; logs cut before are cut again", ledger.path.c_str(), std::strerror(error));
+    return;
+  }
+  ledger.empty = text.empty();
+  ledger.needsLineEnd = !text.empty() && text.back() != '\n';
+  int strange = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    size_t end = nl == std::string::npos ? text.size() : nl;
+    LedgerEntry entry;
+    if (parseLedgerLine(text.data() + at, end - at, entry))
+      ledger.entries.push_back(entry);
+    else if (end > at && text[at] != '#')
+      ++strange;
+    at = end + 1;
+  }
+  if (strange > 0)
+    errorLine("%s: %d line(s) that are not records passed over; the logs they were are cut again",
+              ledger.path.c_str(), strange);
+}
+
+bool ledgerHasSize(const Ledger& ledger, uint64_t size) {
+  for (const LedgerEntry& e : ledger.entries)
+    if (e.size == size) return true;
+  return false;
+}
+
+const LedgerEntry* findInLedger(const Ledger& ledger, uint64_t size, uint64_t hash) {
+  for (const LedgerEntry& e : ledger.entries)
+    if (e.size == size && e.hash == hash) return &e;
+  return nullptr;
+}
+
+void recordInLedger(Ledger& ledger, const char* path, uint16_t date, uint16_t time, uint64_t size,
+                    uint64_t hash) {
+  if (ledger.path.empty()) return;
+  std::string record = ledger.empty ? kHeading : "";
+  if (ledger.needsLineEnd) record += '\n';
+  char fields[128];
+  std::snprintf(fields, sizeof fields, "%016" PRIx64 "\t%" PRIu64 "\t%04d-%02d-%02d %02d:%02d:%02d\t%s\t", hash,
+                size, (date >> 9) + 1980, (date >> 5) & 0x0f, date & 0x1f, time >> 11, (time >> 5) & 0x3f,
+                (time & 0x1f) * 2, localTimeNow().c_str());
+  record += fields;
+  // The path is for the reader; a line end or tab in it would break the line.
+  for (const char* p = path; *p; ++p) record += (static_cast<unsigned char>(*p) < 0x20) ? '?' : *p;
+  record += '\n';
+  int error = appendToLedger(ledger.path, record);
+  if (error != 0) {
+    errorLine("cannot record %s in %s: %s; a later run cuts it again", path, ledger.path.c_str(),
+              std::strerror(error));
+    // What reached the file, if anything, is a broken line to end first.
+    ledger.needsLineEnd = true;
+    return;
+  }
+  ledger.empty = false;
+  ledger.needsLineEnd = false;
+}

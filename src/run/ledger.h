@@ -1,0 +1,46 @@
+// The ledger: which logs were cut in this start directory, so that a log
+// cut before is passed over instead of doubling every capture file. A log
+// is known by the hash of its bytes and its size, whatever its name now.
+//
+// The ledger never stops a cut: a ledger that cannot be read or written is
+// reported on standard error, and the run cuts as if it had none.
+//
+// Each record is one line of tab-separated fields: the hash (16 hex
+// digits), the size in bytes, the log's date, when it was cut, and the path
+// it was cut from. Lines that are not records are passed over.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LedgerEntry {
+  uint64_t hash = 0;
+  uint64_t size = 0;
+  std::string cutAt;  ///< local time, "YYYY-MM-DD HH:MM:SS"
+};
+
+struct Ledger {
+  std::string path;
+  std::vector<LedgerEntry> entries;
+  bool needsLineEnd = false;  ///< the file ends in a broken record
+  bool empty = true;          ///< nothing is in the file yet: begin it with its heading
+};
+
+/// Reads the ledger of `startDirectory`.
+void loadLedger(Ledger& ledger, const std::string& startDirectory);
+
+/// True when some record has this size: only then is a log's hash needed
+/// before its pass.
+bool ledgerHasSize(const Ledger& ledger, uint64_t size);
+
+/// The record of a log of this size and hash, or null.
+const LedgerEntry* findInLedger(const Ledger& ledger, uint64_t size, uint64_t hash);
+
+/// Records the log at `path`, of DOS date and time `date`, `time`, as cut.
+/// Only later runs see the record: two logs of one content found by one run
+/// are both cut, as they always were.
+void recordInLedger(Ledger& ledger, const char* path, uint16_t date, uint16_t time, uint64_t size,
+                    uint64_t hash);
+
+/// Splits one record line; false when it is not one.
+bool parseLedgerLine(const char* line, size_t len, LedgerEntry& entry);

@@ -1,0 +1,68 @@
+#include "run/log_plan.h"
+
+#include <cstring>
+
+#include "platform/log_filter.h"
+#include "platform/screen.h"
+#include "run/log_table.h"
+#include "scan/log_pass.h"
+
+namespace {
+LogFilter filter;
+
+// Records a log whose pass ended, by the hash of the bytes the pass read. A
+// log that changed while it was cut is not recorded: its new part was not
+// cut.
+void recordCut(Ledger& ledger, const LogEntry& entry, const LogLook& before) {
+  uint64_t read = filter.hash.total;
+  uint64_t now = 0;
+  bool gone = !currentLogSize(entry.path, now);
+  uint64_t hash = hashValue(filter.hash);
+  if (read != before.size || (!gone && now != read)) {
+    // The pass stops at a Ctrl-Z; the ledger knows a log by all its bytes.
+    LogLook whole;
+    if (gone || now != before.size || read > before.size || lookAtLog(entry.path, true, whole) != 0 ||
+        whole.size != before.size) {
+      errorLine("%s changed while it was cut; it is not recorded as cut", entry.path);
+      return;
+    }
+    hash = whole.hash;
+    read = whole.size;
+  }
+  recordInLedger(ledger, entry.path, entry.date, entry.time, read, hash);
+}
+}  // namespace
+
+LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
+  LogPlan plan;
+  currentLogSize(path.c_str(), plan.look.size);
+  if (isExcludedName(path.c_str())) {
+    plan.action = LogAction::NotALog;
+  } else {
+    // Only a log of a size the ledger holds can be one it knows.
+    bool wantHash = !again && ledgerHasSize(ledger, plan.look.size);
+    // A log that cannot be read here fails in its pass, with its message.
+    lookAtLog(path.c_str(), wantHash, plan.look);
+    if (plan.look.hashed) plan.entry = findInLedger(ledger, plan.look.size, plan.look.hash);
+    if (plan.entry) plan.action = LogAction::CutBefore;
+  }
+  return plan;
+}
+
+PassOutcome cutPlannedLog(Ledger& ledger, const RunOptions& options, LogEntry entry, const LogPlan& plan,
+                          PieceCounts& counts) {
+  bool utf8 = plan.look.text == LogText::Utf8;
+  if (plan.look.text == LogText::HalfUtf8)
+    errorLine("%s is UTF-8 only in part; it is cut as Shift-JIS, unconverted", entry.path);
+  if (!startLogFilter(filter, utf8))
+    errorLine("%s is UTF-8, but this system cannot convert it; it is cut as it stands", entry.path);
+  entry.filter = &filter;
+  PassOutcome outcome = cutLog(options, entry, &counts);
+  if (filter.fromUtf8) {
+    errorLine("%s was UTF-8 and was cut as Shift-JIS; %ld character(s) without a Shift-JIS form became the geta mark",
+              entry.path, filter.utf8.substituted);
+    closeUtf8ToShiftJis(filter.utf8);
+  }
+  recordCut(ledger, entry, plan.look);
+  return outcome;
+}

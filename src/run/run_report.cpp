@@ -1,0 +1,70 @@
+#include "run/run_report.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "platform/dir_search.h"
+#include "platform/directory.h"
+#include "platform/screen.h"
+#include "run/log_plan.h"
+#include "run/log_table.h"
+#include "run/own_files.h"
+#include "run/quit.h"
+
+namespace {
+std::string dosStampText(uint16_t date, uint16_t time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", (date >> 9) + 1980, (date >> 5) & 0x0f,
+                date & 0x1f, time >> 11, (time >> 5) & 0x3f, (time & 0x1f) * 2);
+  return text;
+}
+
+std::string actionText(const LogPlan& plan) {
+  switch (plan.action) {
+    case LogAction::NotALog: return "pass over: not a log, by its name";
+    case LogAction::CutBefore: return "pass over: cut on " + plan.entry->cutAt + " (--again cuts it again)";
+    case LogAction::Cut: break;
+  }
+  if (plan.look.text == LogText::Utf8) return "cut, converted from UTF-8";
+  if (plan.look.text == LogText::HalfUtf8) return "cut as Shift-JIS (UTF-8 only in part)";
+  return "cut";
+}
+}  // namespace
+
+void printSummary(const RunSummary& summary) {
+  const PieceCounts& t = summary.pieces;
+  screenPrint("\nSummary\n");
+  screenPrintf("  telegrams   %6d    chat rooms %6d    topics      %6d\n", t.telegrams, t.chatRooms, t.topics);
+  screenPrintf("  mail        %6d    sent mail  %6d    room visits %6d\n", t.mail, t.sentMail, t.roomVisits);
+  screenPrintf("  notes new   %6d    appended   %6d    changed     %6d\n", t.notesNew, t.notesAppended,
+               t.notesChanged);
+  screenPrintf("  old notes archived %d, kept beside %d\n", t.oldNotesArchived, t.oldNotesKeptBeside);
+  screenPrintf("  logs deleted %d, passed over %d\n", summary.logsDeleted, summary.logsPassedOver);
+}
+
+void showDryRun(const Ledger& ledger, const std::string& pattern, const std::string& directory, bool again) {
+  int count = logTable.count;
+  for (int slot = 0; slot < count; ++slot) {
+    std::string path = directory + logTable.names[logTable.nameIndex[slot]];
+    LogPlan plan = planLog(ledger, path, again);
+    screenPrintf("%s  %s  %" PRIu64 " bytes  %s\n", path.c_str(),
+                 dosStampText(logTable.fileDate[slot], logTable.fileTime[slot]).c_str(), plan.look.size,
+                 actionText(plan).c_str());
+  }
+  // The search passed over these; a user who wonders where a file went
+  // finds it here.
+  std::vector<FoundFile> found;
+  searchDirectory(pattern.c_str(), found, std::numeric_limits<int>::max());
+  for (const FoundFile& file : found) {
+    OwnFile kind = ownFileKind(directoryPart(pattern.c_str()), file);
+    if (kind == OwnFile::None) continue;
+    screenPrintf("%s  %s  pass over: %s of the cutter\n", (directory + file.name).c_str(),
+                 dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind));
+  }
+  screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
+               startDirectory().c_str());
+  screenPrint("Dry run: nothing was written, deleted or archived.\n");
+  quit(kExitFin);
+}

@@ -1,0 +1,23 @@
+// What a run tells beyond its progress lines: --dry-run before any cut,
+// --summary after the last.
+#pragma once
+#include <string>
+
+#include "run/ledger.h"
+#include "scan/piece_counts.h"
+
+struct RunSummary {
+  PieceCounts pieces;
+  int logsDeleted = 0;
+  int logsPassedOver = 0;  ///< cut before, or no logs by their names
+};
+
+/// The table --summary prints before "Fin.".
+void printSummary(const RunSummary& summary);
+
+/// Says what a run would do with each log of the sorted LogTable, found by
+/// `pattern` in `directory`, in the order it would, then names the
+/// cutter's own files the pattern matched, and ends the run: nothing is
+/// written, deleted or archived.
+[[noreturn]] void showDryRun(const Ledger& ledger, const std::string& pattern, const std::string& directory,
+                             bool again);

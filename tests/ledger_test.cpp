@@ -1,0 +1,227 @@
+// Runs that follow runs: the ledger of logs already cut, --again, and one
+// run at a time in a start directory.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "capture_cases.h"
+#include "run/ledger.h"
+
+namespace {
+const std::string kChat = "-- entering room\n[a] one\n[b] two\n-- exit --\n";
+
+std::string chatOnce(int year = 1994) { return stampLine(year) + dos("[a] one\n[b] two\n"); }
+
+// The records of the ledger (its lines that are records).
+std::vector<std::string> records(const Sandbox& box) {
+  std::vector<std::string> out;
+  std::string text = box.read(kLedgerFile);
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    LedgerEntry entry;
+    if (parseLedgerLine(text.data() + at, nl - at, entry)) out.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
+bool waitForFile(const std::string& path, const std::string& holding = "") {
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in && text.find(holding) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(Ledger, ASecondRunPassesOverWhatTheFirstCutUnderAnyName) {
+  Sandbox box;
+  box.write("A.LOG", logOf(kChat));
+  RunResult first = box.run({"A.LOG"});
+  ASSERT_EQ(first.code, 0);
+  ASSERT_EQ(records(box).size(), 1u);
+  EXPECT_NE(records(box)[0].find("\t" + std::to_string(logOf(kChat).size()) + "\t1994-05-14 22:08:12\t"),
+            std::string::npos)
+      << records(box)[0];
+
+  // The same bytes under another name, beside a log that grew since.
+  box.write("B.LOG", logOf(kChat), testTime(1995));
+  box.write("A.LOG", logOf(kChat + kChat));
+  box.write("C.LOG", logOf(kChat), testTime(1996));
+  ASSERT_EQ(std::rename(box.path("C.LOG").c_str(), box.path("OLD.TXT").c_str()), 0);
+  RunResult second = box.run({"-d", "*.*"});
+  EXPECT_EQ(second.code, 0) << second.err;
+  std::string cutAt = records(box)[0].substr(records(box)[0].find("\t1994-05-14 22:08:12\t") + 21, 19);
+  EXPECT_NE(second.out.find("Already cut on " + cutAt + ": " + box.path("B.LOG") + " (--again cuts it again)\n"),
+            std::string::npos)
+      << second.out;
+  EXPECT_NE(second.out.find("Already cut on " + cutAt + ": " + box.path("OLD.TXT")), std::string::npos);
+  EXPECT_NE(second.out.find("<<<Target Logfile is " + box.path("A.LOG")), std::string::npos);
+  // Found were these three (not chat.log and telegram.log); two were cut before.
+  EXPECT_NE(second.out.find("\nCutted 1 file(s)\n"), std::string::npos) << second.out;
+  // -d took the log it cut and none of those it passed over.
+  EXPECT_FALSE(box.exists("A.LOG"));
+  EXPECT_TRUE(box.exists("B.LOG"));
+  EXPECT_TRUE(box.exists("OLD.TXT"));
+  EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce() + chatOnce());
+  EXPECT_EQ(records(box).size(), 2u);
+}
+
+TEST(Ledger, AgainCutsEveryLogAndRecordsItAnew) {
+  Sandbox box;
+  box.write("A.LOG", logOf(kChat));
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  RunResult again = box.run({"--again", "-d", "A.LOG"});
+  EXPECT_EQ(again.code, 0);
+  EXPECT_EQ(again.out, cutScreen(box, screenOf("{34}== Found chat log ==\n{0}"), true));
+  EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce());
+  EXPECT_EQ(records(box).size(), 2u);
+}
+
+TEST(Ledger, LogsFoundTwiceInOneRunAreBothCut) {
+  Sandbox box;
+  box.write("A.LOG", logOf(kChat));
+  box.write("B.LOG", logOf(kChat));
+  ASSERT_EQ(box.run({"*.LOG"}).code, 0);
+  EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce());
+}
+
+// Whatever is wrong with the ledger, the cut goes on whole and says so.
+TEST(Ledger, ALedgerThatCannotBeUsedNeverStopsACut) {
+  struct Row {
+    const char* what;
+    std::string ledger;  ///< written before the run; "/" for a directory
+    const char* fault;   ///< SNIPWELL_FAULT, or ""
+    const char* says;    ///< on standard error
+    bool recorded;       ///< the ledger holds a record of A.LOG afterwards
+  } rows[] = {
+      {"garbage", "\x01\x02 not a ledger\n\xff\xfe\n", "", "2 line(s) that are not records", true},
+      {"a record cut short", "0123456789abcdef\t12", "", "1 line(s) that are not records", true},
+      {"a directory", "/", "", "Is a directory", false},
+      // Its calls with no ledger yet: the open that finds none, then the
+      // record's open, write and close.
+      {"unreadable", "", "ledger:1", "cannot read", true},
+      {"a full disk", "", "ledger:3", "No space left on device", false},
+      {"a record that cannot be opened", "", "ledger:2", "cannot record", false},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    if (row.ledger == "/") box.mkdir(kLedgerFile);
+    else if (!row.ledger.empty()) box.write(kLedgerFile, row.ledger);
+    box.write("A.LOG", logOf(kChat));
+    RunResult r = *row.fault ? box.runWithFault(row.fault, {"-d", "A.LOG"}) : box.run({"-d", "A.LOG"});
+    EXPECT_EQ(r.code, 0) << row.what;
+    EXPECT_NE(r.err.find(row.says), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(box.read("chat.log"), chatOnce()) << row.what;
+    EXPECT_FALSE(box.exists("A.LOG")) << row.what;  // a clean cut, whatever the ledger
+    if (row.ledger != "/") EXPECT_EQ(records(box).size(), row.recorded ? 1u : 0u) << row.what;
+  }
+}
+
+TEST(Ledger, ARecordAfterABrokenLastLineStandsOnALineOfItsOwn) {
+  Sandbox box;
+  box.write(kLedgerFile, "0123456789abcdef\t12");
+  box.write("A.LOG", logOf(kChat));
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  RunResult second = box.run({"A.LOG"});
+  EXPECT_NE(second.out.find("Already cut on "), std::string::npos) << second.out;
+  EXPECT_EQ(box.read("chat.log"), chatOnce());
+}
+
+TEST(Ledger, ALogWhosePassFailedIsNotRecorded) {
+  // Longer than one read, so that the second read fails halfway.
+  std::string log = "-- entering room\n";
+  for (int i = 0; i < 10000; ++i) log += "[a] message " + std::to_string(i) + "\n";
+  log += "-- exit --\n";
+  Sandbox box;
+  box.write("A.LOG", dos(log));
+  RunResult failed = box.runWithFault("read:2", {"A.LOG"});
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_TRUE(records(box).empty());
+  RunResult next = box.run({"A.LOG"});
+  EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
+  EXPECT_EQ(records(box).size(), 1u);
+}
+
+// A stand-in archiver that says it started and then waits for "go": a run
+// that reaches a changed note stays in its pass until the test lets it on.
+class WaitingArchiver {
+ public:
+  WaitingArchiver() {
+    tools_.write("lha", "#!/bin/sh\ntouch \"$0.started\"\nwhile [ ! -e \"$0.go\" ]; do sleep 0.01; done\n"
+                        "cat -- \"$3\" >> \"$2\"\n");
+    chmod(tools_.path("lha").c_str(), 0755);
+  }
+  std::string path() const { return "PATH=" + tools_.dir() + ":/usr/bin:/bin"; }
+  bool waitUntilStarted() const { return waitForFile(tools_.path("lha.started")); }
+  void go() { tools_.write("lha.go", ""); }
+
+ private:
+  Sandbox tools_;
+};
+
+const std::string kStoredNote = dos("Note 5  x\n[ BASENOTE ]\nTitle: old\nold body\n");
+const std::string kBoardLog = dos("<ABC.DEF>\nNote 5  x\n[ BASENOTE ]\nTitle: new\nnew body\n-- SCAN COMPLETED --\n");
+
+TEST(RunLock, ASecondRunWaitsForTheFirstNamingItThenPassesOverWhatItCut) {
+  Sandbox box;
+  WaitingArchiver lha;
+  box.write("ABC/DEF.005", kStoredNote);
+  box.write("A.LOG", kBoardLog + logOf(kChat));
+  BackgroundRun first = box.start({"A.LOG"}, {lha.path()});
+  ASSERT_TRUE(lha.waitUntilStarted());
+  BackgroundRun second = box.start({"A.LOG"}, {lha.path()});
+  bool waited = waitForFile(second.errPath(), "process " + std::to_string(first.pid));
+  lha.go();
+  RunResult one = first.finish();
+  RunResult two = second.finish();
+  ASSERT_TRUE(waited) << two.err;
+  EXPECT_EQ(two.err, "snipwell: another run (process " + std::to_string(first.pid) + ") is cutting in " +
+                         box.dir() + "; waiting for it to end\n");
+  EXPECT_EQ(one.code, 0) << one.err;
+  EXPECT_EQ(two.code, 0) << two.err;
+  EXPECT_NE(two.out.find("Already cut on "), std::string::npos) << two.out;
+  EXPECT_EQ(box.read("chat.log"), chatOnce());
+}
+
+TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {
+  Sandbox box;
+  WaitingArchiver lha;
+  box.write("ABC/DEF.005", kStoredNote);
+  box.write("A.LOG", kBoardLog + logOf(kChat));
+  BackgroundRun stopped = box.start({"-d", "A.LOG"}, {lha.path()});
+  ASSERT_TRUE(lha.waitUntilStarted());
+  kill(stopped.pid, SIGINT);
+  RunResult killed = stopped.finish();
+  lha.go();
+  EXPECT_EQ(killed.code, 128 + SIGINT);
+  EXPECT_TRUE(box.exists("A.LOG"));
+  EXPECT_TRUE(records(box).empty());
+  // The next run neither waits nor passes over the log.
+  RunResult next = box.run({"A.LOG"}, {lha.path()});
+  EXPECT_EQ(next.code, 0);
+  EXPECT_EQ(next.err, "");
+  EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
+  EXPECT_EQ(box.read("chat.log"), chatOnce());
+  EXPECT_EQ(records(box).size(), 1u);
+}
+
+TEST(RunLock, ALockThatCannotBeTakenIsReportedAndTheRunGoesOn) {
+  for (const char* fault : {"lock:1", "lock:2"}) {
+    Sandbox box;
+    box.write("A.LOG", logOf(kChat));
+    RunResult r = box.runWithFault(fault, {"-d", "A.LOG"});
+    EXPECT_EQ(r.code, 0) << fault;
+    EXPECT_NE(r.err.find("cannot lock " + box.dir() + "/" + kLockFile), std::string::npos) << fault << r.err;
+    EXPECT_EQ(box.read("chat.log"), chatOnce()) << fault;
+  }
+}
+}  // namespace

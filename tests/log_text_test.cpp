@@ -1,0 +1,160 @@
+// Logs whose text is UTF-8: telling them from Shift-JIS, converting them as
+// they are read, and the content hash the ledger knows logs by.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <string>
+
+#include "capture_cases.h"
+#include "platform/content_hash.h"
+#include "platform/utf8_log.h"
+
+namespace {
+LogText textOf(const std::string& bytes) {
+  Utf8Look look;
+  lookUtf8(look, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return logTextOf(look);
+}
+
+uint64_t hashOf(const std::string& bytes, size_t piece = std::string::npos) {
+  ContentHash h;
+  startHash(h);
+  for (size_t at = 0; at < bytes.size(); at += piece) addToHash(h, bytes.data() + at, std::min(piece, bytes.size() - at));
+  return hashValue(h);
+}
+
+std::string toShiftJis(const std::string& utf8, long* substituted = nullptr, size_t piece = std::string::npos) {
+  Utf8ToShiftJis conv;
+  EXPECT_TRUE(openUtf8ToShiftJis(conv));
+  std::string out;
+  for (size_t at = 0;; at += piece) {
+    size_t n = at < utf8.size() ? std::min(piece, utf8.size() - at) : 0;
+    std::string buf(shiftJisRoom(n), '\0');
+    bool last = at + n >= utf8.size();
+    buf.resize(utf8ToShiftJis(conv, utf8.data() + (at < utf8.size() ? at : 0), n, buf.data(), last));
+    out += buf;
+    if (last) break;
+  }
+  if (substituted) *substituted = conv.substituted;
+  closeUtf8ToShiftJis(conv);
+  return out;
+}
+
+// Enough characters of three bytes to tell UTF-8 by.
+const std::string kEnough = "日本語です。漢字かな\n";
+
+TEST(LogText, ToldFromContent) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    LogText text;
+  } rows[] = {
+      {"ASCII only", "hello\r\n\x1b[33mhi\x1b[m\r\n", LogText::ShiftJis},
+      {"Japanese in UTF-8", "[a] 日本語です。漢字かな\r\n", LogText::Utf8},
+      {"too little of it to tell", "[a] 日本語です\r\n", LogText::ShiftJis},
+      {"emoji", "[a] " + std::string(8, ' ') + "\xf0\x9f\x98\x80日本語です。漢字\r\n", LogText::Utf8},
+      {"two-byte UTF-8 only, as half-width katakana pairs look", "caf\xc3\xa9\r\n", LogText::ShiftJis},
+      {"UTF-8, then Shift-JIS", kEnough + sj("日本語\r\n"), LogText::HalfUtf8},
+      {"Shift-JIS, then UTF-8", sj("日本語\r\n") + kEnough, LogText::ShiftJis},
+      {"UTF-8 cut off in its last character", kEnough + "日本\xe8\xaa", LogText::Utf8},
+      {"an overlong form", kEnough + "\xc0\xaf", LogText::HalfUtf8},
+      {"a surrogate", kEnough + "\xed\xa0\x80", LogText::HalfUtf8},
+  };
+  for (const Row& row : rows) EXPECT_EQ(textOf(row.bytes), row.text) << row.what;
+}
+
+// Every Shift-JIS character, alone and in the company of every other kind
+// of text a log holds: none is ever taken for UTF-8. (A level-2 kanji and a
+// half-width katakana after it do read as one UTF-8 character; the line with
+// each of them shows that one is not enough.)
+TEST(LogText, ShiftJisTextIsNeverTakenForUtf8) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  ASSERT_NE(cd, iconv_t(-1));
+  std::vector<std::string> characters;
+  for (int lead = 0x81; lead <= 0xfc; ++lead) {
+    if (lead > 0x9f && lead < 0xe0) continue;
+    for (int trail = 0x40; trail <= 0xfc; ++trail) {
+      char in[2] = {char(lead), char(trail)}, out[8];
+      char* ip = in;
+      char* op = out;
+      size_t il = 2, ol = sizeof out;
+      if (iconv(cd, &ip, &il, &op, &ol) != size_t(-1)) characters.emplace_back(in, 2);
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  ASSERT_GT(characters.size(), 7000u);
+  std::vector<std::string> after = {"\r\n", sj("です。\r\n"), sj("ｶﾀｶﾅ\r\n"), sj("、漢字\r\n"), sj("カナ\r\n")};
+  for (int kana = 0xa1; kana <= 0xdf; ++kana) after.push_back(std::string(1, char(kana)) + "\r\n");
+  for (const std::string& c : characters)
+    for (const std::string& a : after)
+      for (const std::string& before : {std::string("[a] "), sj("[a] これは"), sj("ｱ"), sj("漢字"), c})
+        ASSERT_EQ(textOf(before + c + a), LogText::ShiftJis) << std::hex << before << c << a;
+  // Text of every kind at once, as a log holds it.
+  std::string mixed = sj("-- 電報が届きました --\n[メール送信]\nﾃｽﾄ ｶﾀｶﾅ ｱｲｳ ひらがな カタカナ 漢字 ０１２ ＡＢＣ ■□◆ 〓 ΑΒΓ АБВ\n");
+  EXPECT_EQ(textOf(mixed), LogText::ShiftJis);
+}
+
+TEST(Utf8ToShiftJis, ConvertsAndMarksWhatShiftJisCannotSay) {
+  long substituted = 0;
+  EXPECT_EQ(toShiftJis("[a] 日本語ｶﾀｶﾅ\r\n", &substituted), sj("[a] 日本語ｶﾀｶﾅ\r\n"));
+  EXPECT_EQ(substituted, 0);
+  // An emoji and a Korean syllable have no Shift-JIS form.
+  EXPECT_EQ(toShiftJis("a\xf0\x9f\x98\x80" "b\xea\xb0\x80" "c", &substituted), "a\x81\xac" "b\x81\xac" "c");
+  EXPECT_EQ(substituted, 2);
+  // The wave dash only Shift-JIS maps, and a character cut off at the end.
+  EXPECT_EQ(toShiftJis("\xe3\x80\x9c" "x\xe6\x97", &substituted), "\x81\x60x\x81\xac");
+  EXPECT_EQ(substituted, 1);
+}
+
+TEST(Utf8ToShiftJis, CharactersSplitAcrossReadsConvertTheSame) {
+  std::string text = "-- 電報が届きました --\r\n\xf0\x9f\x98\x80 ｱ日本\r\n";
+  std::string whole = toShiftJis(text);
+  for (size_t piece = 1; piece < 8; ++piece) EXPECT_EQ(toShiftJis(text, nullptr, piece), whole) << piece;
+}
+
+TEST(ContentHash, IsTheSameInAnyPiecesAndTellsEveryByte) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += char(i * 7 + i / 256);
+  uint64_t whole = hashOf(text);
+  for (size_t piece : {1u, 3u, 63u, 64u, 65u, 1000u}) EXPECT_EQ(hashOf(text, piece), whole) << piece;
+  // Every byte counts, wherever it is, and so does the length.
+  for (size_t at : {size_t(0), size_t(63), size_t(1024), text.size() - 1}) {
+    std::string changed = text;
+    changed[at] ^= 1;
+    EXPECT_NE(hashOf(changed), whole) << at;
+  }
+  EXPECT_NE(hashOf(text + '\0'), whole);
+  EXPECT_NE(hashOf(""), hashOf(std::string(1, '\0')));
+  // Ledgers hold these values: a change of the function, or a path of the
+  // processor that computes another, would make every log look new.
+  for (HashPath path : {HashPath::Plain, HashPath::Sse2, HashPath::Best}) {
+    useHashPath(path);
+    EXPECT_EQ(hashOf(text), 0x2f9f857b987696a6u) << std::hex << hashOf(text);
+    EXPECT_EQ(hashOf(text, 100), 0x2f9f857b987696a6u);
+  }
+}
+
+TEST(Utf8Log, AUtf8LogIsCutAsShiftJisAndTheUserIsTold) {
+  Sandbox box;
+  box.write("A.LOG", dos("-- entering room\n[a] 日本語\xf0\x9f\x98\x80\n" + kEnough + "-- exit --\n"));
+  RunResult r = box.run({"A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(box.read("chat.log"), stampLine() + logOf("[a] 日本語〓\n"));
+  EXPECT_EQ(box.read("A.LOG").substr(0, 16), "-- entering room");  // the log itself is not changed
+  EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") +
+                       " was UTF-8 and was cut as Shift-JIS; 1 character(s) without a Shift-JIS form became the "
+                       "geta mark\n");
+}
+
+TEST(Utf8Log, AHalfUtf8LogIsCutAsShiftJisUnconverted) {
+  Sandbox box;
+  std::string log = dos("-- entering room\n[a] " + kEnough) + logOf("[b] 日本語\n-- exit --\n");
+  box.write("A.LOG", log);
+  RunResult r = box.run({"A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(box.read("chat.log"), stampLine() + dos("[a] " + kEnough) + logOf("[b] 日本語\n"));
+  EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") + " is UTF-8 only in part; it is cut as Shift-JIS, unconverted\n");
+}
+}  // namespace
