@@ -192,11 +192,11 @@ TEST(Faults, ADirectoryThatCannotBeListedOrAFileThatCannotBeToldEndsTheRunAndKee
   } rows[] = {
       {"the start directory cannot be listed", "opendir:1", 4, "There are no logfile !\n", ""},
       {"the log found cannot be told a file", "stat:1", 4, "There are no logfile !\n", ""},
-      // Stats: the search's of the log, two to find and make telegram.log,
-      // then once each opened, the stamp's telegram.log and the log.
-      {"the stamp's file cannot be told a file", "stat:5", 2, "Cannot open logfile !\n",
+      // Stats: the search's of the log, then one for each file opened: the
+      // stamp's telegram.log, the log.
+      {"the stamp's file cannot be told a file", "stat:2", 2, "Cannot open logfile !\n",
        "cannot open telegram.log: Input/output error"},
-      {"the log cannot be told a file", "stat:6", 2, "Cannot open logfile !\n",
+      {"the log cannot be told a file", "stat:3", 2, "Cannot open logfile !\n",
        "cannot open LOGPATH: Input/output error"},
   };
   for (const Row& row : rows) {
@@ -212,6 +212,13 @@ TEST(Faults, ADirectoryThatCannotBeListedOrAFileThatCannotBeToldEndsTheRunAndKee
     EXPECT_EQ(box.read("A.LOG"), logOf(kChat)) << row.what;
     EXPECT_FALSE(box.exists("chat.log")) << row.what;
   }
+  // A directory that cannot be listed for names of another case is no
+  // failure: names are then taken as written.
+  Sandbox box;
+  box.write("A.LOG", logOf(kChat));
+  RunResult r = box.runWithFault("opendir:2", {"A.LOG"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(box.read("chat.log"), stampLine() + dos("[a] one\n[b] two\n"));
 }
 
 // The screen is not a file the user keeps: losing it must cost no capture.

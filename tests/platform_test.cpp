@@ -170,9 +170,9 @@ TEST_F(TextFileTest, AFullDiskIsReportedByTheLastClose) {
   EXPECT_FALSE(closeAllFiles(&lost));
   ASSERT_NE(lost, nullptr);
   EXPECT_EQ(lost->path, "/dev/full");
-  // More than a closed file may hold back fails at once.
+  // A whole block is written at once, and fails at once.
   ASSERT_TRUE(openForAppend(file, "/dev/full"));
-  EXPECT_TRUE(writeText(file, std::string(5000, 'x').c_str()));
+  EXPECT_FALSE(writeText(file, std::string(70000, 'x').c_str()));
   EXPECT_FALSE(closeFile(file));
   closeAllFiles();
 }

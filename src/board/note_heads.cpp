@@ -1,7 +1,5 @@
 #include "board/note_heads.h"
 
-#include <sys/types.h>
-
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -17,27 +15,19 @@ constexpr int kHeadLines = 4;
 // lines are read again rather than held without bound.
 constexpr size_t kMaxKept = 8192;
 
-struct Head {
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::string fourth;
-};
-// By name as asked for, joined to the current directory.
-std::unordered_map<std::string, Head> heads;
+// Fourth lines by the file's place (see startRelative).
+std::unordered_map<std::string, std::string> heads;
 
-void forgetHead(dev_t device, ino_t inode) {
-  for (auto it = heads.begin(); it != heads.end();)
-    it = it->second.device == device && it->second.inode == inode ? heads.erase(it) : std::next(it);
-}
+void forgetHead(const std::string& place) { heads.erase(place); }
 
 void forgetHeads() { heads.clear(); }
 }  // namespace
 
 int storedFourthLine(const char* path, char (&line)[256]) {
-  std::string key = joinCurrent(path);
-  auto known = heads.find(key);
+  std::string place = startRelative(resolvePath(path));
+  auto known = heads.find(place);
   if (known != heads.end()) {
-    const std::string& held = known->second.fourth;
+    const std::string& held = known->second;
     std::memcpy(line, held.data(), held.size());
     line[held.size()] = '\0';
     return kHeadLines;
@@ -54,12 +44,11 @@ int storedFourthLine(const char* path, char (&line)[256]) {
     std::memcpy(line, next, size_t(n) + 1);
     length = n;
   }
-  Head head{reader.device, reader.inode, std::string(line, size_t(length))};
   closeFile(reader);
   // A shorter file can still grow into its first four lines.
   if (count == kHeadLines) {
     if (heads.size() >= kMaxKept) heads.clear();
-    heads.emplace(std::move(key), std::move(head));
+    heads.emplace(std::move(place), std::string(line, size_t(length)));
   }
   return count;
 }

@@ -8,14 +8,14 @@
 
 namespace {
 struct Watcher {
-  void (*gone)(dev_t, ino_t) = nullptr;
+  void (*gone)(const std::string&) = nullptr;
   void (*forgetAll)() = nullptr;
 };
 // A few captures at most keep caches of their own.
 Watcher watchers[4];
 }  // namespace
 
-void watchFileChanges(void (*gone)(dev_t, ino_t), void (*forgetAll)()) {
+void watchFileChanges(void (*gone)(const std::string&), void (*forgetAll)()) {
   for (Watcher& w : watchers) {
     if (w.gone == gone && w.forgetAll == forgetAll) return;
     if (!w.gone && !w.forgetAll) {
@@ -26,11 +26,11 @@ void watchFileChanges(void (*gone)(dev_t, ino_t), void (*forgetAll)()) {
 }
 
 void releaseFile(const std::string& resolved) {
-  struct stat st;
-  if (os::lstat(resolved.c_str(), &st) != 0) return;
-  releaseParkedFile(st.st_dev, st.st_ino);
+  std::string place = startRelative(resolved);
   for (const Watcher& w : watchers)
-    if (w.gone) w.gone(st.st_dev, st.st_ino);
+    if (w.gone) w.gone(place);
+  struct stat st;
+  if (os::lstat(resolved.c_str(), &st) == 0) releaseKeptFile(st.st_dev, st.st_ino);
 }
 
 void forgetCaches() {

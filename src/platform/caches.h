@@ -8,9 +8,10 @@
 #include <string>
 
 /// A cache kept above the platform asks to hear of both: `gone` before this
-/// process removes or renames the file `device`/`inode`, `forgetAll` after
-/// another program ran. Registering the same pair again does nothing.
-void watchFileChanges(void (*gone)(dev_t device, ino_t inode), void (*forgetAll)());
+/// process removes or renames the file at `place` (its resolved path as
+/// startRelative gives it), `forgetAll` after another program ran.
+/// Registering the same pair again does nothing.
+void watchFileChanges(void (*gone)(const std::string& place), void (*forgetAll)());
 
 /// Before the file at `resolved` is removed or renamed: writes and closes
 /// it if it is kept open, and tells the watchers.

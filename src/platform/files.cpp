@@ -21,7 +21,11 @@ bool removeFile(const char* path) {
 }
 
 bool fileExists(const char* path) {
-  std::string resolved = resolvePath(path);
+  bool found = false;
+  std::string resolved = resolvePath(path, &found);
+  if (found) return true;
+  // Asked for certain: a name made behind the listing's back must not be
+  // replaced by a rename.
   struct stat st;
   return !resolved.empty() && os::lstat(resolved.c_str(), &st) == 0;
 }

@@ -2,19 +2,43 @@
 
 #include <sys/stat.h>
 
-#include <map>
-#include <vector>
+#include <cstdint>
+#include <unordered_map>
 
 #include "platform/directory.h"
 #include "platform/os_calls.h"
 #include "text/sjis.h"
 
 namespace {
-// Listings of the directories in which a name was not found as written, so
-// that a board of hundreds of new notes lists its directory once per run.
-std::map<std::string, std::vector<std::string>> listings;
+// A directory's names by their folded form, so that a name is found without
+// regard to case at the same cost among 10 names or 10,000: each directory
+// below the start directory is listed once per run, and what this process
+// creates or removes there is entered as it goes.
+struct Folded {
+  std::string first;   // the first such name of the listing
+  uint32_t count = 0;  // how many names fold to it (Room12.log and ROOM12.LOG)
+};
+struct Listing {
+  bool listed = false;  // false: the directory could not be listed
+  std::unordered_map<std::string, Folded> names;
+};
+// By absolute directory path.
+std::unordered_map<std::string, Listing> listings;
 
 char fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// The key that sameNameFolded compares by: ASCII letters folded, the byte
+// after a Shift-JIS lead byte kept.
+void foldName(const std::string& name, std::string& out) {
+  out.resize(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    out[i] = fold(name[i]);
+    if (isLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size()) {
+      ++i;
+      out[i] = name[i];
+    }
+  }
+}
 
 // Relative paths below are relative to the process's own directory, the
 // start directory.
@@ -26,21 +50,48 @@ std::string absoluteDir(const std::string& dir) {
   return cwd + dir;
 }
 
-std::vector<std::string>& listingOf(const std::string& dir) {
+Listing& listingOf(const std::string& dir) {
   std::string key = absoluteDir(dir);
   auto it = listings.find(key);
   if (it != listings.end()) return it->second;
-  std::vector<std::string>& names = listings[key];
+  Listing& listing = listings[key];
   if (os::Dir* d = os::openDir(dir.empty() ? "." : dir.c_str())) {
-    while (const char* name = os::nextEntry(d)) names.emplace_back(name);
+    listing.listed = true;
+    std::string folded;
+    while (const char* name = os::nextEntry(d)) {
+      std::string entry = name;
+      foldName(entry, folded);
+      Folded& f = listing.names[folded];
+      if (f.count++ == 0) f.first = std::move(entry);
+    }
     os::closeDir(d);
   }
-  return names;
+  return listing;
 }
 
 bool exists(const std::string& path) {
   struct stat st;
   return os::lstat(path.c_str(), &st) == 0;
+}
+
+std::string joined(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+// The entry of `dir` that `part` names: as written when it exists so,
+// else the first that equals it folded. False when there is none.
+bool findEntry(const std::string& dir, const std::string& part, std::string& entry) {
+  Listing& listing = listingOf(dir);
+  if (!listing.listed) {
+    entry = part;
+    return exists(joined(dir, part));
+  }
+  std::string folded;
+  foldName(part, folded);
+  auto it = listing.names.find(folded);
+  if (it == listing.names.end()) return false;
+  entry = it->second.count > 1 && exists(joined(dir, part)) ? part : it->second.first;
+  return true;
 }
 
 void splitLast(const std::string& path, std::string& dir, std::string& name) {
@@ -52,6 +103,62 @@ void splitLast(const std::string& path, std::string& dir, std::string& name) {
     dir = path.substr(0, slash == 0 ? 1 : slash);
     name = path.substr(slash + 1);
   }
+}
+
+// Below the start directory, with no "." or ".." and no empty component:
+// such a path is resolved through the listings alone.
+bool listable(const std::string& whole, size_t& from) {
+  const std::string& start = startDirectory();
+  from = 0;
+  if (whole[0] == '/') {
+    if (start.size() <= 1 || whole.compare(0, start.size(), start) != 0 || whole.size() <= start.size() ||
+        whole[start.size()] != '/')
+      return false;
+    from = start.size() + 1;
+  }
+  for (size_t pos = from; pos <= whole.size();) {
+    size_t end = whole.find('/', pos);
+    if (end == std::string::npos) end = whole.size();
+    size_t n = end - pos;
+    if (n == 0 || (n == 1 && whole[pos] == '.') || (n == 2 && whole[pos] == '.' && whole[pos + 1] == '.'))
+      return false;
+    pos = end + 1;
+  }
+  return true;
+}
+
+// Elsewhere: the system is asked, and a directory listed only where a
+// name is not found as written.
+std::string resolveByAsking(const std::string& whole, bool* found) {
+  if (exists(whole)) {
+    if (found) *found = true;
+    return whole;
+  }
+  std::string out;
+  size_t pos = 0;
+  if (whole[0] == '/') {
+    out = "/";
+    pos = 1;
+  }
+  bool have = true;  // once a component is missing, nothing below it exists
+  while (pos <= whole.size()) {
+    size_t end = whole.find('/', pos);
+    if (end == std::string::npos) end = whole.size();
+    std::string part = whole.substr(pos, end - pos);
+    std::string candidate = joined(out, part);
+    if (have && !part.empty() && part != "." && part != ".." && !exists(candidate)) {
+      std::string dir = out;
+      if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+      std::string entry;
+      have = findEntry(dir, part, entry);
+      if (have) candidate = joined(out, entry);
+    }
+    out = candidate;
+    if (end == whole.size()) break;
+    pos = end + 1;
+  }
+  if (found) *found = have;
+  return out;
 }
 }  // namespace
 
@@ -77,58 +184,64 @@ std::string joinCurrent(const char* path) {
   return out += path;
 }
 
-std::string resolvePath(const char* path) {
+std::string resolvePath(const char* path, bool* found) {
   std::string whole = joinCurrent(path);
-  if (whole.empty() || exists(whole)) return whole;
-  std::string out;
-  size_t pos = 0;
-  if (whole[0] == '/') {
-    out = "/";
-    pos = 1;
+  if (whole.empty()) {
+    if (found) *found = false;
+    return whole;
   }
-  bool found = true;  // once a component is missing, nothing below it exists
-  while (pos <= whole.size()) {
+  size_t from;
+  if (!listable(whole, from)) return resolveByAsking(whole, found);
+  std::string out = whole.substr(0, from);
+  if (from > 0) out.pop_back();  // the start directory, without its "/"
+  std::string dir = out, entry;
+  bool have = true;
+  for (size_t pos = from; pos <= whole.size();) {
     size_t end = whole.find('/', pos);
     if (end == std::string::npos) end = whole.size();
     std::string part = whole.substr(pos, end - pos);
-    std::string candidate = out.empty() || out.back() == '/' ? out + part : out + '/' + part;
-    if (found && !part.empty() && part != "." && part != ".." && !exists(candidate)) {
-      std::string dir = out;
-      if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-      found = false;
-      for (const std::string& entry : listingOf(dir)) {
-        if (sameNameFolded(entry.c_str(), part.c_str())) {
-          candidate = out.empty() || out.back() == '/' ? out + entry : out + '/' + entry;
-          found = true;
-          break;
-        }
-      }
-    }
-    out = candidate;
-    if (end == whole.size()) break;
+    if (have) have = findEntry(dir, part, entry);
+    out = joined(out, have ? entry : part);
+    dir = out;
     pos = end + 1;
   }
+  if (found) *found = have;
   return out;
 }
 
-void noteCreated(const std::string& resolved) {
-  std::string dir, name;
-  splitLast(resolved, dir, name);
-  auto it = listings.find(absoluteDir(dir));
-  if (it != listings.end()) it->second.push_back(name);
+std::string startRelative(const std::string& resolved) {
+  const std::string& start = startDirectory();
+  if (start.size() > 1 && resolved.size() > start.size() + 1 && resolved.compare(0, start.size(), start) == 0 &&
+      resolved[start.size()] == '/')
+    return resolved.substr(start.size() + 1);
+  return resolved;
 }
 
-void noteRemoved(const std::string& resolved) {
-  std::string dir, name;
+void noteCreated(const std::string& resolved) {
+  std::string dir, name, folded;
   splitLast(resolved, dir, name);
   auto it = listings.find(absoluteDir(dir));
   if (it == listings.end()) return;
-  std::vector<std::string>& names = it->second;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) {
-      names.erase(names.begin() + long(i));
-      return;
-    }
+  foldName(name, folded);
+  Folded& f = it->second.names[folded];
+  if (f.count++ == 0) f.first = name;
+}
+
+void noteRemoved(const std::string& resolved) {
+  std::string dir, name, folded;
+  splitLast(resolved, dir, name);
+  auto it = listings.find(absoluteDir(dir));
+  if (it == listings.end()) return;
+  foldName(name, folded);
+  auto entry = it->second.names.find(folded);
+  if (entry == it->second.names.end()) return;
+  if (entry->second.count == 1) {
+    it->second.names.erase(entry);
+  } else if (entry->second.first == name) {
+    // Which of the others comes first is the listing's to say.
+    listings.erase(it);
+  } else {
+    --entry->second.count;
   }
 }
 

@@ -12,7 +12,14 @@ std::string joinCurrent(const char* path);
 /// joinCurrent(path) with each component that does not exist as written
 /// replaced by an existing entry of its directory that equals it by
 /// sameNameFolded. Components with no such entry stay as written.
-std::string resolvePath(const char* path);
+/// `found`, when given, tells whether the whole path exists. Below the start
+/// directory this costs no system call once a directory has been listed.
+std::string resolvePath(const char* path, bool* found = nullptr);
+
+/// A resolved path below the start directory relative to it, so that one
+/// file has one such name whichever directory was current; other paths as
+/// they are.
+std::string startRelative(const std::string& resolved);
 
 /// Keep the directory listings that resolvePath caches true after this
 /// process created or removed `resolved` itself.

@@ -54,6 +54,14 @@ ssize_t write(int fd, const void* buf, size_t n, faults::Call as) {
   return r;
 }
 
+ssize_t writev(int fd, const struct iovec* parts, int count) {
+  if (injected(faults::Write, ENOSPC)) return -1;
+  ssize_t r;
+  do r = ::writev(fd, parts, count);
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
 int close(int fd, faults::Call as) {
   int r = ::close(fd);
   if (injected(as)) return -1;

@@ -4,6 +4,7 @@
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <string>
 
@@ -15,6 +16,8 @@ namespace os {
 int open(const char* path, int flags, mode_t mode = 0, faults::Call as = faults::Open);
 ssize_t read(int fd, void* buf, size_t n, faults::Call as = faults::Read);
 ssize_t write(int fd, const void* buf, size_t n, faults::Call as = faults::Write);
+/// One write of several parts; it counts as a "write".
+ssize_t writev(int fd, const struct iovec* parts, int count);
 int close(int fd, faults::Call as = faults::Close);
 /// A whole-file write lock (fcntl): 0, or -1 with EAGAIN when another
 /// process holds one and `wait` is false.

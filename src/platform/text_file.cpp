@@ -36,97 +36,84 @@ void fail(TextFile& f) {
   f.failed = true;
 }
 
-bool flush(TextFile& f);
+bool flush(TextFile& f) {
+  if (f.writing) return writeKept(f);
+  f.fill = 0;
+  return true;
+}
 
 // What this process still holds of a file must be on the disk before the
 // file is read.
 void flushWritersOf(dev_t device, ino_t inode) {
-  flushParkedFile(device, inode);
+  flushKeptFile(device, inode);
   for (TextFile* f : openFiles)
     if (f && f->writing && f->device == device && f->inode == inode && f->fill > 0) flush(*f);
 }
 
-// Parked descriptors give way when the process may open no more.
+// Kept descriptors give way when the process may open no more.
 int openFile(const char* path, int flags) {
   int fd = os::open(path, flags, 0666);
   if (fd < 0 && errno == EMFILE) {
-    releaseParkedFiles();
+    releaseKeptFiles();
     fd = os::open(path, flags, 0666);
   }
   return fd;
 }
 
-// The name usually exists as written: try it before listing a directory.
-int openReading(const char* path, std::string& resolved) {
-  resolved = joinCurrent(path);
+// Listed directories tell at once whether the name exists; a name made
+// behind their back is still tried as written.
+bool openReading(TextFile& f, const char* path) {
+  bool found = false;
+  std::string resolved = resolvePath(path, &found);
   int fd = resolved.empty() ? -1 : openFile(resolved.c_str(), O_RDONLY);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  std::string other = resolvePath(path);
-  if (other == resolved) {
-    errno = ENOENT;
-    return -1;
+  if (fd < 0) return false;
+  struct stat st;
+  bool told = os::fstat(fd, &st) == 0;
+  if (!told || S_ISDIR(st.st_mode)) {
+    int error = told ? EISDIR : errno;
+    os::close(fd);
+    errno = error;
+    return false;
   }
-  resolved = other;
-  return openFile(resolved.c_str(), O_RDONLY);
+  f.fd = fd;
+  f.device = st.st_dev;
+  f.inode = st.st_ino;
+  f.path = std::move(resolved);
+  return true;
 }
 
-int openAppending(TextFile& f, const char* path, const std::string& key, std::string& resolved, bool& reused) {
-  int fd = unpark(key, f);
-  reused = fd >= 0;
-  if (reused) {
-    resolved = f.path;
-    return fd;
+bool openAppending(TextFile& f, const char* path) {
+  bool existed = false;
+  std::string resolved = resolvePath(path, &existed);
+  if (resolved.empty()) {
+    errno = ENOENT;
+    return false;
   }
-  resolved = resolvePath(path);
-  if (resolved.empty()) return -1;
-  struct stat st;
-  bool existed = os::lstat(resolved.c_str(), &st) == 0;
-  fd = openFile(resolved.c_str(), O_WRONLY | O_APPEND | O_CREAT);
-  if (fd >= 0 && !existed) noteCreated(resolved);
-  return fd;
+  return openKept(f, resolved, existed);
 }
 
 bool openWith(TextFile& f, const char* path, bool writing) {
   if (isOpen(f)) closeFile(f);
-  std::string resolved;
-  std::string key = writing ? joinCurrent(path) : std::string();
-  bool reused = false;
-  int fd = writing ? openAppending(f, path, key, resolved, reused) : openReading(path, resolved);
-  if (fd < 0) return false;
-  if (!reused) {
-    struct stat st;
-    bool known = os::fstat(fd, &st) == 0;
-    if (!known || S_ISDIR(st.st_mode)) {
-      int error = known ? EISDIR : errno;
-      os::close(fd);
-      errno = error;
-      return false;
-    }
-    f.device = st.st_dev;
-    f.inode = st.st_ino;
+  f.fill = 0;
+  if (!(writing ? openAppending(f, path) : openReading(f, path))) return false;
+  // A writer shares what the cache holds of the file, which stays first; a
+  // reader must find it on the disk, and so must what files open for
+  // writing hold of it.
+  if (writing) {
+    for (TextFile* other : openFiles)
+      if (other && other->writing && other->slot == f.slot && other->fill > 0) flush(*other);
+  } else {
+    flushWritersOf(f.device, f.inode);
   }
-  // Another name of the same file may hold data that must come first.
-  flushWritersOf(f.device, f.inode);
-  f.fd = fd;
   f.writing = writing;
   f.atEnd = false;
   f.endMark = false;
   f.textAfterMark = false;
   f.failed = false;
   f.error = 0;
-  f.key = std::move(key);
-  f.path = std::move(resolved);
   f.start = 0;
-  if (!reused) f.fill = 0;
   track(&f);
   return true;
-}
-
-bool flush(TextFile& f) {
-  bool ok = writeAll(f.fd, f.buffer, f.fill);
-  if (!ok) fail(f);
-  f.fill = 0;
-  return ok;
 }
 
 // What may follow a final Ctrl-Z without holding any text.
@@ -279,22 +266,21 @@ bool writeText(TextFile& f, const char* text) {
 
 bool closeFile(TextFile& f) {
   if (!isOpen(f)) return true;
-  if (f.writing && f.fill > kParkedBytes) flush(f);
-  if (f.writing && !f.failed) {
-    park(f);
-  } else if (os::close(f.fd) != 0 && f.writing) {
-    fail(f);
-  }
+  bool ok = true;
+  if (f.writing)
+    ok = closeKept(f);
+  else
+    os::close(f.fd);
   untrack(&f);
   f.fd = -1;
   f.start = f.fill = 0;
-  return !(f.writing && f.failed);
+  return ok;
 }
 
 void flushAllFiles() {
-  flushParkedFiles();
   for (TextFile* f : openFiles)
-    if (f && f->writing && f->fill > 0) flush(*f);
+    if (f && f->writing) flush(*f);
+  flushKeptFiles();
 }
 
 bool closeAllFiles(TextFile** lost) {
@@ -306,11 +292,11 @@ bool closeAllFiles(TextFile** lost) {
       if (lost) *lost = f;
     }
   }
-  releaseParkedFiles();
-  if (TextFile* loss = parkedLoss(); loss && ok) {
+  releaseKeptFiles();
+  if (TextFile* loss = keptLoss(); loss && ok) {
     ok = false;
     if (lost) *lost = loss;
   }
-  clearParkedLoss();
+  clearKeptLoss();
   return ok;
 }

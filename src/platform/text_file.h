@@ -13,6 +13,7 @@
 #include <string>
 
 struct LogFilter;
+constexpr size_t kTextBuffer = 64 * 1024;
 
 struct TextFile {
   int fd = -1;
@@ -23,7 +24,6 @@ struct TextFile {
   bool failed = false;     ///< a read, write or close went wrong
   int error = 0;           ///< errno of the first failure
   int failureCode = 2;     ///< the exit code its owner ends the run with when it fails
-  std::string key;         ///< appending: the name as asked for, joined to the directory
   dev_t device = 0;        ///< which file it is, to match names that differ in case
   ino_t inode = 0;
   std::string path;        ///< as resolved, for messages
@@ -31,13 +31,16 @@ struct TextFile {
   size_t fill = 0;         ///< bytes held in buffer
   size_t readSize = 0;     ///< reading: bytes asked for at a time
   LogFilter* filter = nullptr;  ///< reading: the bytes come through it (log_filter.h); kept across opens
-  char buffer[64 * 1024];
+  int slot = -1;           ///< writing: its entry in the cache of kept files
+  // Two bytes over, so that a line end expands in place and a full buffer
+  // is a whole block.
+  char buffer[kTextBuffer + 2];
 };
 
 /// Opens `path` (names resolved without case) for reading. False when it
 /// cannot be opened or is a directory. `readSize` bounds each read, for a
 /// caller that wants only the first lines of a file that may be large.
-bool openForRead(TextFile& file, const char* path, size_t readSize = sizeof TextFile::buffer);
+bool openForRead(TextFile& file, const char* path, size_t readSize = kTextBuffer);
 
 /// Opens `path` for appending, creating it when missing.
 bool openForAppend(TextFile& file, const char* path);
@@ -61,10 +64,10 @@ bool writeText(TextFile& file, const char* text, size_t len);
 bool writeText(TextFile& file, const char* text);
 
 /// Closes. False when something written to it is known to be lost. A file
-/// written to stays open behind the scenes, with up to 1 KiB of it held
-/// back (see write_cache.h), until it is read, removed or renamed, another
-/// program runs, or closeAllFiles: appending to it again then costs no
-/// system call. A failure found later is reported by closeAllFiles.
+/// written to stays open behind the scenes, with what was written to it
+/// held back (see write_cache.h), until it is read, removed or renamed,
+/// another program runs, or closeAllFiles: appending to it again then costs
+/// no system call. A failure found later is reported by closeAllFiles.
 bool closeFile(TextFile& file);
 
 /// Puts everything written so far on the disk, for another program to read.

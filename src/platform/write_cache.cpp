@@ -1,80 +1,190 @@
 #include "platform/write_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+
 #include <cerrno>
 #include <cstring>
-#include <map>
+#include <deque>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
+#include "platform/directory.h"
+#include "platform/names.h"
 #include "platform/os_calls.h"
 #include "platform/text_file.h"
 
 namespace {
-constexpr int kMaxParked = 256;
-struct Parked {
+struct Kept {
   int fd = -1;
+  int users = 0;  // TextFiles that have it open
   int failureCode = 2;
   dev_t device = 0;
   ino_t inode = 0;
-  std::string key;   // the name as asked for, joined to the directory
-  std::string path;  // as resolved
-  size_t pendingBytes = 0;
+  std::string key;  // the resolved path, relative to the start directory below it
+  bool underStart = false;
+  std::string held;  // written, not yet on the disk
+  // Two lists, newest first: every entry by last use, and the entries that
+  // hold bytes by when bytes were last added.
+  int older = -1, newer = -1;
+  int dirtyOlder = -1, dirtyNewer = -1;
+  bool dirty = false;
 };
-using FileId = std::pair<dev_t, ino_t>;
-Parked parked[kMaxParked];
-char parkedData[kMaxParked][kParkedBytes];
-// Found by name when a file is opened again, by file when it is read.
-std::unordered_map<std::string, int> parkedByKey;
-std::map<FileId, int> parkedByFile;
-std::vector<int> freeSlots;
-int nextEvict = 0;
-TextFile lossOfParked;
 
-void lose(const Parked& p) {
-  if (lossOfParked.failed) return;
-  lossOfParked.failed = true;
-  lossOfParked.error = errno;
-  lossOfParked.path = p.path;
-  lossOfParked.failureCode = p.failureCode;
+struct FileIdHash {
+  size_t operator()(const std::pair<dev_t, ino_t>& id) const { return std::hash<ino_t>()(id.second) ^ id.first; }
+};
+
+// A deque: entries never move, and growing it copies nothing.
+std::deque<Kept> entries;
+std::vector<int> freeEntries;
+std::unordered_map<std::string, int> byKey;
+std::unordered_map<std::pair<dev_t, ino_t>, int, FileIdHash> byFile;
+int newest = -1, oldest = -1;
+int dirtyNewest = -1, dirtyOldest = -1;
+size_t heldTotal = 0;
+TextFile lossOfKept;
+
+void unlinkUse(int i) {
+  Kept& e = entries[size_t(i)];
+  (e.older >= 0 ? entries[size_t(e.older)].newer : oldest) = e.newer;
+  (e.newer >= 0 ? entries[size_t(e.newer)].older : newest) = e.older;
+  e.older = e.newer = -1;
 }
 
-void flushParked(int slot) {
-  Parked& p = parked[slot];
-  if (p.pendingBytes > 0 && !writeAll(p.fd, parkedData[slot], p.pendingBytes)) lose(p);
-  p.pendingBytes = 0;
+void touch(int i) {
+  Kept& e = entries[size_t(i)];
+  if (newest == i) return;
+  if (e.older >= 0 || e.newer >= 0 || oldest == i) unlinkUse(i);
+  e.older = newest;
+  if (newest >= 0) entries[size_t(newest)].newer = i;
+  newest = i;
+  if (oldest < 0) oldest = i;
 }
 
-// Takes the entry out of the indexes; its descriptor is the caller's.
-void unlist(int slot) {
-  Parked& p = parked[slot];
-  parkedByKey.erase(p.key);
-  parkedByFile.erase(FileId(p.device, p.inode));
-  p.fd = -1;
-  freeSlots.push_back(slot);
+void unlinkDirty(int i) {
+  Kept& e = entries[size_t(i)];
+  if (!e.dirty) return;
+  (e.dirtyOlder >= 0 ? entries[size_t(e.dirtyOlder)].dirtyNewer : dirtyOldest) = e.dirtyNewer;
+  (e.dirtyNewer >= 0 ? entries[size_t(e.dirtyNewer)].dirtyOlder : dirtyNewest) = e.dirtyOlder;
+  e.dirtyOlder = e.dirtyNewer = -1;
+  e.dirty = false;
 }
 
-void closeParked(int slot) {
-  Parked& p = parked[slot];
-  if (p.fd < 0) return;
-  flushParked(slot);
-  if (os::close(p.fd) != 0) lose(p);
-  unlist(slot);
+void touchDirty(int i) {
+  unlinkDirty(i);
+  Kept& e = entries[size_t(i)];
+  e.dirty = true;
+  e.dirtyOlder = dirtyNewest;
+  if (dirtyNewest >= 0) entries[size_t(dirtyNewest)].dirtyNewer = i;
+  dirtyNewest = i;
+  if (dirtyOldest < 0) dirtyOldest = i;
 }
 
-int takeSlot() {
-  static bool ready = false;
-  if (!ready) {
-    for (int slot = kMaxParked - 1; slot >= 0; --slot) freeSlots.push_back(slot);
-    ready = true;
+std::string pathOf(const Kept& e) {
+  if (!e.underStart) return e.key;
+  return startDirectory() + "/" + e.key;
+}
+
+void lose(const Kept& e) {
+  if (lossOfKept.failed) return;
+  lossOfKept.failed = true;
+  lossOfKept.error = errno;
+  lossOfKept.path = pathOf(e);
+  lossOfKept.failureCode = e.failureCode;
+}
+
+// What is held, then `more`, in one write.
+bool writeHeldAnd(Kept& e, const char* more, size_t len) {
+  if (e.held.empty()) return writeAll(e.fd, more, len);
+  if (len == 0) return writeAll(e.fd, e.held.data(), e.held.size());
+  iovec parts[2] = {{e.held.data(), e.held.size()}, {const_cast<char*>(more), len}};
+  ssize_t n = os::writev(e.fd, parts, 2);
+  if (n < 0) return false;
+  // The rest of a short write, as writeAll would.
+  size_t done = size_t(n);
+  if (done < e.held.size()) {
+    if (!writeAll(e.fd, e.held.data() + done, e.held.size() - done)) return false;
+    done = e.held.size();
   }
-  if (freeSlots.empty()) {
-    closeParked(nextEvict);
-    nextEvict = (nextEvict + 1) % kMaxParked;
+  return writeAll(e.fd, more + (done - e.held.size()), len - (done - e.held.size()));
+}
+
+void dropHeld(int i) {
+  Kept& e = entries[size_t(i)];
+  heldTotal -= e.held.size();
+  // Memory held for a file no TextFile has open goes back at once, so that
+  // thousands of kept files cost no more than the bytes they hold.
+  if (e.users == 0 || e.held.capacity() > kBlock)
+    std::string().swap(e.held);
+  else
+    e.held.clear();
+  unlinkDirty(i);
+}
+
+void flushEntry(int i) {
+  Kept& e = entries[size_t(i)];
+  if (e.held.empty()) return;
+  if (!writeAll(e.fd, e.held.data(), e.held.size())) lose(e);
+  dropHeld(i);
+}
+
+// Out of the lists and indexes; its descriptor is closed, and false
+// returned when the close failed.
+bool forget(int i) {
+  Kept& e = entries[size_t(i)];
+  bool closed = os::close(e.fd) == 0;
+  byKey.erase(e.key);
+  auto same = byFile.find({e.device, e.inode});
+  if (same != byFile.end() && same->second == i) byFile.erase(same);
+  unlinkUse(i);
+  unlinkDirty(i);
+  e = Kept{};
+  freeEntries.push_back(i);
+  return closed;
+}
+
+void closeEntry(int i) {
+  flushEntry(i);
+  Kept& e = entries[size_t(i)];
+  Kept copy;
+  copy.key = e.key;
+  copy.underStart = e.underStart;
+  copy.failureCode = e.failureCode;
+  if (!forget(i)) lose(copy);
+}
+
+// The least recently used that no TextFile has open, `count` of them.
+void evictIdle(size_t count) {
+  for (int i = oldest; i >= 0 && count > 0;) {
+    int next = entries[size_t(i)].newer;
+    if (entries[size_t(i)].users == 0) {
+      closeEntry(i);
+      --count;
+    }
+    i = next;
   }
-  int slot = freeSlots.back();
-  freeSlots.pop_back();
-  return slot;
+}
+
+void keepWithinBudget() {
+  while (heldTotal > kHeldBudget && dirtyOldest >= 0) flushEntry(dirtyOldest);
+}
+
+// Kept descriptors give way when the process may open no more.
+int openFile(const char* path) {
+  int flags = O_WRONLY | O_APPEND | O_CREAT;
+  int fd = os::open(path, flags, 0666);
+  if (fd < 0 && errno == EMFILE) {
+    evictIdle(byKey.size() / 4 + 1);
+    fd = os::open(path, flags, 0666);
+  }
+  return fd;
+}
+
+void fail(TextFile& f) {
+  if (!f.failed) f.error = errno;
+  f.failed = true;
 }
 }  // namespace
 
@@ -91,58 +201,121 @@ bool writeAll(int fd, const char* data, size_t len) {
   return true;
 }
 
-void park(TextFile& f) {
-  auto same = parkedByFile.find(FileId(f.device, f.inode));
-  if (same != parkedByFile.end()) closeParked(same->second);
-  int slot = takeSlot();
-  Parked& p = parked[slot];
-  p.fd = f.fd;
-  p.failureCode = f.failureCode;
-  p.device = f.device;
-  p.inode = f.inode;
-  p.key = f.key;
-  p.path = f.path;
-  std::memcpy(parkedData[slot], f.buffer, f.fill);
-  p.pendingBytes = f.fill;
-  parkedByKey[p.key] = slot;
-  parkedByFile[FileId(p.device, p.inode)] = slot;
+bool openKept(TextFile& f, const std::string& resolved, bool existed) {
+  std::string key = startRelative(resolved);
+  bool underStart = key.size() != resolved.size();
+  auto known = byKey.find(key);
+  if (known != byKey.end()) {
+    Kept& e = entries[size_t(known->second)];
+    ++e.users;
+    touch(known->second);
+    f.fd = e.fd;
+    f.device = e.device;
+    f.inode = e.inode;
+    f.slot = known->second;
+    f.path = resolved;
+    return true;
+  }
+  int fd = openFile(resolved.c_str());
+  if (fd < 0) return false;
+  struct stat st;
+  bool told = os::fstat(fd, &st) == 0;
+  if (!told || S_ISDIR(st.st_mode)) {
+    int error = told ? EISDIR : errno;
+    os::close(fd);
+    errno = error;
+    return false;
+  }
+  if (!existed) noteCreated(resolved);
+  // Another name of the same file: what it holds comes first.
+  auto same = byFile.find({st.st_dev, st.st_ino});
+  if (same != byFile.end()) {
+    if (entries[size_t(same->second)].users == 0)
+      closeEntry(same->second);
+    else
+      flushEntry(same->second);
+  }
+  if (byKey.size() >= kMaxKept) evictIdle(1);
+  int i;
+  if (!freeEntries.empty()) {
+    i = freeEntries.back();
+    freeEntries.pop_back();
+  } else {
+    i = int(entries.size());
+    entries.emplace_back();
+  }
+  Kept& e = entries[size_t(i)];
+  e.fd = fd;
+  e.users = 1;
+  e.device = st.st_dev;
+  e.inode = st.st_ino;
+  e.key = std::move(key);
+  e.underStart = underStart;
+  byKey[e.key] = i;
+  byFile[{e.device, e.inode}] = i;
+  touch(i);
+  f.fd = fd;
+  f.device = e.device;
+  f.inode = e.inode;
+  f.slot = i;
+  f.path = resolved;
+  return true;
 }
 
-int unpark(const std::string& key, TextFile& f) {
-  auto found = parkedByKey.find(key);
-  if (found == parkedByKey.end()) return -1;
-  int slot = found->second;
-  Parked& p = parked[slot];
-  f.path = p.path;
-  f.device = p.device;
-  f.inode = p.inode;
-  std::memcpy(f.buffer, parkedData[slot], p.pendingBytes);
-  f.fill = p.pendingBytes;
-  int fd = p.fd;
-  p.pendingBytes = 0;
-  unlist(slot);
-  return fd;
+bool writeKept(TextFile& f) {
+  Kept& e = entries[size_t(f.slot)];
+  bool ok = writeHeldAnd(e, f.buffer, f.fill);
+  if (!ok) fail(f);
+  dropHeld(f.slot);
+  f.fill = 0;
+  return ok;
 }
 
-void flushParkedFile(dev_t device, ino_t inode) {
-  auto same = parkedByFile.find(FileId(device, inode));
-  if (same != parkedByFile.end()) flushParked(same->second);
+bool closeKept(TextFile& f) {
+  int i = f.slot;
+  Kept& e = entries[size_t(i)];
+  e.failureCode = f.failureCode;
+  if (!f.failed && e.held.size() + f.fill >= kBlock) writeKept(f);
+  bool ok = !f.failed;
+  if (ok && f.fill > 0) {
+    e.held.append(f.buffer, f.fill);
+    heldTotal += f.fill;
+    touchDirty(i);
+  }
+  f.fill = 0;
+  f.slot = -1;
+  --e.users;
+  if (!ok) {
+    // Nothing more goes to a file that failed; its owner reports the loss.
+    dropHeld(i);
+    if (e.users == 0) forget(i);
+    return false;
+  }
+  touch(i);
+  keepWithinBudget();
+  return true;
 }
 
-void releaseParkedFile(dev_t device, ino_t inode) {
-  auto same = parkedByFile.find(FileId(device, inode));
-  if (same != parkedByFile.end()) closeParked(same->second);
+void flushKeptFile(dev_t device, ino_t inode) {
+  auto same = byFile.find({device, inode});
+  if (same != byFile.end()) flushEntry(same->second);
 }
 
-void flushParkedFiles() {
-  for (int slot = 0; slot < kMaxParked; ++slot)
-    if (parked[slot].fd >= 0) flushParked(slot);
+void releaseKeptFile(dev_t device, ino_t inode) {
+  auto same = byFile.find({device, inode});
+  if (same == byFile.end()) return;
+  if (entries[size_t(same->second)].users == 0)
+    closeEntry(same->second);
+  else
+    flushEntry(same->second);
 }
 
-void releaseParkedFiles() {
-  for (int slot = 0; slot < kMaxParked; ++slot) closeParked(slot);
+void flushKeptFiles() {
+  while (dirtyOldest >= 0) flushEntry(dirtyOldest);
 }
 
-TextFile* parkedLoss() { return lossOfParked.failed ? &lossOfParked : nullptr; }
+void releaseKeptFiles() { evictIdle(byKey.size()); }
 
-void clearParkedLoss() { lossOfParked.failed = false; }
+TextFile* keptLoss() { return lossOfKept.failed ? &lossOfKept : nullptr; }
+
+void clearKeptLoss() { lossOfKept.failed = false; }

@@ -1,11 +1,15 @@
 // Descriptors of files written before, kept open after closeFile with what
 // is still to be written of them, so that the next piece for the same file
 // costs neither an open nor a write: a log of thousands of pieces would
-// otherwise open, write and close its capture files thousands of times.
+// otherwise open, write and close its capture and note files thousands of
+// times. At most kMaxKept files are kept, the least recently used giving
+// way; a file is written in blocks of at least kBlock bytes once it has
+// that much, and the bytes held of all files together stay within
+// kHeldBudget, the file added to longest ago being written first.
 //
-// A kept file's data goes to the disk when the log ends (closeAllFiles),
-// before the file is read, removed or renamed, and before another program
-// runs. A failure then is kept and reported by closeAllFiles.
+// Held bytes go to the disk when the log ends (closeAllFiles), before the
+// file is read, removed or renamed, and before another program runs. A
+// failure found then is kept and reported by closeAllFiles.
 #pragma once
 #include <sys/types.h>
 
@@ -14,30 +18,38 @@
 
 struct TextFile;
 
+/// Most files kept open: every note file of a reader of many boards.
+constexpr size_t kMaxKept = 8192;
+constexpr size_t kBlock = 64 * 1024;
+constexpr size_t kHeldBudget = 512 * 1024;
+
 /// Writes all of `data`; false, with errno set, when the system took less.
 bool writeAll(int fd, const char* data, size_t len);
 
-/// Takes over the descriptor of `file`, just closed after writing, with its
-/// unwritten bytes. At most one entry a file, so that its data cannot come
-/// out of order.
-void park(TextFile& file);
+/// Opens `resolved` (which `existed` says was there) for appending: the
+/// kept descriptor when there is one. Sets the file's descriptor, identity
+/// and path. False, with errno set, when it cannot be opened or is a
+/// directory.
+bool openKept(TextFile& file, const std::string& resolved, bool existed);
 
-/// The descriptor kept for `key` (the name as asked for, joined to the
-/// directory), its unwritten bytes, path and identity moved into `file`;
-/// -1 when none is kept.
-int unpark(const std::string& key, TextFile& file);
+/// Writes what the cache holds of the open `file`, then its buffer, as one
+/// block. False once the file has failed.
+bool writeKept(TextFile& file);
 
-/// Bytes a closed file may hold back; a larger rest is written at once.
-constexpr size_t kParkedBytes = 1024;
+/// Closes the open `file`: the cache takes over its descriptor and buffered
+/// bytes. False when something written to it is known to be lost.
+bool closeKept(TextFile& file);
 
-/// Writes what is held of the file `device`/`inode`, if it is kept.
-void flushParkedFile(dev_t device, ino_t inode);
-/// Writes what is held of the file and closes it, if it is kept.
-void releaseParkedFile(dev_t device, ino_t inode);
-void flushParkedFiles();
-void releaseParkedFiles();
+/// Writes what is held of the file `device`/`inode`.
+void flushKeptFile(dev_t device, ino_t inode);
+/// Writes what is held of the file and closes it, unless a TextFile has it
+/// open.
+void releaseKeptFile(dev_t device, ino_t inode);
+void flushKeptFiles();
+/// Writes and closes every kept file that no TextFile has open.
+void releaseKeptFiles();
 
-/// The first kept file whose data was lost since the last clearParkedLoss,
+/// The first kept file whose data was lost since the last clearKeptLoss,
 /// or nullptr.
-TextFile* parkedLoss();
-void clearParkedLoss();
+TextFile* keptLoss();
+void clearKeptLoss();
