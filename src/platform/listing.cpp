@@ -1,12 +1,11 @@
 #include "platform/listing.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+
+#include "platform/os_calls.h"
 
 namespace {
 void describe(const struct stat& st, DirEntry& entry) {
@@ -19,25 +18,27 @@ void describe(const struct stat& st, DirEntry& entry) {
 
 bool listDirectory(const char* path, std::vector<DirEntry>& entries) {
   entries.clear();
-  DIR* d = opendir(path);
+  os::Dir* d = os::openDir(path);
   if (!d) return false;
-  int fd = dirfd(d);
+  std::string dir = path;
+  if (dir.empty() || dir.back() != '/') dir += '/';
   errno = 0;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.' && (e->d_name[1] == '\0' || (e->d_name[1] == '.' && e->d_name[2] == '\0'))) continue;
+  while (const char* name = os::nextEntry(d)) {
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     DirEntry entry;
-    entry.name = e->d_name;
+    entry.name = name;
+    std::string whole = dir + name;
     struct stat st;
-    if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (os::lstat(whole.c_str(), &st) == 0) {
       entry.link = S_ISLNK(st.st_mode);
-      if (entry.link && fstatat(fd, e->d_name, &st, 0) != 0) st.st_mode = 0;  // a dangling link
+      if (entry.link && os::stat(whole.c_str(), &st) != 0) st.st_mode = 0;  // a dangling link
       describe(st, entry);
     }
     entries.push_back(std::move(entry));
     errno = 0;
   }
   int err = errno;
-  closedir(d);
+  os::closeDir(d);
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   errno = err;
   return err == 0;
@@ -45,15 +46,12 @@ bool listDirectory(const char* path, std::vector<DirEntry>& entries) {
 
 bool statEntry(const char* path, DirEntry& entry) {
   struct stat st;
-  if (stat(path, &st) != 0) return false;
+  if (os::stat(path, &st) != 0) return false;
   describe(st, entry);
   return true;
 }
 
 std::string realPath(const char* path) {
-  char* resolved = ::realpath(path, nullptr);
-  if (!resolved) return "";
-  std::string p = resolved;
-  free(resolved);
-  return p;
+  std::string resolved;
+  return os::realPath(path, resolved) ? resolved : std::string();
 }

@@ -140,6 +140,15 @@ int fstat(int fd, struct stat* st, faults::Call as) {
   return ::fstat(fd, st);
 }
 
+bool realPath(const char* path, std::string& out) {
+  if (injected(faults::Stat)) return false;
+  char* resolved = ::realpath(path, nullptr);
+  if (!resolved) return false;
+  out = resolved;
+  std::free(resolved);
+  return true;
+}
+
 Dir* openDir(const char* path) {
   if (injected(faults::Opendir)) return nullptr;
   return reinterpret_cast<Dir*>(::opendir(path));

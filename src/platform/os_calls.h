@@ -40,6 +40,10 @@ int lstat(const char* path, struct stat* st);
 int stat(const char* path, struct stat* st, faults::Call as = faults::Stat);
 int fstat(int fd, struct stat* st, faults::Call as = faults::Stat);
 
+/// The absolute path of an existing `path`, links resolved (fault name
+/// "stat").
+bool realPath(const char* path, std::string& out);
+
 /// A directory listing: openDir (fault name "opendir"), then nextEntry
 /// until it returns nullptr, then closeDir.
 struct Dir;
