@@ -130,20 +130,32 @@ TEST(HtmlExport, ADirectoryWithFilesOfAnyoneElseIsNotReplaced) {
   }
 }
 
-TEST(HtmlExport, AFailedExportLeavesTheOldSiteAsItWas) {
+TEST(HtmlExport, AFailedCallLeavesTheOldSiteOrGivesTheWholeNewOne) {
   Sandbox box;
   ASSERT_EQ(cutSample(box).code, 0);
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   auto before = box.files();
-  for (const char* fault : {"open:3", "write:1", "write:9", "close:5", "read:2", "rename:1"}) {
-    RunResult r = box.runWithFault(fault, {"--html", "site"});
-    EXPECT_EQ(r.code, 2) << fault;
-    EXPECT_NE(r.err.find("snipwell: --html: "), std::string::npos) << fault << ": " << r.err;
-    EXPECT_EQ(box.files(), before) << fault;
-    std::set<std::string> top = entriesOf(box.dir());
-    EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) {
-      return n[0] == '.' && n != kLedgerFile && n != kLockFile;  // the cut's own
-    })) << fault;
+  for (const char* call : {"open", "read", "write", "close", "rename", "remove", "mkdir", "stat", "opendir"}) {
+    for (int n = 1; n <= 30; ++n) {
+      std::string fault = std::string(call) + ":" + std::to_string(n);
+      RunResult r = box.runWithFault(fault, {"--html", "site"});
+      if (r.code == 0 && r.err.find("the old site is left in ") != std::string::npos) {
+        // The new site is whole; only the old one could not be removed.
+        for (auto& e : fs::directory_iterator(box.dir()))
+          if (e.path().filename().string().rfind(".site.old-", 0) == 0) fs::remove_all(e.path());
+      } else if (r.code == 0) {
+        EXPECT_EQ(r.err, "") << fault;
+      } else {
+        EXPECT_EQ(r.code, 2) << fault;
+        EXPECT_NE(r.err.find("snipwell: --html: "), std::string::npos) << fault << ": " << r.err;
+      }
+      // Either way the site is the one a run without the fault writes.
+      EXPECT_EQ(box.files(), before) << fault << ": " << r.err;
+      std::set<std::string> top = entriesOf(box.dir());
+      EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) {
+        return n[0] == '.' && n != kLedgerFile && n != kLockFile;  // the cut's own
+      })) << fault;
+    }
   }
 }
 

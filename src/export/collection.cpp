@@ -69,9 +69,11 @@ bool siteAtWork(const DirEntry& e) {
 }
 
 // The boards of one directory: its note files, grouped by prefix.
-void scanBoardDir(const std::string& start, const std::string& dir, Collection& c) {
-  std::vector<DirEntry> entries;
-  if (!listDirectory((start + "/" + dir).c_str(), entries)) return;
+bool scanBoardDir(const std::string& start, const std::string& dir, std::vector<DirEntry>& entries, Collection& c) {
+  if (!listDirectory((start + "/" + dir).c_str(), entries)) {
+    c.unlisted = dir;
+    return false;
+  }
   std::map<std::string, BoardEntry> boards;
   for (const DirEntry& e : entries) {
     if (e.kind != DirEntry::File || hidden(e)) continue;
@@ -104,6 +106,7 @@ void scanBoardDir(const std::string& start, const std::string& dir, Collection& 
     std::replace(board.name.begin(), board.name.end(), '/', '.');
     c.boards.push_back(std::move(board));
   }
+  return true;
 }
 
 struct ArchiveVisit {
@@ -145,17 +148,21 @@ void scanArchives(const std::string& start, Collection& c) {
 }  // namespace
 
 bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode, Collection& c) {
-  std::vector<DirEntry> entries;
-  if (!listDirectory(start.c_str(), entries)) return false;
+  std::vector<DirEntry> entries, inner, innermost;
+  if (!listDirectory(start.c_str(), entries)) {
+    c.unlisted = start;
+    return false;
+  }
+  auto skipped = [&](const DirEntry& e) {
+    return e.kind != DirEntry::Directory || siteAtWork(e) || (e.device == skipDevice && e.inode == skipInode);
+  };
   for (const DirEntry& e : entries) {
     if (e.kind == DirEntry::Directory) {
-      if (siteAtWork(e) || (e.device == skipDevice && e.inode == skipInode)) continue;
-      scanBoardDir(start, e.name, c);
-      std::vector<DirEntry> inner;
-      if (listDirectory((start + "/" + e.name).c_str(), inner))
-        for (const DirEntry& sub : inner)
-          if (sub.kind == DirEntry::Directory && !siteAtWork(sub) && !(sub.device == skipDevice && sub.inode == skipInode))
-            scanBoardDir(start, e.name + "/" + sub.name, c);
+      if (skipped(e)) continue;
+      if (!scanBoardDir(start, e.name, inner, c)) return false;
+      // A two-level board's directory lies one below.
+      for (const DirEntry& sub : inner)
+        if (!skipped(sub) && !scanBoardDir(start, e.name + "/" + sub.name, innermost, c)) return false;
       continue;
     }
     if (e.kind != DirEntry::File || hidden(e)) continue;

@@ -42,10 +42,12 @@ struct Collection {
   std::vector<BoardEntry> boards;   ///< by name
   std::vector<std::string> archives;
   long archivesUnread = 0;          ///< archives whose members could not be told
+  std::string unlisted;             ///< the directory that could not be listed
   std::string unreadable;           ///< the first archive that could not be read
   int unreadableError = 0;          ///< and why (errno)
 };
 
 /// Looks at `start`, leaving out the directory `skip` (the site) and
-/// sites being built. False (errno set) when `start` cannot be listed.
+/// sites being built. False (errno set, `unlisted` named) when a directory
+/// cannot be listed.
 bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode, Collection& collection);

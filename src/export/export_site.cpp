@@ -132,7 +132,7 @@ int exportSite(const char* dir) {
   if (!where.targetExists || !statEntry(where.target.c_str(), target)) target = DirEntry{};
   Collection collection;
   if (!scanCollection(site->start, target.device, target.inode, collection)) {
-    siteFailed(*site, "cannot read " + site->start);
+    siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {
     errno = collection.unreadableError;
     siteFailed(*site, "cannot read " + collection.unreadable);

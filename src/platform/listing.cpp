@@ -29,11 +29,14 @@ bool listDirectory(const char* path, std::vector<DirEntry>& entries) {
     entry.name = name;
     std::string whole = dir + name;
     struct stat st;
-    if (os::lstat(whole.c_str(), &st) == 0) {
-      entry.link = S_ISLNK(st.st_mode);
-      if (entry.link && os::stat(whole.c_str(), &st) != 0) st.st_mode = 0;  // a dangling link
-      describe(st, entry);
+    if (os::lstat(whole.c_str(), &st) != 0) {
+      if (errno != ENOENT) break;  // gone since it was listed is no failure
+      errno = 0;
+      continue;
     }
+    entry.link = S_ISLNK(st.st_mode);
+    if (entry.link && os::stat(whole.c_str(), &st) != 0) st.st_mode = 0;  // a dangling link
+    describe(st, entry);
     entries.push_back(std::move(entry));
     errno = 0;
   }

@@ -17,7 +17,8 @@ struct DirEntry {
   ino_t inode = 0;
 };
 
-/// False (errno set) when `path` cannot be listed.
+/// False (errno set) when `path` cannot be listed or an entry of it
+/// cannot be looked at.
 bool listDirectory(const char* path, std::vector<DirEntry>& entries);
 
 /// The entry `path` itself, links followed; false when it does not exist.
