@@ -182,6 +182,29 @@ TEST(ArchiverFailure, KeepsTheOldNoteBesideItself) {
   }
 }
 
+// Each copy takes the next free name, passing over one that was there.
+TEST(ArchiverFailure, ANoteChangedOftenInOneRunIsKeptUnderEachNextFreeName) {
+  const std::string second = kNote5 + kBase + "Title: 二度目\nsecond one\nsecond two\n";
+  const std::string third = kNote5 + kBase + "Title: 三度目\nthird one\nthird two\n";
+  const std::string log = logOf(kHeader + kChanged + second + third + kEnd);
+  FakeArchiver lha("exit 1");
+  Sandbox box;
+  box.write("ABC/DEF.005", kStored);
+  box.write("ABC/DEF.005.2", "two");
+  box.write("A.LOG", log);
+  RunResult r = box.run({"A.LOG"}, {lha.pathVariable()});
+  EXPECT_EQ(r.code, 0);
+  for (const char* kept : {"ABC/DEF.005.1", "ABC/DEF.005.3", "ABC/DEF.005.4"})
+    EXPECT_NE(r.out.find(std::string("Old BaseNote kept as ") + kept + "\n"), std::string::npos) << kept;
+  EXPECT_EQ(box.files(), (Files{{"A.LOG", log},
+                                {"telegram.log", stampLine()},
+                                {"ABC/DEF.005.1", kStored},
+                                {"ABC/DEF.005.2", "two"},
+                                {"ABC/DEF.005.3", fileOf(kChanged)},
+                                {"ABC/DEF.005.4", fileOf(second)},
+                                {"ABC/DEF.005", fileOf(third)}}));
+}
+
 TEST(ArchiverFailure, AMissingArchiverKeepsTheOldNote) {
   Sandbox empty, box;
   box.write("ABC/DEF.005", kStored);

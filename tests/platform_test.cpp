@@ -10,6 +10,7 @@
 #include "platform/dir_search.h"
 #include "platform/directory.h"
 #include "platform/dos_time.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/text_file.h"
 #include "support/sandbox.h"
@@ -211,5 +212,44 @@ TEST_F(TextFileTest, NamesResolveWithoutCase) {
   ASSERT_TRUE(openForAppend(file, "abc/def.001"));
   closeFile(file);
   EXPECT_EQ(resolvePath("Abc/DEF.001"), "ABC/def.001");
+  closeAllFiles();
+}
+
+// What the listings know must follow what this process does, and must fold
+// as names fold: never the byte after a Shift-JIS lead byte.
+TEST_F(TextFileTest, TheNameIndexFollowsWhatTheProcessDoes) {
+  box.write("Room12.log", "a");
+  box.write("ROOM12.LOG", "b");
+  box.write("\x83\x41.LOG", "c");  // ア.LOG
+  box.write("Keep/Note.001", "d");
+  bool found = false;
+  struct Row {
+    const char* asked;
+    const char* resolved;
+    bool found;
+  } rows[] = {
+      {"Room12.log", "Room12.log", true},  // as written, though another folds alike
+      {"ROOM12.LOG", "ROOM12.LOG", true},
+      {"\x83\x41.log", "\x83\x41.LOG", true},
+      {"\x83\x61.LOG", "\x83\x61.LOG", false},  // ヂ.LOG is another name
+      {"keep/NOTE.001", "Keep/Note.001", true},
+      {"keep/none/x", "Keep/none/x", false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(resolvePath(row.asked, &found), row.resolved) << row.asked;
+    EXPECT_EQ(found, row.found) << row.asked;
+  }
+  ASSERT_TRUE(openForAppend(file, "keep/new.001"));
+  closeFile(file);
+  EXPECT_EQ(resolvePath("KEEP/NEW.001", &found), "Keep/new.001");
+  EXPECT_TRUE(found);
+  ASSERT_TRUE(removeFile("KEEP/NEW.001"));
+  EXPECT_EQ(resolvePath("keep/New.001", &found), "Keep/New.001");
+  EXPECT_FALSE(found);
+  ASSERT_TRUE(renameFile("keep/note.001", "Keep/Note.001.1"));
+  EXPECT_EQ(resolvePath("KEEP/NOTE.001.1", &found), "Keep/Note.001.1");
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(fileExists("keep/note.001"));
+  closeAllFiles();
 }
 }  // namespace

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
 #include "board/lzh_members.h"
+#include "platform/caches.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -39,18 +41,32 @@ bool archiveHoldsNewData(const FileDigest& before, const FileDigest& after) {
   return before.state == FileDigest::Read && (before.size != after.size || before.hash != after.hash);
 }
 
+// The first number of a kept copy still to try, by note file: a note
+// changed thousands of times a day is kept beside itself as often, and
+// looking from 1 each time would cost a look per copy already kept.
+std::unordered_map<std::string, int> nextBeside;
+
+void forgetNextBeside() { nextBeside.clear(); }
+
 void keepBeside(PassContext& pass) {
   const BoardState& board = pass.board;
   ++pass.counts.oldNotesKeptBeside;
+  watchFileChanges(nullptr, forgetNextBeside);
+  std::string note = resolvePath(board.notePath);
+  if (note[0] != '/') note = startDirectory() + "/" + note;
+  int& next = nextBeside[note];
   char beside[sizeof board.notePath + 8];
-  for (int n = 1; n < 100000; ++n) {
+  int n = next > 0 ? next : 1;
+  for (; n < 100000; ++n) {
     std::snprintf(beside, sizeof beside, "%s.%d", board.notePath, n);
     if (!fileExists(beside)) break;
   }
-  if (renameFile(board.notePath, beside))
+  if (renameFile(board.notePath, beside)) {
+    next = n + 1;
     screenPrintf("\nOld BaseNote kept as %s\n", beside);
-  else
+  } else {
     screenPrintf("\nOld BaseNote could not be moved; the new one follows it in %s\n", board.notePath);
+  }
 }
 }  // namespace
 
