@@ -9,6 +9,7 @@
 #include "export/safe_name.h"
 #include "platform/files.h"
 #include "platform/listing.h"
+#include "text/ascii.h"
 
 const KindFile kKindFiles[KindCount] = {
     {"telegram.log", "telegram", "電報"},
@@ -22,11 +23,9 @@ namespace {
 // Archives hold old note texts; one larger than this is not looked into.
 constexpr size_t kArchiveReadMax = 256u << 20;
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 std::string folded(const std::string& name) {
   std::string f = name;
-  for (char& c : f) c = (c == '\\' || c == '\xff') ? '/' : fold(c);
+  for (char& c : f) c = (c == '\\' || c == '\xff') ? '/' : upperAscii(c);
   return f;
 }
 
@@ -36,7 +35,7 @@ bool endsWithFolded(const std::string& name, const char* end) {
 }
 
 bool allDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !s.empty() && std::all_of(s.begin(), s.end(), isAsciiDigit);
 }
 
 // A note file is the note prefix, a dot and a number of three digits or

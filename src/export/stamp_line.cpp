@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/ascii.h"
+
 namespace {
 const char kSquares[] = "\x81\xa1\x81\xa1\x81\xa1";  // ■■■
 const char kTime[] = "    TIME: ";
@@ -12,7 +14,7 @@ bool number(const char*& p, int width, int& value) {
   value = 0;
   bool digits = false;
   for (int i = 0; i < width; ++i, ++p) {
-    if (*p >= '0' && *p <= '9') {
+    if (isAsciiDigit(*p)) {
       value = value * 10 + (*p - '0');
       digits = true;
     } else if (*p != ' ' || digits) {

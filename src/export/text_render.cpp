@@ -1,6 +1,7 @@
 #include "export/text_render.h"
 
 #include "export/sjis_decode.h"
+#include "text/ascii.h"
 
 namespace {
 constexpr char kEsc = 0x1b;
@@ -109,7 +110,7 @@ void applySgr(TextRender& r) {
   bool any = false;
   for (unsigned i = 0; i <= r.paramLen; ++i) {
     char c = i < r.paramLen ? r.params[i] : ';';
-    if (c >= '0' && c <= '9') {
+    if (isAsciiDigit(c)) {
       value = value * 10 + (c - '0');
       any = true;
       if (value > 1000) value = 1000;

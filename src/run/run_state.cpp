@@ -1,7 +1,5 @@
 #include "run/run_state.h"
 
-#include <cstring>
-
 #include "platform/caches.h"
 #include "run/board_list.h"
 #include "run/log_table.h"
@@ -10,7 +8,7 @@
 void resetRun() {
   runOptions = RunOptions{};
   runModes = RunModes{};
-  std::memset(&logTable, 0, sizeof logTable);
+  logTable = LogTable{};
   boardList = BoardSelectionList{};
   forgetCaches();
 }
