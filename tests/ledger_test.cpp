@@ -192,6 +192,24 @@ TEST(RunLock, ASecondRunWaitsForTheFirstNamingItThenPassesOverWhatItCut) {
   EXPECT_EQ(box.read("chat.log"), chatOnce());
 }
 
+TEST(RunLock, AnExportWaitsForTheCutUnderWayAndShowsAllItCut) {
+  Sandbox box;
+  WaitingArchiver lha;
+  box.write("ABC/DEF.005", kStoredNote);
+  box.write("A.LOG", kBoardLog + logOf(kChat));
+  BackgroundRun cut = box.start({"A.LOG"}, {lha.path()});
+  ASSERT_TRUE(lha.waitUntilStarted());
+  BackgroundRun site = box.start({"--html", "site"});
+  bool waited = waitForFile(site.errPath(), "process " + std::to_string(cut.pid));
+  lha.go();
+  EXPECT_EQ(cut.finish().code, 0);
+  RunResult exported = site.finish();
+  ASSERT_TRUE(waited) << exported.err;
+  EXPECT_EQ(exported.code, 0) << exported.err;
+  // The chat room comes after the changed note in the log.
+  EXPECT_TRUE(box.exists("site/chat-1.html"));
+}
+
 TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {
   Sandbox box;
   WaitingArchiver lha;

@@ -12,12 +12,12 @@ namespace {
 int lockFd = -1;
 }  // namespace
 
-int lockStartDirectory(const std::string& directory, void (*waiting)(long pid)) {
+int lockStartDirectory(const std::string& directory, void (*waiting)(long pid), bool create) {
   if (lockFd >= 0) os::close(lockFd, faults::Lock);  // a second cut in one process (tests)
   std::string path = directory;
   if (path.empty() || path.back() != '/') path += '/';
   path += kRunLockName;
-  lockFd = os::open(path.c_str(), O_RDWR | O_CREAT, 0666, faults::Lock);
+  lockFd = os::open(path.c_str(), O_RDWR | (create ? O_CREAT : 0), 0666, faults::Lock);
   if (lockFd < 0) return errno;
   for (bool told = false;;) {
     if (os::lockWhole(lockFd, false) == 0) return 0;

@@ -12,4 +12,6 @@ inline constexpr const char kRunLockName[] = ".snipwell-lock";
 /// process holds it, calls `waiting` with that process's id (0 when the
 /// system cannot tell) and waits. Returns 0, or the errno when the lock
 /// file cannot be opened or locked (the run then goes on without it).
-int lockStartDirectory(const std::string& directory, void (*waiting)(long pid));
+/// Without `create` a missing lock file is not made (ENOENT): a reader of
+/// the directory that must not write there waits only for a cut that made it.
+int lockStartDirectory(const std::string& directory, void (*waiting)(long pid), bool create = true);

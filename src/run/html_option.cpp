@@ -5,7 +5,9 @@
 #include "export/export_site.h"
 #include "platform/directory.h"
 #include "platform/process.h"
+#include "platform/run_lock.h"
 #include "platform/screen.h"
+#include "run/log_table.h"
 #include "run/quit.h"
 
 void answerHtmlExport(int argc, char** argv) {
@@ -21,5 +23,8 @@ void answerHtmlExport(int argc, char** argv) {
     errorLine("cannot tell the current directory");
     endProcess(kExitCannotOpenLog);
   }
+  // A cut under way here is waited for, so that no piece is read half
+  // written; the lock file is not made, since the export writes only DIR.
+  lockStartDirectory(startDirectory(), tellWaitingForRun, false);
   endProcess(exportSite(argv[2]));
 }

@@ -83,18 +83,18 @@ int isExcludedName(const char* path) {
   return 0;
 }
 
-namespace {
-void tellWaiting(long pid) {
+void tellWaitingForRun(long pid) {
   if (pid > 0)
     errorLine("another run (process %ld) is cutting in %s; waiting for it to end", pid, startDirectory().c_str());
   else
     errorLine("another run is cutting in %s; waiting for it to end", startDirectory().c_str());
 }
 
+namespace {
 // From here to the end of the run no other run cuts in this directory, so
 // that the pieces of two runs never interleave.
 void lockRun() {
-  int error = lockStartDirectory(startDirectory(), tellWaiting);
+  int error = lockStartDirectory(startDirectory(), tellWaitingForRun);
   // A start directory that cannot be written fails the run at its first
   // write, with its own message.
   if (error != 0 && error != EROFS && error != EACCES)

@@ -19,6 +19,10 @@ extern LogTable logTable;
 /// Cuts every log `pattern` names and ends the run (code 0, or 4).
 [[noreturn]] void cutLogs(const char* pattern);
 
+/// The line on standard error while another run's lock on the start
+/// directory is waited for; `pid` 0 when the system cannot tell it.
+void tellWaitingForRun(long pid);
+
 /// Fills the table from the search, passing over the cutter's own files;
 /// 0 when any log matched (count 0 when more than the table holds did), -1
 /// when none did.
