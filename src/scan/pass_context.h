@@ -28,13 +28,14 @@ enum class PassOutcome {
   KeptUncut,   ///< cut as far as a Ctrl-Z, and kept although -d: text follows it
 };
 
-/// The three streams hold at most one open file each: logStream the log;
-/// captureStream chat.log, topics.log, mail.log or a note file; sideStream
-/// telegram.log or sendmail.log, so that a telegram or a sent mail can be
-/// written while captureStream is open.
+/// One log pass: its PassState, what it was given and what it works with.
 struct PassContext : PassState {
-  const RunOptions& options;
+  const RunOptions& options;  ///< the run's, read-only
   LogEntry log;
+  /// The three streams hold at most one open file each: logStream the log;
+  /// captureStream chat.log, topics.log, mail.log or a note file;
+  /// sideStream telegram.log or sendmail.log, so that a telegram or a sent
+  /// mail can be written while captureStream is open.
   TextFile& logStream;
   TextFile& captureStream;
   TextFile& sideStream;
