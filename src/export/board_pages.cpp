@@ -31,12 +31,19 @@ void dropLineEnd(std::string& line) {
   while (!line.empty() && line.back() == '\n') line.pop_back();
 }
 
-// Renders the rest of an open file into `render`. False on a read error.
-bool renderRest(TextFile& input, TextRender& render) {
+// Renders the rest of an open file, ends its search entry and its text, and
+// closes it; a read error is recorded.
+void finishText(Site& site, TextFile& input, TextRender& render, OutFile& page, const std::string& path) {
   char line[4096];
   for (int n; (n = readLine(input, line, sizeof line)) > 0;) renderText(render, line, size_t(n));
   endText(render);
-  return !input.failed;
+  endSearchEntry(site.search);
+  bool failed = input.failed;
+  int error = input.error;
+  closeFile(input);
+  outWrite(page, "</pre>\n");
+  errno = error;
+  if (failed) siteFailed(site, "cannot read " + path);
 }
 
 // A file's name, which may hold Shift-JIS, for a page.
@@ -85,12 +92,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
                                   std::string(kTextBoards) + " " + plainName + " " + note.number + " " +
                                       utf8OfSjis(title, undecodable));
   for (int i = 0; i < count; ++i) renderText(render, head[i].data(), head[i].size());
-  bool read = renderRest(input, render);
-  endSearchEntry(site.search);
-  errno = input.error;
-  closeFile(input);
-  outWrite(page, "</pre>\n");
-  if (!read) siteFailed(site, "cannot read " + path);
+  finishText(site, input, render, page, path);
 
   int kept = 0;
   for (const std::string& copy : note.keptCopies) {
@@ -103,12 +105,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
     outWrite(page, "<h2 id=\"" + id + "\">" + kTextKeptAs + nameHtml(copy) + "</h2>\n<pre>");
     render.index = beginSearchEntry(site.search, note.page + "#" + id,
                                     std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(copy, undecodable));
-    bool copyRead = renderRest(input, render);
-    endSearchEntry(site.search);
-    errno = input.error;
-    closeFile(input);
-    outWrite(page, "</pre>\n");
-    if (!copyRead) siteFailed(site, "cannot read " + copyPath);
+    finishText(site, input, render, page, copyPath);
   }
   endPage(page, "");
   closeSiteFile(site, page);

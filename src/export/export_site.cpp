@@ -150,7 +150,9 @@ int exportSite(const char* dir) {
     return kExitFailed;
   }
   if (!why.empty()) errorLine("--html: %s", why.c_str());
-  if (collection.archivesUnread) errorLine("--html: %ld archive(s) could not be read; their notes' older versions are not listed", collection.archivesUnread);
+  if (collection.archivesUnread)
+    errorLine("--html: %ld archive(s) are not whole LHA archives; the old note texts in them are not listed",
+              collection.archivesUnread);
   if (site->undecodable) errorLine("--html: %ld byte(s) in all shown as U+FFFD", site->undecodable);
   screenPrintf("%s/index.html\n", where.target.c_str());
   screenFlush();

@@ -156,8 +156,9 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
   closePiece(k);
   closePart(k, false);
   bool readFailed = input.failed;
-  errno = input.error;
+  int error = input.error;
   closeFile(input);
+  errno = error;
   if (readFailed) siteFailed(site, "cannot read " + fileName);
   reportUndecodable(site, fileName, k.render.undecodable);
   return site.failure.empty();

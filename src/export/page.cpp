@@ -6,8 +6,10 @@ void beginPage(OutFile& page, const std::string& titleHtml, const std::string& c
   outWrite(page,
            "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           // "file:" beside 'self': not every browser counts a file of the
+           // same directory as the page's own origin.
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-           "style-src 'self'; script-src 'self'; img-src 'self'\">\n"
+           "style-src 'self' file:; script-src 'self' file:; img-src 'self' file:\">\n"
            "<link rel=\"stylesheet\" href=\"style.css\">\n<title>");
   outWrite(page, titleHtml);
   outWrite(page, "</title>\n</head>\n<body>\n");

@@ -61,8 +61,9 @@ bool exportRoom(Site& site, RoomSummary& room, OutFile& page) {
   }
   if (page.fd >= 0) endRoomPage(site, page, room, render, false);
   bool failed = input.failed;
-  errno = input.error;
+  int error = input.error;
   closeFile(input);
+  errno = error;
   if (failed) siteFailed(site, "cannot read " + room.file);
   reportUndecodable(site, room.file, render.undecodable);
   return site.failure.empty();

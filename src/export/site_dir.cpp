@@ -8,7 +8,7 @@
 
 #include "export/assets.h"
 #include "platform/listing.h"
-#include "platform/os_calls.h"
+#include "platform/plain_paths.h"
 
 namespace {
 bool endsWith(const std::string& s, const char* end) {
@@ -35,9 +35,9 @@ bool removeSite(const std::string& dir) {
       all = false;
       continue;
     }
-    if (os::remove((dir + "/" + e.name).c_str()) != 0) all = false;
+    if (!removePlainFile((dir + "/" + e.name).c_str())) all = false;
   }
-  return all && os::rmdir(dir.c_str()) == 0;
+  return all && removeEmptyDirectory(dir.c_str());
 }
 
 void splitPath(const std::string& path, std::string& parent, std::string& name) {
@@ -87,7 +87,7 @@ bool prepareSiteDir(const char* dir, const std::string& start, SiteDir& site, st
   std::string parent, name;
   splitPath(path, parent, name);
   site.building = parent + "/." + name + ".new-" + std::to_string(getpid());
-  if (os::mkdir(site.building.c_str()) != 0) {
+  if (!makePlainDirectory(site.building.c_str())) {
     why = reason("cannot make " + site.building);
     site.building.clear();
     return false;
@@ -99,13 +99,13 @@ bool swapSiteDir(SiteDir& site, std::string& why) {
   std::string parent, name;
   splitPath(site.target, parent, name);
   std::string old = parent + "/." + name + ".old-" + std::to_string(getpid());
-  if (site.targetExists && os::rename(site.target.c_str(), old.c_str()) != 0) {
+  if (site.targetExists && !renamePlain(site.target.c_str(), old.c_str())) {
     why = reason("cannot move the old site " + site.target);
     return false;
   }
-  if (os::rename(site.building.c_str(), site.target.c_str()) != 0) {
+  if (!renamePlain(site.building.c_str(), site.target.c_str())) {
     why = reason("cannot move the new site to " + site.target);
-    if (site.targetExists) os::rename(old.c_str(), site.target.c_str());
+    if (site.targetExists) renamePlain(old.c_str(), site.target.c_str());
     return false;
   }
   site.building.clear();
