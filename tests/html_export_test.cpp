@@ -51,6 +51,8 @@ void expectSiteHangsTogether(const Sandbox& box, const std::string& site) {
 TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
   Sandbox box;
   ASSERT_EQ(cutSample(box).code, 0);
+  // As a cut leaves it when the archiver fails.
+  box.write("SAMPLE/NEWS.005.1", dos("Note 5    SYSOP\nTitle: kept & old\n"));
   auto before = box.files();
   RunResult r = box.run({"--html", "site"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -62,9 +64,15 @@ TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
   std::string note = box.read("site/note-2-NEWS.012.html");
   EXPECT_NE(note.find("94-5-14.lzh"), std::string::npos);
   EXPECT_NE(note.find("参加する人はメールください。"), std::string::npos);
-  // The index's search files: one entry per piece, note and room page.
+  // A kept copy is no note of its own: its note names it and shows it.
+  EXPECT_FALSE(box.exists("site/note-2-NEWS.005.1.html"));
+  EXPECT_NE(box.read("site/board-2-SAMPLE.NEWS.html").find("<td>控え NEWS.005.1</td>"), std::string::npos);
+  std::string kept = box.read("site/note-2-NEWS.005.html");
+  EXPECT_NE(kept.find("<h2 id=\"kept-1\">控え NEWS.005.1</h2>\n<pre>Note 5    SYSOP\nTitle: kept &amp; old\n</pre>"),
+            std::string::npos);
+  // The index's search files: one entry per piece, note, kept copy and room page.
   std::string index = box.read("site/search-1.js");
-  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 2 + 1);
+  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 1 + 2 + 1);
 }
 
 TEST(HtmlExport, HostileTextsAndNamesStayTextAndInsideTheSite) {
