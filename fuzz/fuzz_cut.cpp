@@ -13,6 +13,9 @@
 //     log deleted although its run lost something that a run without the
 //     fault wrote.
 //
+//   - with a fault of the ledger or the run lock: a run that ends otherwise,
+//     or writes other pieces, than the same run without the fault.
+//
 // Input: byte 0 the options, byte 1 the surroundings, byte 2 a fault, then
 // sections separated by the two bytes 00 01: the log A.LOG, the format file
 // SEL.fmt, a second log B.LOG, the value of HANDLE. See fuzz/README.md.
@@ -36,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content_hash.h"
 #include "platform/directory.h"
 #include "platform/faults.h"
 #include "platform/process.h"
@@ -55,11 +59,13 @@ constexpr uint8_t kDelete = 1, kFormat = 32, kHandle = 64, kTwoLogs = 128;
 // Bits of byte 1: the archiver (low three bits), what lies in the start
 // directory before the run.
 enum LhaMode { LhaOk, LhaFails, LhaMissing, LhaKilled, LhaLies };
-constexpr uint8_t kOldCaptures = 8, kOldNotes = 16, kWidePattern = 32;
+// kOldLedger: a ledger that knows A.LOG already, behind a broken line;
+// kAgain: the run is given --again.
+constexpr uint8_t kOldCaptures = 8, kOldNotes = 16, kWidePattern = 32, kOldLedger = 64, kAgain = 128;
 // Byte 2: the call that fails (high nibble) and which call of it (low + 1).
-const faults::Call kFaultCalls[] = {faults::Write, faults::Close,  faults::Mkdir,
-                                    faults::Chdir, faults::Rename, faults::Remove};
-const char* const kFaultNames[] = {"write", "close", "mkdir", "chdir", "rename", "remove"};
+const faults::Call kFaultCalls[] = {faults::Write,  faults::Close, faults::Mkdir, faults::Chdir, faults::Rename,
+                                    faults::Remove, faults::Ledger, faults::Lock, faults::Look};
+const char* const kFaultNames[] = {"write", "close", "mkdir", "chdir", "rename", "remove", "ledger", "lock", "look"};
 
 struct Input {
   uint8_t options = 0;
@@ -161,6 +167,15 @@ void populate(const Input& in) {
                              "room12.log"})
       writeFile(startDir / name, std::string("old ") + name + "\r\n");
   }
+  if (in.surroundings & kOldLedger) {
+    ContentHash hash;
+    startHash(hash);
+    addToHash(hash, in.log.data(), in.log.size());
+    char record[128];
+    std::snprintf(record, sizeof record, "%016llx\t%zu\t1994-05-14 22:08:12\t1994-05-15 08:00:00\tA.LOG\n",
+                  static_cast<unsigned long long>(hashValue(hash)), in.log.size());
+    writeFile(startDir / ".snipwell-ledger", "# a ledger\n\x01 broken\n" + std::string(record));
+  }
   if (in.surroundings & kOldNotes) {
     writeFile(startDir / "ABC" / "DEF.005",
               "Note 5  Taro  94/05/13\r\n[ BASENOTE ]\r\nTitle: hello\r\nfirst body line\r\nold\r\n");
@@ -225,6 +240,7 @@ int runCutter(const Input& in, const std::string& fault) {
     printBanner();
     if (!recordStartDirectory()) finding("cannot record the start directory");
     setOptions(opts.c_str());
+    if (in.surroundings & kAgain) setLongOption("--again");
     if (in.options & kFormat) loadBoardList("SEL");
     // "?.LOG" names A.LOG and B.LOG only; "*.*" every file the start
     // directory holds, the capture and room files, the archive and SEL.fmt
@@ -299,7 +315,8 @@ void checkOldFiles(const Tree& before, const Tree& after) {
 std::set<std::string> linesOf(const Tree& tree) {
   std::set<std::string> lines;
   for (const auto& [rel, bytes] : tree) {
-    if (isLog(rel)) continue;
+    // The ledger holds when and where its logs were cut: its own bookkeeping.
+    if (isLog(rel) || rel == ".snipwell-ledger") continue;
     size_t pos = 0;
     while (pos < bytes.size()) {
       size_t end = bytes.find('\n', pos);
@@ -376,9 +393,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // existing one keeps), so for them only the checks below hold.
   bool lossFault = in.faultKind >= 0 && (kFaultCalls[in.faultKind] == faults::Write ||
                                          kFaultCalls[in.faultKind] == faults::Close);
-  if (lossFault) {
+  // The ledger and the lock never change a cut; a ledger that cannot be
+  // read only lets a log it knows be cut again.
+  bool knownLog = (in.surroundings & kOldLedger) && !(in.surroundings & kAgain);
+  bool bookkeepingFault = in.faultKind >= 0 && (kFaultCalls[in.faultKind] == faults::Lock ||
+                                                (kFaultCalls[in.faultKind] == faults::Ledger && !knownLog));
+  int referenceCode = 0;
+  if (lossFault || bookkeepingFault) {
     populate(in);
-    runCutter(in, "");
+    referenceCode = runCutter(in, "");
     reference = snapshot(startDir);
   }
   if (in.faultKind >= 0) fault = std::string(kFaultNames[in.faultKind]) + ":" + std::to_string(in.faultAt);
@@ -405,13 +428,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (was == before.end() || !deleteLog) continue;
     bool uncut = textAfterEndMark(was->second);
     if (uncut && !after.count(log)) finding("%s was deleted with text after its Ctrl-Z never cut", log);
-    if (!uncut && in.faultKind < 0 && code == 0 && after.count(log))
+    bool passedOver = knownLog && was->second == before.at("A.LOG");
+    if (!uncut && !passedOver && in.faultKind < 0 && code == 0 && after.count(log))
       finding("a log that was cut without a fault was kept");
+    if (passedOver && in.faultKind < 0 && !after.count(log)) finding("a log the ledger knew was deleted");
   }
   if (in.faultKind >= 0) {
     if (faults::failedCount(faults::Write) > 0 && (code == 0 || !lastKept))
       finding("a write failed, yet the run ended with %d and the log %s", code, lastKept ? "kept" : "gone");
     if (lossFault && deleteLog && !lastKept) checkNothingLost(reference, after);
+    if (bookkeepingFault) {
+      if (code != referenceCode) finding("a %s fault ended the run with %d, not %d", kFaultNames[in.faultKind], code,
+                                         referenceCode);
+      Tree want = reference, got = after;
+      for (Tree* t : {&want, &got}) {
+        t->erase(".snipwell-ledger");
+        t->erase(".snipwell-lock");
+      }
+      if (got != want) finding("a %s fault changed what the run wrote", kFaultNames[in.faultKind]);
+    }
   }
   return 0;
 }

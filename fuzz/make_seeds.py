@@ -10,8 +10,9 @@ OUT = os.path.join(HERE, "corpus")
 
 D, E, R, H, T, FMT, HANDLE, TWO = 1, 2, 4, 8, 16, 32, 64, 128
 LHA_OK, LHA_FAILS, LHA_MISSING, LHA_KILLED, LHA_LIES = 0, 1, 2, 3, 4
-OLD_CAPTURES, OLD_NOTES, WIDE_PATTERN = 8, 16, 32
-FAULTS = {"write": 1, "close": 2, "mkdir": 3, "chdir": 4, "rename": 5, "remove": 6}
+OLD_CAPTURES, OLD_NOTES, WIDE_PATTERN, OLD_LEDGER, AGAIN = 8, 16, 32, 64, 128
+FAULTS = {"write": 1, "close": 2, "mkdir": 3, "chdir": 4, "rename": 5, "remove": 6,
+          "ledger": 7, "lock": 8, "look": 9}
 
 
 def sj(text):
@@ -163,6 +164,18 @@ for n in (1, 2, 3):
     seed("fault_write_%d_then_cutbs" % n, D | T, 0, fault("write", n),
          log("[Room 12] x\n", "skip\n", ESC + "[33mone\n", "last\n", "** 退室します **\n",
              "-- entering room\n", "[a] b\n", "-- exit --\n", "電文 " + "\t" * 128 + "\n"))
+
+# The ledger, the run lock and the look before a pass: a log the ledger
+# knows, the same with --again, a UTF-8 log, and each of their faults.
+CHAT = log("-- entering room\n", "[a] b\n", "-- exit --\n")
+UTF8 = ("-- entering room\r\n[a] 日本語です。漢字かな\xf0\x9f\x98\x80\r\n-- exit --\r\n").encode("utf-8")
+seed("ledger_knows_a", D | TWO, OLD_LEDGER, 0, CHAT, second=CHAT + CHAT)
+seed("ledger_knows_a_again", D, OLD_LEDGER | AGAIN, 0, CHAT)
+seed("utf8_log", D | TWO, 0, 0, UTF8, second=UTF8[:40] + sj("[b] 日本語\n"))
+for name in ("ledger", "lock", "look"):
+    for n in (1, 2, 3):
+        seed("fault_%s_%d" % (name, n), D | TWO, OLD_LEDGER if name == "ledger" else 0, fault(name, n), CHAT,
+             second=UTF8)
 
 
 def main():

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "run/ledger.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -76,6 +77,7 @@ TEST(Faults, AReadOnlyStartDirectoryEndsTheRunAndLeavesEverythingAsItWas) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("Cannot open logfile !\n"), std::string::npos);
   EXPECT_NE(r.err.find("cannot open telegram.log: Read-only file system"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("lock"), std::string::npos) << r.err;  // the lock file could not be made: said no more
   EXPECT_EQ(box.files(), (Files{{"A.LOG", logOf(kChat)}, {"telegram.log", "old\r\n"}}));
 }
 
@@ -306,6 +308,65 @@ TEST(Faults, TheBoardCaptureUnderEachFaultKeepsEveryNoteOrTheLog) {
       EXPECT_NE(r.err.find("DEF.005"), std::string::npos) << c.what << ": " << r.err;
     }
     EXPECT_EQ(box.files(), want) << c.what;
+  }
+}
+// The ledger and the run lock: whatever goes wrong with them, the cut goes
+// on whole, and standard error says what.
+const std::string chatOnce = stampLine() + dos("[a] one\n[b] two\n");
+
+size_t ledgerRecords(const Sandbox& box) {
+  std::string text = box.read(kLedgerFile);
+  size_t records = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    LedgerEntry entry;
+    if (parseLedgerLine(text.data() + at, nl - at, entry)) ++records;
+    at = nl + 1;
+  }
+  return records;
+}
+
+// Whatever is wrong with the ledger, the cut goes on whole and says so.
+TEST(Faults, ALedgerThatCannotBeUsedNeverStopsACut) {
+  struct Row {
+    const char* what;
+    std::string ledger;  ///< written before the run; "/" for a directory
+    const char* fault;   ///< SNIPWELL_FAULT, or ""
+    const char* says;    ///< on standard error
+    bool recorded;       ///< the ledger holds a record of A.LOG afterwards
+  } rows[] = {
+      {"garbage", "\x01\x02 not a ledger\n\xff\xfe\n", "", "2 line(s) that are not records", true},
+      {"a record cut short", "0123456789abcdef\t12", "", "1 line(s) that are not records", true},
+      {"a directory", "/", "", "Is a directory", false},
+      // Its calls with no ledger yet: the open that finds none, then the
+      // record's open, write and close.
+      {"unreadable", "", "ledger:1", "cannot read", true},
+      {"a full disk", "", "ledger:3", "No space left on device", false},
+      {"a record that cannot be opened", "", "ledger:2", "cannot record", false},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    if (row.ledger == "/") box.mkdir(kLedgerFile);
+    else if (!row.ledger.empty()) box.write(kLedgerFile, row.ledger);
+    box.write("A.LOG", logOf(kChat));
+    RunResult r = *row.fault ? box.runWithFault(row.fault, {"-d", "A.LOG"}) : box.run({"-d", "A.LOG"});
+    EXPECT_EQ(r.code, 0) << row.what;
+    EXPECT_NE(r.err.find(row.says), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(box.read("chat.log"), chatOnce) << row.what;
+    EXPECT_FALSE(box.exists("A.LOG")) << row.what;  // a clean cut, whatever the ledger
+    if (row.ledger != "/") EXPECT_EQ(ledgerRecords(box), row.recorded ? 1u : 0u) << row.what;
+  }
+}
+
+TEST(Faults, ALockThatCannotBeTakenIsReportedAndTheRunGoesOn) {
+  for (const char* fault : {"lock:1", "lock:2"}) {
+    Sandbox box;
+    box.write("A.LOG", logOf(kChat));
+    RunResult r = box.runWithFault(fault, {"-d", "A.LOG"});
+    EXPECT_EQ(r.code, 0) << fault;
+    EXPECT_NE(r.err.find("cannot lock " + box.dir() + "/" + kLockFile), std::string::npos) << fault << r.err;
+    EXPECT_EQ(box.read("chat.log"), chatOnce) << fault;
   }
 }
 }  // namespace

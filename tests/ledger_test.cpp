@@ -94,38 +94,6 @@ TEST(Ledger, LogsFoundTwiceInOneRunAreBothCut) {
   EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce());
 }
 
-// Whatever is wrong with the ledger, the cut goes on whole and says so.
-TEST(Ledger, ALedgerThatCannotBeUsedNeverStopsACut) {
-  struct Row {
-    const char* what;
-    std::string ledger;  ///< written before the run; "/" for a directory
-    const char* fault;   ///< SNIPWELL_FAULT, or ""
-    const char* says;    ///< on standard error
-    bool recorded;       ///< the ledger holds a record of A.LOG afterwards
-  } rows[] = {
-      {"garbage", "\x01\x02 not a ledger\n\xff\xfe\n", "", "2 line(s) that are not records", true},
-      {"a record cut short", "0123456789abcdef\t12", "", "1 line(s) that are not records", true},
-      {"a directory", "/", "", "Is a directory", false},
-      // Its calls with no ledger yet: the open that finds none, then the
-      // record's open, write and close.
-      {"unreadable", "", "ledger:1", "cannot read", true},
-      {"a full disk", "", "ledger:3", "No space left on device", false},
-      {"a record that cannot be opened", "", "ledger:2", "cannot record", false},
-  };
-  for (const Row& row : rows) {
-    Sandbox box;
-    if (row.ledger == "/") box.mkdir(kLedgerFile);
-    else if (!row.ledger.empty()) box.write(kLedgerFile, row.ledger);
-    box.write("A.LOG", logOf(kChat));
-    RunResult r = *row.fault ? box.runWithFault(row.fault, {"-d", "A.LOG"}) : box.run({"-d", "A.LOG"});
-    EXPECT_EQ(r.code, 0) << row.what;
-    EXPECT_NE(r.err.find(row.says), std::string::npos) << row.what << ": " << r.err;
-    EXPECT_EQ(box.read("chat.log"), chatOnce()) << row.what;
-    EXPECT_FALSE(box.exists("A.LOG")) << row.what;  // a clean cut, whatever the ledger
-    if (row.ledger != "/") EXPECT_EQ(records(box).size(), row.recorded ? 1u : 0u) << row.what;
-  }
-}
-
 TEST(Ledger, ARecordAfterABrokenLastLineStandsOnALineOfItsOwn) {
   Sandbox box;
   box.write(kLedgerFile, "0123456789abcdef\t12");
@@ -232,14 +200,4 @@ TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {
   EXPECT_EQ(records(box).size(), 1u);
 }
 
-TEST(RunLock, ALockThatCannotBeTakenIsReportedAndTheRunGoesOn) {
-  for (const char* fault : {"lock:1", "lock:2"}) {
-    Sandbox box;
-    box.write("A.LOG", logOf(kChat));
-    RunResult r = box.runWithFault(fault, {"-d", "A.LOG"});
-    EXPECT_EQ(r.code, 0) << fault;
-    EXPECT_NE(r.err.find("cannot lock " + box.dir() + "/" + kLockFile), std::string::npos) << fault << r.err;
-    EXPECT_EQ(box.read("chat.log"), chatOnce()) << fault;
-  }
-}
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/caches.h"
 #include "platform/os_calls.h"
+#include "platform/run_lock.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
 
@@ -11,6 +12,7 @@ void surviveLostScreen() { os::ignoreBrokenPipe(); }
 
 void endProcess(int code) {
   screenFlush();
+  releaseStartDirectory();
 #ifdef SNIPWELL_FUZZ
   throw ProcessEnd{code};
 #else

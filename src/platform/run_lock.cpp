@@ -12,8 +12,13 @@ namespace {
 int lockFd = -1;
 }  // namespace
 
+void releaseStartDirectory() {
+  if (lockFd >= 0) os::close(lockFd, faults::Lock);
+  lockFd = -1;
+}
+
 int lockStartDirectory(const std::string& directory, void (*waiting)(long pid), bool create) {
-  if (lockFd >= 0) os::close(lockFd, faults::Lock);  // a second cut in one process (tests)
+  releaseStartDirectory();  // a second cut in one process (tests)
   std::string path = directory;
   if (path.empty() || path.back() != '/') path += '/';
   path += kRunLockName;

@@ -15,3 +15,7 @@ inline constexpr const char kRunLockName[] = ".snipwell-lock";
 /// Without `create` a missing lock file is not made (ENOENT): a reader of
 /// the directory that must not write there waits only for a cut that made it.
 int lockStartDirectory(const std::string& directory, void (*waiting)(long pid), bool create = true);
+
+/// Lets the next run in: at the end of the process, which a process that
+/// runs the cutter many times (the fuzz target) reaches more than once.
+void releaseStartDirectory();
