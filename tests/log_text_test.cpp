@@ -129,7 +129,7 @@ TEST(ContentHash, IsTheSameInAnyPiecesAndTellsEveryByte) {
   EXPECT_NE(hashOf(""), hashOf(std::string(1, '\0')));
   // Ledgers hold these values: a change of the function, or a path of the
   // processor that computes another, would make every log look new.
-  for (HashPath path : {HashPath::Plain, HashPath::Sse2, HashPath::Best}) {
+  for (HashPath path : {HashPath::Plain, HashPath::Sse2, HashPath::Avx2, HashPath::Best}) {
     useHashPath(path);
     EXPECT_EQ(hashOf(text), 0x2f9f857b987696a6u) << std::hex << hashOf(text);
     EXPECT_EQ(hashOf(text, 100), 0x2f9f857b987696a6u);

@@ -106,6 +106,24 @@ void stepsSse2(uint64_t* lanes, const unsigned char* p, size_t steps, unsigned& 
   }
   for (int i = 0; i < 2; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes) + i, acc[i]);
 }
+
+[[gnu::target("avx512f")]] void stepsAvx512(uint64_t* lanes, const unsigned char* p, size_t steps,
+                                            unsigned& stripe) {
+  __m512i acc = _mm512_loadu_si512(lanes);
+  for (; steps > 0; --steps, p += 64) {
+    __m512i d = _mm512_loadu_si512(p);
+    __m512i k = _mm512_xor_si512(d, _mm512_loadu_si512(kKeys.k + stripe));
+    __m512i product = _mm512_mul_epu32(k, _mm512_shuffle_epi32(k, _MM_PERM_ENUM(0x31)));
+    acc = _mm512_add_epi64(acc, _mm512_add_epi64(product, _mm512_shuffle_epi32(d, _MM_PERM_ENUM(0x4E))));
+    if (++stripe == kStripesPerStir) {
+      _mm512_storeu_si512(lanes, acc);
+      stir(lanes);
+      acc = _mm512_loadu_si512(lanes);
+      stripe = 0;
+    }
+  }
+  _mm512_storeu_si512(lanes, acc);
+}
 #endif
 
 using Steps = void (*)(uint64_t*, const unsigned char*, size_t, unsigned&);
@@ -113,6 +131,7 @@ using Steps = void (*)(uint64_t*, const unsigned char*, size_t, unsigned&);
 Steps bestSteps() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return stepsAvx512;
   return __builtin_cpu_supports("avx2") ? stepsAvx2 : stepsSse2;
 #else
   return stepsPlain;
@@ -177,5 +196,6 @@ void useHashPath(HashPath path) {
   if (path == HashPath::Plain) steps = stepsPlain;
 #if defined(__x86_64__)
   if (path == HashPath::Sse2) steps = stepsSse2;
+  if (path == HashPath::Avx2 && __builtin_cpu_supports("avx2")) steps = stepsAvx2;
 #endif
 }

@@ -1,0 +1,43 @@
+// hashcost: what the content hash adds to a cut of FILE. Reads FILE as the
+// cutter's reader does (64 KiB a read) and times only the hashing of each
+// block, just read and still in the cache, as the reader's filter hashes
+// it. Prints "HASH_SECONDS READ_SECONDS HASH".
+//
+//   hashcost FILE
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/content_hash.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: hashcost FILE\n");
+    return 2;
+  }
+  int fd = open(argv[1], O_RDONLY);
+  if (fd < 0) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  using Clock = std::chrono::steady_clock;
+  static char block[64 * 1024];
+  ContentHash hash;
+  startHash(hash);
+  Clock::duration hashing{}, reading{};
+  for (;;) {
+    auto t0 = Clock::now();
+    ssize_t n = read(fd, block, sizeof block);
+    auto t1 = Clock::now();
+    reading += t1 - t0;
+    if (n <= 0) break;
+    addToHash(hash, block, size_t(n));
+    hashing += Clock::now() - t1;
+  }
+  close(fd);
+  std::printf("%.6f %.6f %016llx\n", std::chrono::duration<double>(hashing).count(),
+              std::chrono::duration<double>(reading).count(), static_cast<unsigned long long>(hashValue(hash)));
+  return 0;
+}
