@@ -65,7 +65,7 @@ std::string chromium(const Sandbox& box, const std::string& url, const std::stri
   std::string profile = box.path(".browser-profile");
   std::string command = "timeout -k 5 60 " + shellQuoted(findChromium()) +
                         " --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions"
-                        " --disable-background-networking --disable-sync --mute-audio"
+                        " --disable-background-networking --disable-sync --mute-audio --disable-dev-shm-usage"
                         " --user-data-dir=" + shellQuoted(profile) + " --window-size=" + size +
                         " --virtual-time-budget=10000 " + what + " " + shellQuoted(url) + " 2>/dev/null";
   std::string out;
