@@ -54,9 +54,10 @@ bool isKeptCopy(const std::string& name, const std::vector<DirEntry>& entries, s
   of = name.substr(0, dot);
   std::string prefix, number;
   if (!splitNoteName(of, prefix, number)) return false;
-  for (const DirEntry& e : entries)
-    if (e.kind == DirEntry::File && e.name == of) return true;
-  return false;
+  // Entries are sorted by name.
+  auto it = std::lower_bound(entries.begin(), entries.end(), of,
+                             [](const DirEntry& e, const std::string& name) { return e.name < name; });
+  return it != entries.end() && it->name == of && it->kind == DirEntry::File;
 }
 
 bool hidden(const DirEntry& e) { return e.name[0] == '.'; }
