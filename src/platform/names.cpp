@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/directory.h"
@@ -184,7 +185,50 @@ std::string joinCurrent(const char* path) {
   return out += path;
 }
 
+namespace {
+// The listing of the current directory, for a name without a directory
+// part: nearly every name asked for is a capture file in the start
+// directory or a note file in the board directory. Unset whenever a listing
+// is dropped.
+struct {
+  std::string dir;
+  Listing* listing = nullptr;
+} current;
+
+bool plainName(const char* path) {
+  if (path[0] == '\0' || std::strchr(path, '/')) return false;
+  return !(path[0] == '.' && (path[1] == '\0' || (path[1] == '.' && path[2] == '\0')));
+}
+
+Listing* currentListing() {
+  const std::string& cwd = currentDirectory();
+  if (current.listing && current.dir == cwd) return current.listing;
+  const std::string& start = startDirectory();
+  size_t from;
+  bool atStart = cwd == start;
+  if (!atStart && (cwd.empty() || !listable(cwd, from))) return nullptr;
+  current.dir = cwd;
+  current.listing = &listingOf(atStart ? std::string() : cwd);
+  return current.listing;
+}
+}  // namespace
+
 std::string resolvePath(const char* path, bool* found) {
+  if (plainName(path)) {
+    Listing* listing = currentListing();
+    if (listing && listing->listed) {
+      static std::string part, folded;
+      part = path;
+      foldName(part, folded);
+      auto it = listing->names.find(folded);
+      bool have = it != listing->names.end();
+      if (found) *found = have;
+      const std::string& dir = currentDirectory();
+      const std::string* name = &part;
+      if (have && !(it->second.count > 1 && exists(joinCurrent(path)))) name = &it->second.first;
+      return dir == startDirectory() ? *name : joined(dir, *name);
+    }
+  }
   std::string whole = joinCurrent(path);
   if (whole.empty()) {
     if (found) *found = false;
@@ -240,9 +284,13 @@ void noteRemoved(const std::string& resolved) {
   } else if (entry->second.first == name) {
     // Which of the others comes first is the listing's to say.
     listings.erase(it);
+    current.listing = nullptr;
   } else {
     --entry->second.count;
   }
 }
 
-void forgetListings() { listings.clear(); }
+void forgetListings() {
+  listings.clear();
+  current.listing = nullptr;
+}
