@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "board/note_heads.h"
 #include "platform/dir_search.h"
@@ -149,6 +150,38 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
   }
   EXPECT_EQ(at, text.size());
   closeFile(file);
+}
+
+// Passing over lines must leave the file where reading them one by one
+// would: the lines returned are those readLine gives that begin with a
+// wanted byte, whatever the lengths, CRs and NULs around them.
+TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
+  bool wanted[256] = {};
+  for (unsigned char c : {'-', '<', 'N'}) wanted[c] = true;
+  // Line starts: plain, wanted, wanted behind a CR or a NUL that reading
+  // drops, a lone CR; lengths short, across a 64-byte look, or over 255.
+  const std::string starts[] = {"a", "-", "<", "N", "\r-", std::string("\0<", 2), " ", "\r", "x"};
+  std::string text;
+  uint32_t seed = 7;
+  for (int i = 0; i < 30000; ++i) {
+    uint32_t r = (seed = seed * 1103515245 + 12345) >> 8;
+    size_t length = (r >> 4) % 7 == 0 ? (r >> 8) % 600 : (r >> 8) % 70;
+    text += starts[r % 9] + std::string(length, char('a' + i % 26));
+    if ((r >> 12) % 5 == 0) text += '\r';
+    if ((r >> 14) % 50 != 0) text += '\n';
+  }
+  box.write("a.txt", text);
+  std::vector<std::string> want, got;
+  char line[256];
+  ASSERT_TRUE(openForRead(file, "a.txt"));
+  for (int n; (n = readLine(file, line, 256)) > 0;)
+    if (wanted[static_cast<unsigned char>(line[0])]) want.emplace_back(line, size_t(n));
+  closeFile(file);
+  ASSERT_TRUE(openForRead(file, "a.txt"));
+  for (int n; (n = readLineBeginningWith(file, line, 256, wanted)) > 0;) got.emplace_back(line, size_t(n));
+  closeFile(file);
+  EXPECT_GT(want.size(), 1000u);
+  EXPECT_TRUE(got == want) << got.size() << " lines against " << want.size();
 }
 
 TEST_F(TextFileTest, WritingAppendsWithCrLf) {

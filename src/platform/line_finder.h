@@ -36,6 +36,25 @@ inline uint64_t breaksIn64(const char* p) {
   return breaksIn16(p) | breaksIn16(p + 16) << 16 | breaksIn16(p + 32) << 32 | breaksIn16(p + 48) << 48;
 }
 
+/// Bit i set when p[i] is an LF, for the 64 bytes at p.
+#if defined(__SSE2__)
+inline uint64_t lineEndsIn64(const char* p) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    bits |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * i);
+  }
+  return bits;
+}
+#else
+inline uint64_t lineEndsIn64(const char* p) {
+  uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= uint64_t(p[i] == '\n') << i;
+  return bits;
+}
+#endif
+
 /// The first CR, LF or NUL in [p, end), or end. Bytes up to `readable` (what was
 /// read) may be looked at; only a match before `end` counts.
 inline const char* findBreak(const char* p, const char* end, const char* readable) {

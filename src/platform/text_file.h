@@ -53,6 +53,12 @@ bool isOpen(const TextFile& file);
 /// more data.
 int readLine(TextFile& file, char* line, int size);
 
+/// As readLine, but passes over every line whose first byte is not set in
+/// `wanted` (256 flags): returns the next line that begins with one of those bytes, 0
+/// when there is none. The lines passed over are consumed exactly as
+/// readLine would have read them.
+int readLineBeginningWith(TextFile& file, char* line, int size, const bool* wanted);
+
 /// True when the data ended at a Ctrl-Z and the file holds more after it
 /// than padding (Ctrl-Z, CR, LF and NUL bytes): text that reading never
 /// saw. Reads on to the end of the file to tell; a read that fails counts

@@ -44,8 +44,6 @@ constexpr std::array<bool, 256> kTestedFirstBytes = [] {
   return tested;
 }();
 
-bool mayBeTested(const char* line) { return kTestedFirstBytes[static_cast<unsigned char>(line[0])]; }
-
 // The chain of line tests, in order: the first that takes the line decides.
 // A sent telegram, and a piece that declines the line, leave it to the tests
 // after them.
@@ -119,9 +117,10 @@ PassOutcome cutLog(const RunOptions& options, const LogEntry& entry, PieceCounts
   for (;;) {
     enterStartDirectory();
     // Host text that no test takes changes nothing, not even the directory.
-    do {
-      if (!nextLine(pass, pass.currentLine)) return ended(pass, counts);
-    } while (!mayBeTested(pass.currentLine));
+    if (readLineBeginningWith(pass.logStream, pass.currentLine, sizeof pass.currentLine, kTestedFirstBytes.data()) == 0) {
+      endOfLog(pass);
+      return ended(pass, counts);
+    }
     if (dispatch(pass) == PieceEnd::LogEnded) return ended(pass, counts);
   }
 }
