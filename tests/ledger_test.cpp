@@ -178,6 +178,37 @@ TEST(RunLock, AnExportWaitsForTheCutUnderWayAndShowsAllItCut) {
   EXPECT_TRUE(box.exists("site/chat-1.html"));
 }
 
+TEST(Ledger, ALogThatGrewWhileItWasCutIsNotRecorded) {
+  Sandbox box;
+  WaitingArchiver lha;
+  box.write("ABC/DEF.005", kStoredNote);
+  box.write("A.LOG", kBoardLog);
+  BackgroundRun run = box.start({"A.LOG"}, {lha.path()});
+  ASSERT_TRUE(lha.waitUntilStarted());
+  {
+    std::ofstream grow(box.path("A.LOG"), std::ios::app | std::ios::binary);
+    grow << logOf(kChat);
+  }
+  lha.go();
+  RunResult r = run.finish();
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") + " changed while it was cut; it is not recorded as cut\n");
+  EXPECT_TRUE(records(box).empty());
+}
+
+// The pass stops at a Ctrl-Z; the ledger still knows the log by all of it.
+TEST(Ledger, ALogWithTextAfterACtrlZIsKnownByAllItsBytes) {
+  Sandbox box;
+  box.write("A.LOG", logOf(kChat) + "\x1a" + "more text");
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  RunResult again = box.run({"A.LOG"});
+  EXPECT_NE(again.out.find("Already cut on "), std::string::npos) << again.out;
+  box.write("A.LOG", logOf(kChat) + "\x1a" + "other text");
+  RunResult changed = box.run({"A.LOG"});
+  EXPECT_EQ(changed.out.find("Already cut on "), std::string::npos) << changed.out;
+  EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce());
+}
+
 TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {
   Sandbox box;
   WaitingArchiver lha;
