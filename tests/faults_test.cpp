@@ -16,7 +16,6 @@
 #include <sstream>
 #include <string>
 
-#include "run/ledger.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -314,18 +313,6 @@ TEST(Faults, TheBoardCaptureUnderEachFaultKeepsEveryNoteOrTheLog) {
 // on whole, and standard error says what.
 const std::string chatOnce = stampLine() + dos("[a] one\n[b] two\n");
 
-size_t ledgerRecords(const Sandbox& box) {
-  std::string text = box.read(kLedgerFile);
-  size_t records = 0;
-  for (size_t at = 0; at < text.size();) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    LedgerEntry entry;
-    if (parseLedgerLine(text.data() + at, nl - at, entry)) ++records;
-    at = nl + 1;
-  }
-  return records;
-}
 
 // Whatever is wrong with the ledger, the cut goes on whole and says so.
 TEST(Faults, ALedgerThatCannotBeUsedNeverStopsACut) {
@@ -355,7 +342,7 @@ TEST(Faults, ALedgerThatCannotBeUsedNeverStopsACut) {
     EXPECT_NE(r.err.find(row.says), std::string::npos) << row.what << ": " << r.err;
     EXPECT_EQ(box.read("chat.log"), chatOnce) << row.what;
     EXPECT_FALSE(box.exists("A.LOG")) << row.what;  // a clean cut, whatever the ledger
-    if (row.ledger != "/") EXPECT_EQ(ledgerRecords(box), row.recorded ? 1u : 0u) << row.what;
+    if (row.ledger != "/") EXPECT_EQ(ledgerRecords(box).size(), row.recorded ? 1u : 0u) << row.what;
   }
 }
 

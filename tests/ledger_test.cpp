@@ -11,26 +11,11 @@
 #include <thread>
 
 #include "capture_cases.h"
-#include "run/ledger.h"
 
 namespace {
 const std::string kChat = "-- entering room\n[a] one\n[b] two\n-- exit --\n";
 
 std::string chatOnce(int year = 1994) { return stampLine(year) + dos("[a] one\n[b] two\n"); }
-
-// The records of the ledger (its lines that are records).
-std::vector<std::string> records(const Sandbox& box) {
-  std::vector<std::string> out;
-  std::string text = box.read(kLedgerFile);
-  for (size_t at = 0; at < text.size();) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    LedgerEntry entry;
-    if (parseLedgerLine(text.data() + at, nl - at, entry)) out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
 
 bool waitForFile(const std::string& path, const std::string& holding = "") {
   for (int i = 0; i < 1000; ++i) {
@@ -47,10 +32,10 @@ TEST(Ledger, ASecondRunPassesOverWhatTheFirstCutUnderAnyName) {
   box.write("A.LOG", logOf(kChat));
   RunResult first = box.run({"A.LOG"});
   ASSERT_EQ(first.code, 0);
-  ASSERT_EQ(records(box).size(), 1u);
-  EXPECT_NE(records(box)[0].find("\t" + std::to_string(logOf(kChat).size()) + "\t1994-05-14 22:08:12\t"),
+  ASSERT_EQ(ledgerRecords(box).size(), 1u);
+  EXPECT_NE(ledgerRecords(box)[0].find("\t" + std::to_string(logOf(kChat).size()) + "\t1994-05-14 22:08:12\t"),
             std::string::npos)
-      << records(box)[0];
+      << ledgerRecords(box)[0];
 
   // The same bytes under another name, beside a log that grew since.
   box.write("B.LOG", logOf(kChat), testTime(1995));
@@ -59,7 +44,7 @@ TEST(Ledger, ASecondRunPassesOverWhatTheFirstCutUnderAnyName) {
   ASSERT_EQ(std::rename(box.path("C.LOG").c_str(), box.path("OLD.TXT").c_str()), 0);
   RunResult second = box.run({"-d", "*.*"});
   EXPECT_EQ(second.code, 0) << second.err;
-  std::string cutAt = records(box)[0].substr(records(box)[0].find("\t1994-05-14 22:08:12\t") + 21, 19);
+  std::string cutAt = ledgerRecords(box)[0].substr(ledgerRecords(box)[0].find("\t1994-05-14 22:08:12\t") + 21, 19);
   EXPECT_NE(second.out.find("Already cut on " + cutAt + ": " + box.path("B.LOG") + " (--again cuts it again)\n"),
             std::string::npos)
       << second.out;
@@ -72,7 +57,7 @@ TEST(Ledger, ASecondRunPassesOverWhatTheFirstCutUnderAnyName) {
   EXPECT_TRUE(box.exists("B.LOG"));
   EXPECT_TRUE(box.exists("OLD.TXT"));
   EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce() + chatOnce());
-  EXPECT_EQ(records(box).size(), 2u);
+  EXPECT_EQ(ledgerRecords(box).size(), 2u);
 }
 
 TEST(Ledger, AgainCutsEveryLogAndRecordsItAnew) {
@@ -83,7 +68,7 @@ TEST(Ledger, AgainCutsEveryLogAndRecordsItAnew) {
   EXPECT_EQ(again.code, 0);
   EXPECT_EQ(again.out, cutScreen(box, screenOf("{34}== Found chat log ==\n{0}"), true));
   EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce());
-  EXPECT_EQ(records(box).size(), 2u);
+  EXPECT_EQ(ledgerRecords(box).size(), 2u);
 }
 
 TEST(Ledger, LogsFoundTwiceInOneRunAreBothCut) {
@@ -113,10 +98,10 @@ TEST(Ledger, ALogWhosePassFailedIsNotRecorded) {
   box.write("A.LOG", dos(log));
   RunResult failed = box.runWithFault("read:2", {"A.LOG"});
   EXPECT_EQ(failed.code, 2);
-  EXPECT_TRUE(records(box).empty());
+  EXPECT_TRUE(ledgerRecords(box).empty());
   RunResult next = box.run({"A.LOG"});
   EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
-  EXPECT_EQ(records(box).size(), 1u);
+  EXPECT_EQ(ledgerRecords(box).size(), 1u);
 }
 
 // A stand-in archiver that says it started and then waits for "go": a run
@@ -193,7 +178,7 @@ TEST(Ledger, ALogThatGrewWhileItWasCutIsNotRecorded) {
   RunResult r = run.finish();
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") + " changed while it was cut; it is not recorded as cut\n");
-  EXPECT_TRUE(records(box).empty());
+  EXPECT_TRUE(ledgerRecords(box).empty());
 }
 
 // The pass stops at a Ctrl-Z; the ledger still knows the log by all of it.
@@ -221,14 +206,14 @@ TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {
   lha.go();
   EXPECT_EQ(killed.code, 128 + SIGINT);
   EXPECT_TRUE(box.exists("A.LOG"));
-  EXPECT_TRUE(records(box).empty());
+  EXPECT_TRUE(ledgerRecords(box).empty());
   // The next run neither waits nor passes over the log.
   RunResult next = box.run({"A.LOG"}, {lha.path()});
   EXPECT_EQ(next.code, 0);
   EXPECT_EQ(next.err, "");
   EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
   EXPECT_EQ(box.read("chat.log"), chatOnce());
-  EXPECT_EQ(records(box).size(), 1u);
+  EXPECT_EQ(ledgerRecords(box).size(), 1u);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "run/ledger.h"
+
 namespace fs = std::filesystem;
 
 const char kLedgerFile[] = ".snipwell-ledger";
@@ -142,19 +144,25 @@ std::vector<std::string> programEnvironment(const std::vector<std::string>& env)
   return envStore;
 }
 
+// execve's argv and envp, and the strings they point into.
+struct ExecArguments {
+  std::vector<std::string> argStore, envStore;
+  std::vector<char*> argv, envp;
+  ExecArguments(const char* program, const std::vector<std::string>& args, const std::vector<std::string>& env)
+      : argStore{program}, envStore(programEnvironment(env)) {
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+};
+
 RunResult runProgramIn(const char* program, const std::string& where, const std::vector<std::string>& args,
                        const std::vector<std::string>& env) {
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> argStore{program};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStore = programEnvironment(env);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  ExecArguments exec(program, args, env);
 
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -166,7 +174,7 @@ RunResult runProgramIn(const char* program, const std::string& where, const std:
     close(outPipe[0]);
     close(errPipe[0]);
     if (chdir(where.c_str()) != 0) _exit(127);
-    execve(argv[0], argv.data(), envp.data());
+    execve(exec.argv[0], exec.argv.data(), exec.envp.data());
     _exit(127);
   }
   close(outPipe[1]);
@@ -225,15 +233,7 @@ BackgroundRun Sandbox::start(const std::vector<std::string>& args, const std::ve
   char outDir[] = "/tmp/snipwell-bg-XXXXXX";
   if (!mkdtemp(outDir)) throw std::runtime_error("mkdtemp failed");
   run.outDir = outDir;
-  std::vector<std::string> argStore{programPath()};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStore = programEnvironment(env);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  ExecArguments exec(programPath(), args, env);
   std::string out = run.outDir + "/out", err = run.errPath();
   run.pid = fork();
   if (run.pid < 0) throw std::runtime_error("fork failed");
@@ -246,7 +246,7 @@ BackgroundRun Sandbox::start(const std::vector<std::string>& args, const std::ve
     dup2(e, 2);
     dup2(devnull, 0);
     if (chdir(dir_.c_str()) != 0) _exit(127);
-    execve(argv[0], argv.data(), envp.data());
+    execve(exec.argv[0], exec.argv.data(), exec.envp.data());
     _exit(127);
   }
   return run;
@@ -268,4 +268,17 @@ RunResult BackgroundRun::finish() {
   std::error_code ec;
   fs::remove_all(outDir, ec);
   return result;
+}
+
+std::vector<std::string> ledgerRecords(const Sandbox& box) {
+  std::vector<std::string> out;
+  std::string text = box.read(kLedgerFile);
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    LedgerEntry entry;
+    if (parseLedgerLine(text.data() + at, nl - at, entry)) out.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
 }

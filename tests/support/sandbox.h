@@ -85,6 +85,9 @@ class Sandbox {
   std::string dir_;
 };
 
+/// The lines of the ledger that are records, in order.
+std::vector<std::string> ledgerRecords(const Sandbox& box);
+
 /// The path of the program under test.
 const char* programPath();
 const char* faultyProgramPath();
