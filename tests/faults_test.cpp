@@ -179,6 +179,11 @@ TEST(Faults, ALogThatCannotBeReadHalfwayIsKeptWithWhatWasCut) {
   EXPECT_EQ(chat.compare(0, stampLine().size(), stampLine()), 0);
   EXPECT_GT(chat.size(), 1000u);
   EXPECT_LT(chat.size(), dos(log).size());
+  // Cut in part, it is not recorded as cut: the next run cuts it again.
+  EXPECT_TRUE(ledgerRecords(box).empty());
+  RunResult next = box.run({"A.LOG"});
+  EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
+  EXPECT_EQ(ledgerRecords(box).size(), 1u);
 }
 
 // The system failing to list a directory or to tell what a name is: the run

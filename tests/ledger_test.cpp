@@ -89,21 +89,6 @@ TEST(Ledger, ARecordAfterABrokenLastLineStandsOnALineOfItsOwn) {
   EXPECT_EQ(box.read("chat.log"), chatOnce());
 }
 
-TEST(Ledger, ALogWhosePassFailedIsNotRecorded) {
-  // Longer than one read, so that the second read fails halfway.
-  std::string log = "-- entering room\n";
-  for (int i = 0; i < 10000; ++i) log += "[a] message " + std::to_string(i) + "\n";
-  log += "-- exit --\n";
-  Sandbox box;
-  box.write("A.LOG", dos(log));
-  RunResult failed = box.runWithFault("read:2", {"A.LOG"});
-  EXPECT_EQ(failed.code, 2);
-  EXPECT_TRUE(ledgerRecords(box).empty());
-  RunResult next = box.run({"A.LOG"});
-  EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
-  EXPECT_EQ(ledgerRecords(box).size(), 1u);
-}
-
 // A stand-in archiver that says it started and then waits for "go": a run
 // that reaches a changed note stays in its pass until the test lets it on.
 class WaitingArchiver {
