@@ -351,6 +351,33 @@ TEST(Faults, ALedgerThatCannotBeUsedNeverStopsACut) {
   }
 }
 
+// A log read before its pass (to tell its text, or its hash when the ledger
+// may know it) that cannot be read there is cut as a Shift-JIS log not cut
+// before, and recorded.
+TEST(Faults, ALogThatCannotBeReadBeforeItsPassIsCutAsIfNew) {
+  struct Row {
+    const char* what;
+    bool known;       ///< the ledger has a record of its size
+    const char* err;  ///< standard error
+  } rows[] = {
+      {"its text", false, ""},
+      {"its hash", true, "cannot read %s to tell whether it was cut before: Input/output error; it is cut\n"},
+  };
+  for (const Row& row : rows) {
+    Sandbox box;
+    box.write("A.LOG", logOf(kChat));
+    if (row.known) ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+    // Its calls: the size, then the open of the read.
+    RunResult r = box.runWithFault("look:2", {"-d", "A.LOG"});
+    EXPECT_EQ(r.code, 0) << row.what;
+    std::string err = row.err;
+    if (size_t at = err.find("%s"); at != std::string::npos) err.replace(at, 2, box.path("A.LOG"));
+    EXPECT_EQ(r.err, err.empty() ? "" : "snipwell: " + err) << row.what;
+    EXPECT_FALSE(box.exists("A.LOG")) << row.what;
+    EXPECT_EQ(ledgerRecords(box).size(), row.known ? 2u : 1u) << row.what;
+  }
+}
+
 TEST(Faults, ALockThatCannotBeTakenIsReportedAndTheRunGoesOn) {
   for (const char* fault : {"lock:1", "lock:2"}) {
     Sandbox box;

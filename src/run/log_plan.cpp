@@ -41,8 +41,16 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
   } else {
     // Only a log of a size the ledger holds can be one it knows.
     bool wantHash = !again && ledgerHasSize(ledger, plan.look.size);
-    // A log that cannot be read here fails in its pass, with its message.
-    lookAtLog(path.c_str(), wantHash, plan.look);
+    uint64_t size = plan.look.size;
+    if (int error = lookAtLog(path.c_str(), wantHash, plan.look); error != 0) {
+      // Cut as Shift-JIS: a log that cannot be read at all fails in its
+      // pass, with its message.
+      if (wantHash)
+        errorLine("cannot read %s to tell whether it was cut before: %s; it is cut", path.c_str(),
+                  std::strerror(error));
+      plan.look = LogLook{};
+      plan.look.size = size;
+    }
     if (plan.look.hashed) plan.entry = findInLedger(ledger, plan.look.size, plan.look.hash);
     if (plan.entry) plan.action = LogAction::CutBefore;
   }
