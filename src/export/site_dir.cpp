@@ -83,9 +83,17 @@ bool prepareSiteDir(const char* dir, const std::string& start, SiteDir& site, st
     why = path + " holds the collection itself";
     return false;
   }
-  site.target = path;
   std::string parent, name;
   splitPath(path, parent, name);
+  if (!site.targetExists) {
+    // "../site" is told by its real place.
+    std::string realParent = realPath(parent.c_str());
+    if (!realParent.empty()) {
+      parent = realParent;
+      path = (parent == "/" ? "" : parent) + "/" + name;
+    }
+  }
+  site.target = path;
   site.building = parent + "/." + name + ".new-" + std::to_string(getpid());
   if (!makePlainDirectory(site.building.c_str())) {
     why = reason("cannot make " + site.building);
