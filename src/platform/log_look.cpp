@@ -13,8 +13,9 @@ int lookAtLog(const char* path, bool wantHash, LogLook& look) {
   int fd = os::open(path, O_RDONLY, 0, faults::Look);
   if (fd < 0) return errno;
   struct stat st;
-  if (os::fstat(fd, &st, faults::Look) != 0 || !S_ISREG(st.st_mode)) {
-    int error = errno ? errno : EISDIR;
+  bool told = os::fstat(fd, &st, faults::Look) == 0;
+  if (!told || !S_ISREG(st.st_mode)) {
+    int error = told ? EISDIR : errno;
     os::close(fd, faults::Look);
     return error;
   }

@@ -19,9 +19,11 @@ void recordCut(Ledger& ledger, const LogEntry& entry, const LogLook& before) {
   bool gone = !currentLogSize(entry.path, now);
   uint64_t hash = hashValue(filter.hash);
   if (read != before.size || (!gone && now != read)) {
-    // The pass stops at a Ctrl-Z; the ledger knows a log by all its bytes.
+    // The pass stops at a Ctrl-Z; the ledger knows a log by all its bytes,
+    // which a log that -d removed no longer has.
+    if (gone) return;
     LogLook whole;
-    if (gone || now != before.size || read > before.size || lookAtLog(entry.path, true, whole) != 0 ||
+    if (now != before.size || read > before.size || lookAtLog(entry.path, true, whole) != 0 ||
         whole.size != before.size) {
       errorLine("%s changed while it was cut; it is not recorded as cut", entry.path);
       return;

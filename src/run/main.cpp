@@ -16,7 +16,7 @@ namespace {
 // Follows the seven usage lines.
 const char kHelp[] =
     "\n"
-    "snipwell [-derht] [FORMAT] LOGFILE\n"
+    "snipwell [-derht] [--dry-run] [--summary] [--again] [FORMAT] LOGFILE\n"
     "  LOGFILE        a log, or a pattern with * and ? (quote it: '*.LOG'),\n"
     "                 looked for here, then in the directory named by $LOG\n"
     "  FORMAT         with two file arguments: FORMAT.fmt lists the board\n"
@@ -40,7 +40,8 @@ const char kHelp[] =
     "  94-5-14.lzh    old files of changed notes, packed with lha; named\n"
     "                 after the log's date\n"
     "  room12.log     with -t, one file per talk room\n"
-    "  .snipwell-ledger  the logs cut here, which later runs pass over\n"
+    "  .snipwell-ledger\n"
+    "                 the logs cut here, which later runs pass over\n"
     "\n"
     "Exit codes and more: man snipwell\n";
 
