@@ -80,6 +80,8 @@ seed("board_unchanged_cut_short", D, OLD_NOTES, 0,
 seed("board_changed_cut_short", D, OLD_NOTES, 0,
      BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: new\n", "<GHI.JKL>\n", "Note 6  x\n", "[ BASENOTE ]\n",
                  "x\n", "-- SCAN COMPLETED --\n"))
+seed("board_new_cut_short", D | R, 0, 0,
+     BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: t\n", "Note 6  x\n", "[ BASENOTE ]\n"))
 seed("board_long_second_line", D, OLD_NOTES, 0,
      BOARD + log("Note 4  y\n", "[ BASENOTE ]\n", "Title: four\n", NOTE5, "[ BASENOTE ]\n", "Title: hello\n",
                  "x" * 300 + "\n", "Note 5-1\n", "reply\n"))

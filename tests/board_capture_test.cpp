@@ -49,8 +49,8 @@ TEST(BoardHeader, IsDeclinedOrAnnouncedAndWaitsForTheFirstNote) {
        {{"mail.log", fileOf("{stamp}\n\nSender : TARO\nhi\n")}},
        headerNotice(kHeader) + "{35}** Recieve Mail **\n{0}"},
       {"the log ends in the wait", logOf(kHeader + kHelp), {"-d"}, {}, {}, headerNotice(kHeader)},
-      {"the log ends right after the note line", logOf(kHeader + kNote5), {"-d"}, {}, {},
-       headerNotice(kHeader) + " Create new Directory :ABC\n" + kNewNote},
+      {"the log ends right after the note line: the new note's file begins with it", logOf(kHeader + kNote5),
+       {"-d"}, {}, {{"ABC/DEF.005", fileOf(kNote5)}}, kFirstNoteScreen},
   };
   for (const BoardCut& c : cuts) expectBoardCut(c);
 }
@@ -152,6 +152,10 @@ TEST(NoteStart, TellsNewFromKeptNotes) {
       {"existing: the log ends before it can be compared, so its lines are added",
        logOf(kHeader + kNote5 + kBase + "other"), {}, {{"ABC/DEF.005", fileOf(stored5)}},
        {{"ABC/DEF.005", fileOf(stored5 + kNote5 + kBase + "other")}}, kept},
+      {"new by a look-ahead the log ends at: the note line and the look-ahead begin its file",
+       logOf(kHeader + kNote5 + kBase + kTitle + kNote6 + kBase), {"-d", "-r"}, {},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle)}, {"ABC/DEF.006", fileOf(kNote6 + kBase)}},
+       kFirstNoteScreen + "Log:" + kNote5 + "log:" + kTitle + kNewNote + "File:DEF.006\n" + "Log:" + kNote6},
       {"existing: the log ends right after the note line", logOf(kHeader + kNote5), {"-d"},
        {{"ABC/DEF.005", fileOf(stored5)}}, {}, headerNotice(kHeader) + kExisting},
   };

@@ -74,10 +74,19 @@ BoardStep startNote(PassContext& pass) {
   if (storedFourthLine(board.noteFileName, fourth) < 0) {
     screenPrint(kNewNoteNotice);
     ++pass.counts.notesNew;
-    if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
+    pass.newNote = 1;
+    if (readLine(pass.logStream, pass.currentLine, sizeof pass.currentLine) <= 0) {
+      // The log ends at the note line: the note's file still begins with
+      // what the log had of it.
+      board.firstLine[0] = '\0';
+      board.bodyLineReady = false;
+      openNoteFile(pass);
+      writeNewNoteBlock(pass);
+      endOfLog(pass);
+      return BoardStep::LogEnded;
+    }
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
     board.bodyLineReady = endsBaseText(board.firstLine);
-    pass.newNote = 1;
   } else {
     screenPrint(kExistingNoteNotice);
     if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
