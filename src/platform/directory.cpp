@@ -2,8 +2,10 @@
 
 #include <map>
 
+#include "platform/caches.h"
 #include "platform/names.h"
 #include "platform/os_calls.h"
+#include "platform/write_cache.h"
 
 namespace {
 std::string current;
@@ -18,6 +20,12 @@ const std::string& currentDirectory() { return current; }
 const std::string& startDirectory() { return start; }
 
 bool recordStartDirectory() {
+  // What is kept of files is known by paths relative to the start
+  // directory: a process that cuts in several (a test, the fuzz target)
+  // must not take one's files for another's.
+  releaseKeptFiles();
+  clearKeptLoss();  // the cut before had its own end to report it
+  forgetCaches();
   if (!os::workingDirectory(start)) return false;
   current = start;
   atStart = true;

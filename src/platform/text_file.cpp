@@ -63,21 +63,10 @@ int openFile(const char* path, int flags) {
 // Listed directories tell at once whether the name exists; a name made
 // behind their back is still tried as written.
 bool openReading(TextFile& f, const char* path) {
-  bool found = false;
-  std::string resolved = resolvePath(path, &found);
+  std::string resolved = resolvePath(path);
   int fd = resolved.empty() ? -1 : openFile(resolved.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  struct stat st;
-  bool told = os::fstat(fd, &st) == 0;
-  if (!told || S_ISDIR(st.st_mode)) {
-    int error = told ? EISDIR : errno;
-    os::close(fd);
-    errno = error;
-    return false;
-  }
+  if (fd < 0 || !identifyOpened(fd, f.device, f.inode)) return false;
   f.fd = fd;
-  f.device = st.st_dev;
-  f.inode = st.st_ino;
   f.path = std::move(resolved);
   return true;
 }

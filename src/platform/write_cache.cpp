@@ -188,6 +188,20 @@ void fail(TextFile& f) {
 }
 }  // namespace
 
+bool identifyOpened(int fd, dev_t& device, ino_t& inode) {
+  struct stat st;
+  bool told = os::fstat(fd, &st) == 0;
+  if (!told || S_ISDIR(st.st_mode)) {
+    int error = told ? EISDIR : errno;
+    os::close(fd);
+    errno = error;
+    return false;
+  }
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
+}
+
 bool writeAll(int fd, const char* data, size_t len) {
   while (len > 0) {
     ssize_t n = os::write(fd, data, len);
@@ -217,18 +231,12 @@ bool openKept(TextFile& f, const std::string& resolved, bool existed) {
     return true;
   }
   int fd = openFile(resolved.c_str());
-  if (fd < 0) return false;
-  struct stat st;
-  bool told = os::fstat(fd, &st) == 0;
-  if (!told || S_ISDIR(st.st_mode)) {
-    int error = told ? EISDIR : errno;
-    os::close(fd);
-    errno = error;
-    return false;
-  }
+  dev_t device;
+  ino_t inode;
+  if (fd < 0 || !identifyOpened(fd, device, inode)) return false;
   if (!existed) noteCreated(resolved);
   // Another name of the same file: what it holds comes first.
-  auto same = byFile.find({st.st_dev, st.st_ino});
+  auto same = byFile.find({device, inode});
   if (same != byFile.end()) {
     if (entries[size_t(same->second)].users == 0)
       closeEntry(same->second);
@@ -247,8 +255,8 @@ bool openKept(TextFile& f, const std::string& resolved, bool existed) {
   Kept& e = entries[size_t(i)];
   e.fd = fd;
   e.users = 1;
-  e.device = st.st_dev;
-  e.inode = st.st_ino;
+  e.device = device;
+  e.inode = inode;
   e.key = std::move(key);
   e.underStart = underStart;
   byKey[e.key] = i;

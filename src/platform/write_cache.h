@@ -23,6 +23,10 @@ constexpr size_t kMaxKept = 8192;
 constexpr size_t kBlock = 64 * 1024;
 constexpr size_t kHeldBudget = 512 * 1024;
 
+/// The identity of the file just opened on `fd`; false, with `fd` closed and
+/// errno set (EISDIR for a directory), when it is no file to read or append.
+bool identifyOpened(int fd, dev_t& device, ino_t& inode);
+
 /// Writes all of `data`; false, with errno set, when the system took less.
 bool writeAll(int fd, const char* data, size_t len);
 
