@@ -140,9 +140,33 @@ bool stepEscape(TextRender& r, unsigned char c) {
       r.paramsTooLong = false;
       return true;
     }
+    if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_') {
+      r.escape = TextRender::Escape::String;
+      return true;
+    }
+    if (c >= 0x20 && c <= 0x2f) {
+      r.escape = TextRender::Escape::Intermediate;
+      return true;
+    }
     r.escape = TextRender::Escape::None;
     // ESC and one final byte (ESC M, ESC 7 ...) is a sequence of its own.
     return c >= 0x30 && c <= 0x7e;
+  }
+  if (r.escape == TextRender::Escape::Intermediate) {
+    if (c >= 0x20 && c <= 0x2f) return true;
+    r.escape = TextRender::Escape::None;
+    return c >= 0x30 && c <= 0x7e;
+  }
+  if (r.escape == TextRender::Escape::String) {
+    // A title or control string is not shown. One never ended stops at the
+    // line end, so that a stray ESC ] hides no more than the rest of a line.
+    if (c == '\n') {
+      r.escape = TextRender::Escape::None;
+      return false;
+    }
+    if (c == 0x07) r.escape = TextRender::Escape::None;
+    else if (c == kEsc) r.escape = TextRender::Escape::Started;  // ESC \ ends it
+    return true;
   }
   if (c >= 0x30 && c <= 0x3f) {  // parameters
     if (r.paramLen < sizeof r.params) r.params[r.paramLen++] = char(c);

@@ -41,7 +41,9 @@ struct TextRender {
 
   // What is pending between calls.
   unsigned char lead = 0;  ///< a lead byte waiting for its trail
-  enum class Escape : unsigned char { None, Started, Csi } escape = Escape::None;
+  /// Csi: ESC [ ...; Intermediate: ESC and bytes 0x20-0x2F before a final
+  /// byte (ESC ( B); String: ESC ] (P, X, ^, _) up to BEL or ESC \.
+  enum class Escape : unsigned char { None, Started, Csi, Intermediate, String } escape = Escape::None;
   char params[32];
   unsigned paramLen = 0;
   bool paramsTooLong = false;
