@@ -208,3 +208,15 @@ TEST(HtmlExport, PiecesGoOnPagesByMonthNewestListedFirst) {
   EXPECT_NE(box.read("site/index.html").find("<tr data-kind=\"telegram\"><td><a href=\"telegram.html\">電報</a></td><td class=\"n\">0</td>"),
             std::string::npos);
 }
+
+TEST(HtmlExport, EachUndecodableByteIsCountedOnceWhereItIs) {
+  Sandbox box;
+  box.write("B\xff/N.001", dos("Note 1\nTitle: t\xff\nok\n"));
+  box.write("B\xff/N.002", dos("Note 2\nplain\n"));
+  RunResult r = box.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "snipwell: B\xff/N.001: 1 byte(s) are not Shift-JIS; shown as U+FFFD\n"
+            "snipwell: B\xff: 1 byte(s) are not Shift-JIS; shown as U+FFFD\n"
+            "snipwell: --html: 2 byte(s) in all shown as U+FFFD\n");
+}

@@ -72,11 +72,14 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   char line[4096];
   for (int n; count < kHeadLines && (n = readLine(input, line, sizeof line)) > 0;) head[count++].assign(line, size_t(n));
 
-  long undecodable = 0;
+  // The title is a line of the text and the board's name is counted on the
+  // board's page: only the text's own bytes count for the note.
+  long counted = 0;
   std::string title = titleOf(head, count);
   dropLineEnd(title);
-  note.titleHtml = htmlEscaped(utf8OfSjis(title, undecodable));
-  std::string plainName = utf8OfSjis(board.name, undecodable);
+  std::string plainTitle = utf8OfSjis(title, counted);
+  note.titleHtml = htmlEscaped(plainTitle);
+  std::string plainName = utf8OfSjis(board.name, counted);
 
   if (!openSiteFile(site, page, note.page)) return false;
   beginPage(page, boardHtml + " " + htmlEscaped(note.number), pageLink(board.page, boardHtml));
@@ -89,8 +92,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   TextRender render;
   render.html.file = &page;
   render.index = beginSearchEntry(site.search, note.page,
-                                  std::string(kTextBoards) + " " + plainName + " " + note.number + " " +
-                                      utf8OfSjis(title, undecodable));
+                                  std::string(kTextBoards) + " " + plainName + " " + note.number + " " + plainTitle);
   for (int i = 0; i < count; ++i) renderText(render, head[i].data(), head[i].size());
   finishText(site, input, render, page, path);
 
@@ -104,12 +106,12 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
     std::string id = "kept-" + std::to_string(++kept);
     outWrite(page, "<h2 id=\"" + id + "\">" + kTextKeptAs + nameHtml(copy) + "</h2>\n<pre>");
     render.index = beginSearchEntry(site.search, note.page + "#" + id,
-                                    std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(copy, undecodable));
+                                    std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(copy, counted));
     finishText(site, input, render, page, copyPath);
   }
   endPage(page, "");
   closeSiteFile(site, page);
-  reportUndecodable(site, path, render.undecodable + undecodable);
+  reportUndecodable(site, path, render.undecodable);
   return site.failure.empty();
 }
 
