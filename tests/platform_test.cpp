@@ -212,6 +212,7 @@ TEST_F(TextFileTest, AFullDiskIsReportedByTheLastClose) {
 }
 
 TEST_F(TextFileTest, ReadingSeesWhatWasWrittenUnderAnyName) {
+  box.write("Note.006", "one\r\ntwo\r\n");
   ASSERT_TRUE(openForAppend(file, "Note.005"));
   writeText(file, "one\n");
   closeFile(file);  // held back
@@ -226,6 +227,15 @@ TEST_F(TextFileTest, ReadingSeesWhatWasWrittenUnderAnyName) {
   EXPECT_STREQ(last, "three\n");
   closeAllFiles();
   EXPECT_EQ(box.read("Note.005"), "one\r\ntwo\r\nthree\r\n");
+  // Lines on the disk, then lines held back: read in that order.
+  ASSERT_EQ(storedFourthLine("note.006", last), 2);
+  ASSERT_TRUE(openForAppend(file, "NOTE.006"));
+  writeText(file, "three\nfour\nfive\n");
+  closeFile(file);
+  ASSERT_EQ(storedFourthLine("Note.006", last), 4);
+  EXPECT_STREQ(last, "four\n");
+  closeAllFiles();
+  EXPECT_EQ(box.read("Note.006"), "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
 }
 
 TEST_F(TextFileTest, NamesResolveWithoutCase) {

@@ -33,8 +33,9 @@ int storedFourthLine(const char* path, char (&line)[256]) {
     return kHeadLines;
   }
   static TextFile reader;
-  // A few lines are all it needs of a file that may be large.
-  if (!openForRead(reader, path, 2048)) return -1;
+  // A few lines are all it needs of a file that may be large; the note file
+  // is appended to next, through the same descriptor.
+  if (!openForReadThenAppend(reader, path, 2048)) return -1;
   watchFileChanges(forgetHead, forgetHeads);
   int count = 0;
   int length = 0;

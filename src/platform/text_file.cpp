@@ -71,6 +71,29 @@ bool openReading(TextFile& f, const char* path) {
   return true;
 }
 
+// Through the kept descriptor of the file, or one that will be kept; a
+// file that cannot be opened for writing is read as any other.
+bool openReadingShared(TextFile& f, const char* path) {
+  std::string resolved = resolvePath(path);
+  if (resolved.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  int slot = -1;
+  int fd = borrowKept(resolved, f.device, f.inode, slot);
+  if (fd < 0) {
+    fd = openFile(resolved.c_str(), O_RDWR | O_APPEND);
+    if (fd < 0) return (errno == EACCES || errno == EROFS || errno == EPERM) && openReading(f, path);
+    if (!identifyOpened(fd, f.device, f.inode)) return false;
+    f.keepAfter = true;
+  }
+  f.fd = fd;
+  f.borrowed = slot;
+  f.readAt = 0;
+  f.path = std::move(resolved);
+  return true;
+}
+
 bool openAppending(TextFile& f, const char* path) {
   bool existed = false;
   std::string resolved = resolvePath(path, &existed);
@@ -81,16 +104,33 @@ bool openAppending(TextFile& f, const char* path) {
   return openKept(f, resolved, existed);
 }
 
-bool openWith(TextFile& f, const char* path, bool writing) {
+enum class Opening { Read, ReadThenAppend, Append };
+
+bool openWith(TextFile& f, const char* path, Opening how) {
   if (isOpen(f)) closeFile(f);
   f.fill = 0;
-  if (!(writing ? openAppending(f, path) : openReading(f, path))) return false;
+  f.borrowed = -1;
+  f.keepAfter = false;
+  f.readAt = -1;
+  f.heldRead = -1;
+  bool writing = how == Opening::Append;
+  bool opened = how == Opening::Append ? openAppending(f, path)
+                : how == Opening::Read ? openReading(f, path)
+                                       : openReadingShared(f, path);
+  if (!opened) return false;
   // A writer shares what the cache holds of the file, which stays first; a
   // reader must find it on the disk, and so must what files open for
-  // writing hold of it.
+  // writing hold of it, except what the cache holds of a file read through
+  // its kept descriptor: that is read from memory after the disk's bytes.
+  bool writers = false;
+  for (TextFile* other : openFiles)
+    if (other && other->writing && other->device == f.device && other->inode == f.inode && other->fill > 0)
+      writers = true;
   if (writing) {
     for (TextFile* other : openFiles)
       if (other && other->writing && other->slot == f.slot && other->fill > 0) flush(*other);
+  } else if (f.borrowed >= 0 && !writers) {
+    f.heldRead = 0;
   } else {
     flushWritersOf(f.device, f.inode);
   }
@@ -122,8 +162,23 @@ bool refill(TextFile& f) {
   }
   size_t room = sizeof f.buffer - f.fill;
   size_t want = room < f.readSize ? room : f.readSize;
-  ssize_t n = f.filter ? readThroughFilter(*f.filter, f.fd, f.buffer + f.fill, want)
-                       : os::read(f.fd, f.buffer + f.fill, want);
+  char* into = f.buffer + f.fill;
+  ssize_t n;
+  if (f.filter) {
+    n = readThroughFilter(*f.filter, f.fd, into, want);
+  } else if (f.readAt < 0) {
+    n = os::read(f.fd, into, want);
+  } else {
+    // What is on the disk, then what the kept file still holds, if it is
+    // read from memory.
+    n = f.heldRead > 0 ? 0 : os::pread(f.fd, into, want, f.readAt);
+    if (n > 0) {
+      f.readAt += n;
+    } else if (n == 0 && f.heldRead >= 0) {
+      n = ssize_t(copyKeptHeld(f.borrowed, size_t(f.heldRead), into, want));
+      f.heldRead += n;
+    }
+  }
   if (n <= 0) {
     if (n < 0) fail(f);
     f.atEnd = true;
@@ -146,10 +201,15 @@ bool isOpen(const TextFile& f) { return f.fd >= 0; }
 
 bool openForRead(TextFile& f, const char* path, size_t readSize) {
   f.readSize = readSize > 0 ? readSize : 1;
-  return openWith(f, path, false);
+  return openWith(f, path, Opening::Read);
 }
 
-bool openForAppend(TextFile& f, const char* path) { return openWith(f, path, true); }
+bool openForReadThenAppend(TextFile& f, const char* path, size_t readSize) {
+  f.readSize = readSize > 0 ? readSize : 1;
+  return openWith(f, path, Opening::ReadThenAppend);
+}
+
+bool openForAppend(TextFile& f, const char* path) { return openWith(f, path, Opening::Append); }
 
 namespace {
 // Any line: long, cut by the size limit or the end of the block, or with a
@@ -214,7 +274,8 @@ bool hasTextAfterEndMark(TextFile& f) {
   if (f.textAfterMark || !isOpen(f)) return true;
   char rest[4096];
   for (;;) {
-    ssize_t n = os::read(f.fd, rest, sizeof rest);
+    ssize_t n = f.readAt >= 0 ? os::pread(f.fd, rest, sizeof rest, f.readAt) : os::read(f.fd, rest, sizeof rest);
+    if (n > 0 && f.readAt >= 0) f.readAt += n;
     if (n == 0) return false;
     if (n < 0 || !onlyPadding(rest, rest + n)) return f.textAfterMark = true;
   }
@@ -284,8 +345,14 @@ bool closeFile(TextFile& f) {
   bool ok = true;
   if (f.writing)
     ok = closeKept(f);
+  else if (f.borrowed >= 0)
+    returnKept(f.borrowed);
+  else if (f.keepAfter)
+    keepOpened(f.fd, f.path, f.device, f.inode);
   else
     os::close(f.fd);
+  f.borrowed = -1;
+  f.keepAfter = false;
   untrack(&f);
   f.fd = -1;
   f.start = f.fill = 0;

@@ -32,6 +32,10 @@ struct TextFile {
   size_t readSize = 0;     ///< reading: bytes asked for at a time
   LogFilter* filter = nullptr;  ///< reading: the bytes come through it (log_filter.h); kept across opens
   int slot = -1;           ///< writing: its entry in the cache of kept files
+  int borrowed = -1;       ///< reading through a kept file's descriptor: its entry
+  bool keepAfter = false;  ///< reading: the descriptor goes to the kept files at close
+  off_t readAt = -1;       ///< reading at this offset (pread), when not -1
+  ssize_t heldRead = -1;   ///< borrowed: bytes read of what the cache holds, -1 when it was written
   // Two bytes over, so that a line end expands in place and a full buffer
   // is a whole block.
   char buffer[kTextBuffer + 2];
@@ -41,6 +45,11 @@ struct TextFile {
 /// cannot be opened or is a directory. `readSize` bounds each read, for a
 /// caller that wants only the first lines of a file that may be large.
 bool openForRead(TextFile& file, const char* path, size_t readSize = kTextBuffer);
+
+/// As openForRead, for a file that is likely to be appended to next (a
+/// note file read before it is added to): one descriptor serves both, kept
+/// with the written files, so that the file is opened once per run.
+bool openForReadThenAppend(TextFile& file, const char* path, size_t readSize);
 
 /// Opens `path` for appending, creating it when missing.
 bool openForAppend(TextFile& file, const char* path);

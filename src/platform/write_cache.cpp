@@ -24,6 +24,7 @@ struct Kept {
   ino_t inode = 0;
   std::string key;  // the resolved path, relative to the start directory below it
   bool underStart = false;
+  bool readable = false;  // opened for reading too, so that its head can be read through it
   std::string held;  // written, not yet on the disk
   // Two lists, newest first: every entry by last use, and the entries that
   // hold bytes by when bytes were last added.
@@ -172,14 +173,46 @@ void keepWithinBudget() {
 }
 
 // Kept descriptors give way when the process may open no more.
-int openFile(const char* path) {
-  int flags = O_WRONLY | O_APPEND | O_CREAT;
+int openFile(const char* path, int flags) {
   int fd = os::open(path, flags, 0666);
   if (fd < 0 && errno == EMFILE) {
     evictIdle(byKey.size() / 4 + 1);
     fd = os::open(path, flags, 0666);
   }
   return fd;
+}
+
+// Read and append through one descriptor where the file allows both, so
+// that a note file read and then appended to is opened once.
+int openAppendable(const char* path, bool& readable) {
+  int fd = openFile(path, O_RDWR | O_APPEND | O_CREAT);
+  readable = fd >= 0;
+  if (fd < 0 && errno == EACCES) fd = openFile(path, O_WRONLY | O_APPEND | O_CREAT);
+  return fd;
+}
+
+int newEntry(int fd, std::string key, bool underStart, bool readable, dev_t device, ino_t inode, int users) {
+  if (byKey.size() >= kMaxKept) evictIdle(1);
+  int i;
+  if (!freeEntries.empty()) {
+    i = freeEntries.back();
+    freeEntries.pop_back();
+  } else {
+    i = int(entries.size());
+    entries.emplace_back();
+  }
+  Kept& e = entries[size_t(i)];
+  e.fd = fd;
+  e.users = users;
+  e.device = device;
+  e.inode = inode;
+  e.key = std::move(key);
+  e.underStart = underStart;
+  e.readable = readable;
+  byKey[e.key] = i;
+  byFile[{e.device, e.inode}] = i;
+  touch(i);
+  return i;
 }
 
 void fail(TextFile& f) {
@@ -230,7 +263,8 @@ bool openKept(TextFile& f, const std::string& resolved, bool existed) {
     f.path = resolved;
     return true;
   }
-  int fd = openFile(resolved.c_str());
+  bool readable = false;
+  int fd = openAppendable(resolved.c_str(), readable);
   dev_t device;
   ino_t inode;
   if (fd < 0 || !identifyOpened(fd, device, inode)) return false;
@@ -243,31 +277,46 @@ bool openKept(TextFile& f, const std::string& resolved, bool existed) {
     else
       flushEntry(same->second);
   }
-  if (byKey.size() >= kMaxKept) evictIdle(1);
-  int i;
-  if (!freeEntries.empty()) {
-    i = freeEntries.back();
-    freeEntries.pop_back();
-  } else {
-    i = int(entries.size());
-    entries.emplace_back();
-  }
+  int i = newEntry(fd, std::move(key), underStart, readable, device, inode, 1);
   Kept& e = entries[size_t(i)];
-  e.fd = fd;
-  e.users = 1;
-  e.device = device;
-  e.inode = inode;
-  e.key = std::move(key);
-  e.underStart = underStart;
-  byKey[e.key] = i;
-  byFile[{e.device, e.inode}] = i;
-  touch(i);
   f.fd = fd;
   f.device = e.device;
   f.inode = e.inode;
   f.slot = i;
   f.path = resolved;
   return true;
+}
+
+int borrowKept(const std::string& resolved, dev_t& device, ino_t& inode, int& slot) {
+  auto known = byKey.find(startRelative(resolved));
+  if (known == byKey.end() || !entries[size_t(known->second)].readable) return -1;
+  Kept& e = entries[size_t(known->second)];
+  ++e.users;
+  touch(known->second);
+  device = e.device;
+  inode = e.inode;
+  slot = known->second;
+  return e.fd;
+}
+
+void returnKept(int slot) { --entries[size_t(slot)].users; }
+
+size_t copyKeptHeld(int slot, size_t from, char* out, size_t n) {
+  const std::string& held = entries[size_t(slot)].held;
+  if (from >= held.size()) return 0;
+  size_t take = held.size() - from < n ? held.size() - from : n;
+  std::memcpy(out, held.data() + from, take);
+  return take;
+}
+
+void keepOpened(int fd, const std::string& resolved, dev_t device, ino_t inode) {
+  std::string key = startRelative(resolved);
+  if (byKey.count(key) || byFile.count({device, inode})) {
+    os::close(fd);
+    return;
+  }
+  bool underStart = key.size() != resolved.size();
+  newEntry(fd, std::move(key), underStart, true, device, inode, 0);
 }
 
 bool writeKept(TextFile& f) {

@@ -36,6 +36,20 @@ bool writeAll(int fd, const char* data, size_t len);
 /// directory.
 bool openKept(TextFile& file, const std::string& resolved, bool existed);
 
+/// For reading the file at `resolved` through the descriptor kept for it,
+/// when one is kept that can be read: that descriptor, in use until
+/// returnKept(slot), and the file's identity; -1 otherwise. What is held of
+/// the file is the caller's to write first.
+int borrowKept(const std::string& resolved, dev_t& device, ino_t& inode, int& slot);
+void returnKept(int slot);
+/// Copies up to `n` bytes of what the cache holds of the entry `slot`, from
+/// `from` on, to `out`; returns how many.
+size_t copyKeptHeld(int slot, size_t from, char* out, size_t n);
+
+/// Takes `fd`, open for reading and appending on `resolved`, as a kept file
+/// that no TextFile has open; closes it when one is kept for that file.
+void keepOpened(int fd, const std::string& resolved, dev_t device, ino_t inode);
+
 /// Writes what the cache holds of the open `file`, then its buffer, as one
 /// block. False once the file has failed.
 bool writeKept(TextFile& file);
