@@ -220,3 +220,21 @@ TEST(HtmlExport, EachUndecodableByteIsCountedOnceWhereItIs) {
             "snipwell: B\xff: 1 byte(s) are not Shift-JIS; shown as U+FFFD\n"
             "snipwell: --html: 2 byte(s) in all shown as U+FFFD\n");
 }
+
+TEST(HtmlExport, MonthsOfLogsCutOutOfOrderAreListedByDate) {
+  Sandbox box;
+  // An old log cut after newer ones adds May between two June pieces.
+  box.write("chat.log", dos(stampLine(1994, 6, 1) + "[A] june 1\n" + stampLine(1994, 5, 1) + "[A] may\n" +
+                            stampLine(1994, 6, 3) + "[A] june 3\n" + stampLine(1994, 7, 3) + "[A] july\n"));
+  RunResult r = box.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string kind = box.read("site/chat.html");
+  std::string list = kind.substr(kind.find("<ul class=\"parts\">"));
+  EXPECT_EQ(list.substr(0, list.find("</ul>")),
+            "<ul class=\"parts\">\n"
+            "<li><a href=\"chat-4.html\">1994-07</a> — 1件</li>\n"
+            "<li><a href=\"chat-3.html\">1994-06 (2)</a> — 1件</li>\n"
+            "<li><a href=\"chat-1.html\">1994-06</a> — 1件</li>\n"
+            "<li><a href=\"chat-2.html\">1994-05</a> — 1件</li>\n");
+  EXPECT_NE(box.read("site/chat-3.html").find("<title>チャット 1994-06 (2)</title>"), std::string::npos);
+}

@@ -1,5 +1,6 @@
 #include "export/export_site.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -32,13 +33,20 @@ std::string cell(const std::string& html, const char* cls = nullptr) {
   return cls ? "<td class=\"" + std::string(cls) + "\">" + html + "</td>" : "<td>" + html + "</td>";
 }
 
-// The kind's own page: its month pages, newest first.
+// The kind's own page: its month pages, newest first, and the later pages
+// of a month before its earlier ones.
 void writeKindPage(Site& site, Kind kind, const KindSummary& summary, OutFile& page) {
   if (!openSiteFile(site, page, std::string(kKindFiles[kind].page) + ".html")) return;
   beginPage(page, kKindFiles[kind].label, "");
   outWrite(page, "<p>" + htmlEscaped(kKindFiles[kind].file) + " · " + std::to_string(summary.pieces) + kTextPieces +
                      "</p>\n<ul class=\"parts\">\n");
-  for (size_t i = summary.parts.size(); i-- > 0;) {
+  std::vector<size_t> order(summary.parts.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    long ma = summary.parts[a].month, mb = summary.parts[b].month;
+    return ma != mb ? ma > mb : a > b;
+  });
+  for (size_t i : order) {
     const KindPart& part = summary.parts[i];
     outWrite(page, "<li>" + pageLink(part.page, part.labelHtml) + " — " + std::to_string(part.pieces) + kTextPieces +
                        "</li>\n");

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "export/page.h"
@@ -20,7 +21,8 @@ struct KindExport {
   std::unique_ptr<OutFile> part = std::make_unique<OutFile>();
   bool partOpen = false;
   long partMonth = -2;  // year * 12 + month; -1 undated
-  int continued = 1;    // pages of this month so far
+  // Pages of each month so far: a log cut out of order brings a month back.
+  std::map<long, int> monthPages;
   TextRender render;
   bool inPiece = false;
   bool stamped = false;  // a stamp waits for its piece
@@ -53,13 +55,13 @@ void closePart(KindExport& k, bool more) {
 }
 
 bool openPart(KindExport& k, long month) {
-  bool sameMonth = k.partOpen && month == k.partMonth;
   closePart(k, true);
   KindPart part;
   part.page = std::string(kKindFiles[k.kind].page) + "-" + std::to_string(k.summary.parts.size() + 1) + ".html";
   part.labelHtml = monthLabel(month);
-  k.continued = sameMonth ? k.continued + 1 : 1;
-  if (k.continued > 1) part.labelHtml += " (" + std::to_string(k.continued) + ")";
+  part.month = month;
+  int pages = ++k.monthPages[month];
+  if (pages > 1) part.labelHtml += " (" + std::to_string(pages) + ")";
   if (!openSiteFile(k.site, *k.part, part.page)) return false;
   k.partOpen = true;
   k.partMonth = month;

@@ -16,6 +16,7 @@
 struct KindPart {
   std::string page;
   std::string labelHtml;  ///< "1994-05", "1994-05 (2)"
+  long month = -1;        ///< year * 12 + month - 1; -1 undated
   long pieces = 0;
 };
 
@@ -24,7 +25,7 @@ struct KindSummary {
   long pieces = 0;
   bool dated = false;  ///< first and last hold stamps
   StampTime first, last;
-  std::vector<KindPart> parts;  ///< in the file's order
+  std::vector<KindPart> parts;  ///< in the file's order, which need not be the dates'
 };
 
 /// Writes the pages of `kind`, read from `fileName` in the start directory.
