@@ -183,6 +183,20 @@ TEST_F(Browser, SearchListsExactlyThePiecesThatHoldTheWords) {
   for (const auto& c : cases) EXPECT_EQ(searchResults(box_, "site", c.words), c.links) << c.words;
 }
 
+TEST_F(Browser, AResultShowsTheTextAroundTheWordFound) {
+  NEED_CHROMIUM();
+  // Half-width katakana is one character fewer once normalised: the text
+  // shown must still be the one around the word.
+  std::string lines;
+  for (int i = 0; i < 50; ++i) lines += sj("[A] ｺﾝﾊﾞﾝﾊ ｷｮｳﾊ ｻﾑｲﾃﾞｽﾈ") + "\n";
+  box_.write("room1.log", dos(lines + "[B] the needle is here\n"));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  std::string d = dom(box_, "site/index.html", "?q=needle");
+  size_t list = d.find("<ol id=\"results\" data-count=\"1\">");
+  ASSERT_NE(list, std::string::npos) << d;
+  EXPECT_NE(d.find("[B] the needle is here", list), std::string::npos) << d.substr(list);
+}
+
 TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
   NEED_CHROMIUM();
   writeHostileCollection(box_);

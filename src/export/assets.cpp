@@ -74,9 +74,24 @@ const char kScript[] = R"js('use strict';
     s.onerror = function () { loading = false; status.textContent = '索引を読めません: ' + s.src; };
     document.head.appendChild(s);
   }
+  // Where the word is in the text itself: normalising changes lengths (half-
+  // width katakana), so when it did, the word is looked for line by line.
+  function wordAt(e, term) {
+    if (e.norm.length === e.text.length + 1 + e.label.length) {
+      var found = e.norm.indexOf(term);
+      return found >= 0 && found < e.text.length ? found : 0;  // or in the label only
+    }
+    for (var start = 0; start < e.text.length;) {
+      var end = e.text.indexOf('\n', start);
+      if (end < 0) end = e.text.length;
+      var at = norm(e.text.slice(start, end)).indexOf(term);
+      if (at >= 0) return start + Math.min(at, end - start);
+      start = end + 1;
+    }
+    return 0;
+  }
   function snippet(e, term) {
-    var at = e.norm.indexOf(term);
-    var from = Math.max(0, at - 30);
+    var from = Math.max(0, wordAt(e, term) - 30);
     return (from > 0 ? '…' : '') + e.text.substr(from, 100).replace(/\s+/g, ' ');
   }
   function show(query) {
