@@ -146,7 +146,7 @@ TEST_F(Browser, TheIndexCountsWhatTheSampleHolds) {
   }
   EXPECT_NE(d.find("<span id=\"note-count\">5</span>"), std::string::npos);
   EXPECT_NE(d.find("期間: 1994-05-14 22:08:12 – 1994-05-14 22:08:12"), std::string::npos);
-  EXPECT_NE(d.find("<a href=\"room-1-room12.log.html\">room12.log</a>"), std::string::npos);
+  EXPECT_NE(d.find("<a href=\"room-2-room12.log.html\">room12.log</a>"), std::string::npos);
 }
 
 TEST_F(Browser, ANotePageShowsTheNoteAsUtf8) {
@@ -176,7 +176,7 @@ TEST_F(Browser, SearchListsExactlyThePiecesThatHoldTheWords) {
       // Every word must be there: only note 12 says both.
       {"オフ会 七時", {"note-2-NEWS.012.html"}},
       // Full-width and half-width forms and letter case are alike.
-      {"ｋｅｎｊｉ　さん", {"chat-1.html#p1", "mail-1.html#p1", "room-1-room12.log.html", "room-2-room7.log.html"}},
+      {"ｋｅｎｊｉ　さん", {"chat-1.html#p1", "mail-1.html#p1", "room-1-room7.log.html", "room-2-room12.log.html"}},
       {"チェス", {"note-1-CHESS.009.html"}},
       {"存在しない言葉", {}},
   };

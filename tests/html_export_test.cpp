@@ -70,6 +70,9 @@ TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
   std::string kept = box.read("site/note-2-NEWS.005.html");
   EXPECT_NE(kept.find("<h2 id=\"kept-1\">控え NEWS.005.1</h2>\n<pre>Note 5    SYSOP\nTitle: kept &amp; old\n</pre>"),
             std::string::npos);
+  // Rooms and boards by name, numbers in them by value: room 7 before room 12.
+  std::string home = box.read("site/index.html");
+  EXPECT_LT(home.find(">room7.log<"), home.find(">room12.log<"));
   // The index's search files: one entry per piece, note, kept copy and room page.
   std::string index = box.read("site/search-1.js");
   EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 1 + 2 + 1);
@@ -98,11 +101,11 @@ TEST(HtmlExport, ASecondExportReplacesTheSite) {
   Sandbox box;
   ASSERT_EQ(cutSample(box).code, 0);
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
-  ASSERT_TRUE(box.exists("site/room-2-room7.log.html"));
+  ASSERT_TRUE(box.exists("site/room-1-room7.log.html"));
   fs::remove(box.path("room7.log"));
   RunResult r = box.run({"--html", "site/"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_FALSE(box.exists("site/room-2-room7.log.html"));
+  EXPECT_FALSE(box.exists("site/room-1-room7.log.html"));
   EXPECT_TRUE(box.exists("site/room-1-room12.log.html"));
   // Nothing is left beside it.
   std::set<std::string> top = entriesOf(box.dir());

@@ -18,7 +18,7 @@ pre { white-space: pre-wrap; overflow-wrap: anywhere; margin: 0; padding: 0.5rem
 table { border-collapse: collapse; width: 100%; }
 th, td { text-align: left; padding: 0.25rem 0.5rem; border-bottom: 1px solid var(--line); vertical-align: top; overflow-wrap: anywhere; }
 td.n { text-align: right; white-space: nowrap; }
-td:first-child { white-space: nowrap; }
+td:first-child, th { white-space: nowrap; }
 .scroll { overflow-x: auto; }
 form#search { display: flex; gap: 0.5rem; margin: 0 0 0.5rem; }
 form#search input { flex: 1; min-width: 0; font-size: 1rem; padding: 0.4rem; }

@@ -60,6 +60,33 @@ bool isKeptCopy(const std::string& name, const std::vector<DirEntry>& entries, s
   return it != entries.end() && it->name == of && it->kind == DirEntry::File;
 }
 
+// Names as a reader orders them: a run of digits by its value, so that
+// room7.log comes before room12.log.
+bool readerOrder(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
+      size_t ei = i, ej = j;
+      while (ei < a.size() && isAsciiDigit(a[ei])) ++ei;
+      while (ej < b.size() && isAsciiDigit(b[ej])) ++ej;
+      size_t zi = i, zj = j;  // leading zeros do not count
+      while (zi + 1 < ei && a[zi] == '0') ++zi;
+      while (zj + 1 < ej && b[zj] == '0') ++zj;
+      if (ei - zi != ej - zj) return ei - zi < ej - zj;
+      int c = a.compare(zi, ei - zi, b, zj, ej - zj);
+      if (c != 0) return c < 0;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    if (a[i] != b[j]) return (unsigned char)a[i] < (unsigned char)b[j];
+    ++i;
+    ++j;
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  return a < b;  // "07" and "7": one order still
+}
+
 bool hidden(const DirEntry& e) { return e.name[0] == '.'; }
 
 // A board directory may begin with a dot (a board "..x.NEWS"); a site being
@@ -178,7 +205,8 @@ bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode,
     else if (endsWithFolded(e.name, ".lzh")) c.archives.push_back(e.name);
   }
   std::stable_sort(c.boards.begin(), c.boards.end(),
-                   [](const BoardEntry& a, const BoardEntry& b) { return a.name < b.name; });
+                   [](const BoardEntry& a, const BoardEntry& b) { return readerOrder(a.name, b.name); });
+  std::sort(c.rooms.begin(), c.rooms.end(), readerOrder);
   for (size_t i = 0; i < c.boards.size(); ++i) {
     BoardEntry& b = c.boards[i];
     b.page = pageName("board", long(i + 1), b.name);
