@@ -123,7 +123,8 @@ TEST(HtmlExport, ADirectoryWithFilesOfAnyoneElseIsNotReplaced) {
   } cases[] = {
       {"someone's file", "docs", "docs/letter.txt", "holds letter.txt, which no export wrote"},
       {"pages without the mark of an export", "docs", "docs/own.html", "holds own.html, which no export wrote"},
-      {"the collection itself", ".", nullptr, "which no export wrote"},
+      {"the collection itself", ".", nullptr, "holds the collection itself"},
+      {"a directory holding the collection", "..", nullptr, "holds the collection itself"},
       {"a file", "chat.log", nullptr, "is not a directory"},
       {"a missing parent", "no/such/dir", nullptr, "cannot make"},
   };

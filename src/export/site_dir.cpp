@@ -58,9 +58,13 @@ bool prepareSiteDir(const char* dir, const std::string& start, SiteDir& site, st
   std::string real = realPath(path.c_str());
   DirEntry entry;
   site.targetExists = !real.empty();
+  // A link to a directory: the site replaces the directory it leads to.
+  if (site.targetExists) path = real;
+  if (path == "/" || start == path || start.compare(0, path.size() + 1, path + "/") == 0) {
+    why = path + " holds the collection itself";
+    return false;
+  }
   if (site.targetExists) {
-    // A link to a directory: the site replaces the directory it leads to.
-    path = real;
     if (!statEntry(path.c_str(), entry) || entry.kind != DirEntry::Directory) {
       why = path + " is not a directory";
       return false;
@@ -78,10 +82,6 @@ bool prepareSiteDir(const char* dir, const std::string& start, SiteDir& site, st
         return false;
       }
     }
-  }
-  if (path == "/" || start == path || start.compare(0, path.size() + 1, path + "/") == 0) {
-    why = path + " holds the collection itself";
-    return false;
   }
   std::string parent, name;
   splitPath(path, parent, name);
