@@ -94,6 +94,26 @@ TEST(LogText, ShiftJisTextIsNeverTakenForUtf8) {
   // Text of every kind at once, as a log holds it.
   std::string mixed = sj("-- 電報が届きました --\n[メール送信]\nﾃｽﾄ ｶﾀｶﾅ ｱｲｳ ひらがな カタカナ 漢字 ０１２ ＡＢＣ ■□◆ 〓 ΑΒΓ АБВ\n");
   EXPECT_EQ(textOf(mixed), LogText::ShiftJis);
+  // Nor is any of it, however long, taken for UTF-8 text in mid-log.
+  std::string all;
+  for (const std::string& c : characters)
+    for (const std::string& a : after) all += sj("[a] ") + c + a + c + c + sj("ｱ") + c;
+  EXPECT_FALSE(holdsUtf8Passage(all.data(), all.size()));
+  EXPECT_FALSE(holdsUtf8Passage(mixed.data(), mixed.size()));
+}
+
+// A log told Shift-JIS by its start may go on in UTF-8 (a session of a
+// terminal switched to UTF-8, appended to it).
+TEST(LogText, Utf8TextAfterShiftJisIsFound) {
+  std::string host = sj("メニュー: 漢字かな\r\n");
+  std::string bytes;
+  while (bytes.size() < 100000) bytes += host;
+  EXPECT_FALSE(holdsUtf8Passage(bytes.data(), bytes.size()));
+  std::string withUtf8 = bytes + "[a] " + kEnough + "[b] " + kEnough;
+  EXPECT_TRUE(holdsUtf8Passage(withUtf8.data(), withUtf8.size()));
+  // Too little to tell, as at the start of a log.
+  std::string little = bytes + "[a] 日本語です\r\n";
+  EXPECT_FALSE(holdsUtf8Passage(little.data(), little.size()));
 }
 
 TEST(Utf8ToShiftJis, ConvertsAndMarksWhatShiftJisCannotSay) {
@@ -156,5 +176,20 @@ TEST(Utf8Log, AHalfUtf8LogIsCutAsShiftJisUnconverted) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(box.read("chat.log"), stampLine() + dos("[a] " + kEnough) + logOf("[b] 日本語\n"));
   EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") + " is UTF-8 only in part; it is cut as Shift-JIS, unconverted\n");
+}
+
+TEST(Utf8Log, Utf8TextAfterShiftJisIsCutUnconvertedAndTheUserIsTold) {
+  Sandbox box;
+  std::string utf8 = "[a] " + kEnough + "[a] " + kEnough;
+  std::string log = logOf("-- entering room\n[b] 日本語\n") + dos(utf8 + "-- exit --\n");
+  box.write("A.LOG", log);
+  RunResult r = box.run({"A.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(box.read("chat.log"), stampLine() + logOf("[b] 日本語\n") + dos(utf8));
+  EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") +
+                       " holds UTF-8 text after Shift-JIS text; it is cut as Shift-JIS, unconverted\n");
+  // A plain Shift-JIS log says nothing.
+  box.write("B.LOG", logOf("-- entering room\n[b] 日本語\n-- exit --\n"));
+  EXPECT_EQ(box.run({"B.LOG"}).err, "");
 }
 }  // namespace

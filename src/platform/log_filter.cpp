@@ -2,9 +2,13 @@
 
 #include "platform/os_calls.h"
 
-bool startLogFilter(LogFilter& filter, bool fromUtf8) {
+bool startLogFilter(LogFilter& filter, LogText text) {
   startHash(filter.hash);
+  bool fromUtf8 = text == LogText::Utf8;
   filter.fromUtf8 = fromUtf8 && openUtf8ToShiftJis(filter.utf8);
+  // A log half UTF-8 from its start was told so already.
+  filter.watchForUtf8 = text == LogText::ShiftJis;
+  filter.utf8Found = false;
   return filter.fromUtf8 == fromUtf8;
 }
 
@@ -12,6 +16,7 @@ ssize_t readThroughFilter(LogFilter& filter, int fd, char* dest, size_t room) {
   if (!filter.fromUtf8) {
     ssize_t n = os::read(fd, dest, room);
     if (n > 0) addToHash(filter.hash, dest, size_t(n));
+    if (n > 0 && filter.watchForUtf8 && !filter.utf8Found) filter.utf8Found = holdsUtf8Passage(dest, size_t(n));
     return n;
   }
   size_t want = room - shiftJisRoom(0);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -115,6 +116,33 @@ bool lookUtf8(Utf8Look& look, const unsigned char* bytes, size_t len) {
 LogText logTextOf(const Utf8Look& look) {
   if (look.wide < kUtf8Evidence) return LogText::ShiftJis;
   return look.broken ? LogText::HalfUtf8 : LogText::Utf8;
+}
+
+namespace {
+// How far after a kana lead holdsUtf8Passage reads at most.
+constexpr size_t kPassageWindow = 256;
+
+// Kana, and the marks beside them, begin with this byte in UTF-8; Shift-JIS
+// text holds it seldom.
+constexpr unsigned char kKanaLead = 0xe3;
+
+bool utf8RunAt(const unsigned char* p, const unsigned char* end) {
+  Utf8Look look;
+  lookUtf8(look, p, std::min(size_t(end - p), kPassageWindow));
+  // The last character counted may be cut off by the window or a bad byte.
+  int whole = look.wide - ((look.broken || look.need > 0) ? 1 : 0);
+  return whole >= kUtf8Evidence;
+}
+}  // namespace
+
+bool holdsUtf8Passage(const char* bytes, size_t len) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+  const unsigned char* end = p + len;
+  while ((p = static_cast<const unsigned char*>(std::memchr(p, kKanaLead, size_t(end - p))))) {
+    if (utf8RunAt(p, end)) return true;
+    ++p;
+  }
+  return false;
 }
 
 bool openUtf8ToShiftJis(Utf8ToShiftJis& conv) {

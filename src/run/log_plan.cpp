@@ -61,10 +61,9 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
 
 PassOutcome cutPlannedLog(Ledger& ledger, const RunOptions& options, LogEntry entry, const LogPlan& plan,
                           PieceCounts& counts) {
-  bool utf8 = plan.look.text == LogText::Utf8;
   if (plan.look.text == LogText::HalfUtf8)
     errorLine("%s is UTF-8 only in part; it is cut as Shift-JIS, unconverted", entry.path);
-  if (!startLogFilter(filter, utf8))
+  if (!startLogFilter(filter, plan.look.text))
     errorLine("%s is UTF-8, but this system cannot convert it; it is cut as it stands", entry.path);
   entry.filter = &filter;
   PassOutcome outcome = cutLog(options, entry, &counts);
@@ -73,6 +72,8 @@ PassOutcome cutPlannedLog(Ledger& ledger, const RunOptions& options, LogEntry en
               entry.path, filter.utf8.substituted);
     closeUtf8ToShiftJis(filter.utf8);
   }
+  if (filter.utf8Found)
+    errorLine("%s holds UTF-8 text after Shift-JIS text; it is cut as Shift-JIS, unconverted", entry.path);
   recordCut(ledger, entry, plan.look);
   return outcome;
 }
