@@ -63,9 +63,9 @@ bool isOpen(const TextFile& file);
 int readLine(TextFile& file, char* line, int size);
 
 /// As readLine, but passes over every line whose first byte is not set in
-/// `wanted` (256 flags): returns the next line that begins with one of those bytes, 0
-/// when there is none. The lines passed over are consumed exactly as
-/// readLine would have read them.
+/// `wanted` (256 flags): returns the next line that begins with one of
+/// those bytes, 0 when there is none. The lines passed over are consumed
+/// exactly as readLine would have read them.
 int readLineBeginningWith(TextFile& file, char* line, int size, const bool* wanted);
 
 /// True when the data ended at a Ctrl-Z and the file holds more after it
