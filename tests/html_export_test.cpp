@@ -145,6 +145,7 @@ TEST(HtmlExport, ADirectoryWithFilesOfAnyoneElseIsNotReplaced) {
 TEST(HtmlExport, AFailedCallLeavesTheOldSiteOrGivesTheWholeNewOne) {
   Sandbox box;
   ASSERT_EQ(cutSample(box).code, 0);
+  box.write("ABC.005", dos("Note 5    TARO\nTitle: in the start directory\n"));  // read to tell it is a note
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   auto before = box.files();
   for (const char* call : {"open", "read", "write", "close", "rename", "remove", "mkdir", "stat", "opendir"}) {
@@ -241,4 +242,24 @@ TEST(HtmlExport, MonthsOfLogsCutOutOfOrderAreListedByDate) {
             "<li><a href=\"chat-1.html\">1994-06</a> — 1件</li>\n"
             "<li><a href=\"chat-2.html\">1994-05</a> — 1件</li>\n");
   EXPECT_NE(box.read("site/chat-3.html").find("<title>チャット 1994-06 (2)</title>"), std::string::npos);
+}
+
+TEST(HtmlExport, NotesLeftInTheStartDirectoryAreABoardToo) {
+  Sandbox box;
+  // A board "<ABC>" has no directory: its notes are cut into the start
+  // directory. A log named like a note is no note.
+  box.write("ABC.005", dos("Note 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: no dot\ntext\n"));
+  box.write("ABC.005.1", dos("Note 5    TARO\nTitle: kept\n"));
+  box.write("CAP.001", dos("login: taro\n"));
+  RunResult r = box.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  expectSiteHangsTogether(box, "site");
+  std::string home = box.read("site/index.html");
+  EXPECT_NE(home.find("<li><a href=\"board-1-ABC.html\">ABC</a> — 1 ノート</li>"), std::string::npos) << home;
+  EXPECT_NE(home.find("<span id=\"note-count\">1</span>"), std::string::npos);
+  EXPECT_NE(box.read("site/board-1-ABC.html").find("<td>no dot</td>"), std::string::npos);
+  std::string note = box.read("site/note-1-ABC.005.html");
+  EXPECT_NE(note.find("<pre>Note 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: no dot\ntext\n</pre>"),
+            std::string::npos);
+  EXPECT_NE(note.find("Title: kept"), std::string::npos);
 }

@@ -62,7 +62,7 @@ std::string olderHtml(const NoteEntry& note) {
 bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std::string& boardHtml,
                 OutFile& page) {
   static TextFile input;
-  std::string path = board.dir + "/" + note.file;
+  std::string path = board.path(note.file);
   if (!openForRead(input, (site.start + "/" + path).c_str())) {
     siteFailed(site, "cannot read " + path);
     return false;
@@ -98,7 +98,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
 
   int kept = 0;
   for (const std::string& copy : note.keptCopies) {
-    std::string copyPath = board.dir + "/" + copy;
+    std::string copyPath = board.path(copy);
     if (!openForRead(input, (site.start + "/" + copyPath).c_str())) {
       siteFailed(site, "cannot read " + copyPath);
       break;
@@ -134,7 +134,7 @@ bool exportBoard(Site& site, BoardEntry& board, OutFile& page) {
   outWrite(page, "</tbody></table></div>\n");
   endPage(page, "");
   closeSiteFile(site, page);
-  reportUndecodable(site, board.dir, undecodable);
+  reportUndecodable(site, board.dir.empty() ? board.prefix : board.dir, undecodable);
   return site.failure.empty();
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "export/safe_name.h"
 #include "platform/files.h"
 #include "platform/listing.h"
+#include "platform/text_file.h"
 #include "text/ascii.h"
 
 const KindFile kKindFiles[KindCount] = {
@@ -95,9 +96,37 @@ bool siteAtWork(const DirEntry& e) {
   return hidden(e) && (e.name.find(".new-") != std::string::npos || e.name.find(".old-") != std::string::npos);
 }
 
-// The boards of one directory: its note files, grouped by prefix.
+// A note file begins with its note line, "Note" and the number. In the
+// start directory, where a board's notes go when its directory cannot be
+// made, that tells them from other files, a log "CAP.001" say. False when
+// the file cannot be read, with `c.unreadable` set.
+bool beginsWithNoteLine(const std::string& start, const std::string& name, Collection& c, bool& note) {
+  static TextFile input;
+  char line[8];
+  note = false;
+  if (!openForRead(input, (start + "/" + name).c_str(), 512)) {
+    c.unreadable = name;
+    c.unreadableError = errno ? errno : EIO;
+    return false;
+  }
+  int n = readLine(input, line, sizeof line);
+  bool failed = input.failed;
+  int error = input.error;
+  closeFile(input);
+  if (failed) {
+    c.unreadable = name;
+    c.unreadableError = error ? error : EIO;
+    return false;
+  }
+  note = n >= 4 && upperAscii(line[0]) == 'N' && upperAscii(line[1]) == 'O' && upperAscii(line[2]) == 'T' &&
+         upperAscii(line[3]) == 'E';
+  return true;
+}
+
+// The boards of one directory: its note files, grouped by prefix. `dir` is
+// empty for the start directory itself.
 bool scanBoardDir(const std::string& start, const std::string& dir, std::vector<DirEntry>& entries, Collection& c) {
-  if (!listDirectory((start + "/" + dir).c_str(), entries)) {
+  if (!dir.empty() && !listDirectory((start + "/" + dir).c_str(), entries)) {
     c.unlisted = dir;
     return false;
   }
@@ -108,6 +137,9 @@ bool scanBoardDir(const std::string& start, const std::string& dir, std::vector<
     if (isKeptCopy(e.name, entries, of)) continue;
     std::string prefix, number;
     if (!splitNoteName(e.name, prefix, number)) continue;
+    bool isNote = true;
+    if (dir.empty() && !beginsWithNoteLine(start, e.name, c, isNote)) return true;  // the export fails on it
+    if (!isNote) continue;
     BoardEntry& b = boards[prefix];
     b.dir = dir;
     b.prefix = prefix;
@@ -126,10 +158,11 @@ bool scanBoardDir(const std::string& start, const std::string& dir, std::vector<
       if (n.file == of) n.keptCopies.push_back(e.name);
   }
   for (auto& [prefix, board] : boards) {
+    if (board.notes.empty()) continue;  // kept copies of a file that is no note
     std::sort(board.notes.begin(), board.notes.end(), [](const NoteEntry& a, const NoteEntry& b) {
       return a.number.size() != b.number.size() ? a.number.size() < b.number.size() : a.number < b.number;
     });
-    board.name = dir + "." + prefix;
+    board.name = dir.empty() ? prefix : dir + "." + prefix;
     std::replace(board.name.begin(), board.name.end(), '/', '.');
     c.boards.push_back(std::move(board));
   }
@@ -154,7 +187,7 @@ bool visitMember(const char* path, size_t len, void* context) {
 void scanArchives(const std::string& start, Collection& c) {
   std::map<std::string, NoteEntry*> notes;
   for (BoardEntry& b : c.boards)
-    for (NoteEntry& n : b.notes) notes[folded(b.dir + "/" + n.file)] = &n;
+    for (NoteEntry& n : b.notes) notes[folded(b.path(n.file))] = &n;
   std::string bytes;
   for (const std::string& archive : c.archives) {
     errno = 0;
@@ -204,6 +237,7 @@ bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode,
     if (f.size() > 8 && f.compare(0, 4, "ROOM") == 0 && endsWithFolded(e.name, ".log")) c.rooms.push_back(e.name);
     else if (endsWithFolded(e.name, ".lzh")) c.archives.push_back(e.name);
   }
+  if (!scanBoardDir(start, "", entries, c)) return false;
   std::stable_sort(c.boards.begin(), c.boards.end(),
                    [](const BoardEntry& a, const BoardEntry& b) { return readerOrder(a.name, b.name); });
   std::sort(c.rooms.begin(), c.rooms.end(), readerOrder);

@@ -29,11 +29,14 @@ struct NoteEntry {
 };
 
 struct BoardEntry {
-  std::string dir;     ///< "SAMPLE" or "CLUB/GAMES", below the start directory
+  std::string dir;     ///< "SAMPLE" or "CLUB/GAMES", below the start directory; empty for the start directory
   std::string prefix;  ///< "NEWS", the note files' names before the number
   std::string name;    ///< "SAMPLE.NEWS", Shift-JIS as the header had it
   std::string page;
   std::vector<NoteEntry> notes;  ///< by number
+
+  /// A file of the board, from the start directory.
+  std::string path(const std::string& file) const { return dir.empty() ? file : dir + "/" + file; }
 };
 
 struct Collection {
