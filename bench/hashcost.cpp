@@ -1,7 +1,9 @@
 // hashcost: what the content hash adds to a cut of FILE. Reads FILE as the
 // cutter's reader does (64 KiB a read) and times only the hashing of each
 // block, just read and still in the cache, as the reader's filter hashes
-// it. Prints "HASH_SECONDS READ_SECONDS HASH".
+// it; and apart, the look for UTF-8 text that the filter takes in a
+// Shift-JIS log until it finds some. Prints "HASH_SECONDS READ_SECONDS HASH
+// LOOK_SECONDS".
 //
 //   hashcost FILE
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/content_hash.h"
+#include "platform/utf8_log.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -26,7 +29,8 @@ int main(int argc, char** argv) {
   static char block[64 * 1024];
   ContentHash hash;
   startHash(hash);
-  Clock::duration hashing{}, reading{};
+  Clock::duration hashing{}, reading{}, looking{};
+  bool found = false;
   for (;;) {
     auto t0 = Clock::now();
     ssize_t n = read(fd, block, sizeof block);
@@ -34,10 +38,16 @@ int main(int argc, char** argv) {
     reading += t1 - t0;
     if (n <= 0) break;
     addToHash(hash, block, size_t(n));
-    hashing += Clock::now() - t1;
+    auto t2 = Clock::now();
+    hashing += t2 - t1;
+    if (!found) {
+      found = holdsUtf8Passage(block, size_t(n));
+      looking += Clock::now() - t2;
+    }
   }
   close(fd);
-  std::printf("%.6f %.6f %016llx\n", std::chrono::duration<double>(hashing).count(),
-              std::chrono::duration<double>(reading).count(), static_cast<unsigned long long>(hashValue(hash)));
+  std::printf("%.6f %.6f %016llx %.6f\n", std::chrono::duration<double>(hashing).count(),
+              std::chrono::duration<double>(reading).count(), static_cast<unsigned long long>(hashValue(hash)),
+              std::chrono::duration<double>(looking).count());
   return 0;
 }
