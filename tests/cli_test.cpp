@@ -21,7 +21,8 @@ TEST(Help, ShowsTheUsageLinesAndEveryFileWritten) {
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.out.rfind(kUsageLines, 0), 0u) << r.out;  // first, and no banner
   for (const char* word : {"telegram.log", "chat.log", "topics.log", "mail.log", "sendmail.log",
-                           ".lzh", "room12.log", "--version", "FORMAT", "$LOG", "$HANDLE"})
+                           ".lzh", "room12.log", ".snipwell-ledger", ".snipwell-lock", "--dry-run", "--summary",
+                           "--again", "--version", "FORMAT", "$LOG", "$HANDLE"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   EXPECT_EQ(box.files(), (std::map<std::string, std::string>{{"A.LOG", dos("hello\n")}}));  // nothing cut
 }

@@ -42,6 +42,7 @@ const char kHelp[] =
     "  room12.log     with -t, one file per talk room\n"
     "  .snipwell-ledger\n"
     "                 the logs cut here, which later runs pass over\n"
+    "  .snipwell-lock the file a run locks, so that runs here take turns\n"
     "\n"
     "Exit codes and more: man snipwell\n";
 
