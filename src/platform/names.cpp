@@ -271,7 +271,14 @@ void noteCreated(const std::string& resolved) {
   if (f.count++ == 0) f.first = name;
 }
 
+namespace {
+uint64_t removals = 0;
+}  // namespace
+
+uint64_t namesRemoved() { return removals; }
+
 void noteRemoved(const std::string& resolved) {
+  ++removals;
   std::string dir, name, folded;
   splitLast(resolved, dir, name);
   auto it = listings.find(absoluteDir(dir));
@@ -291,6 +298,7 @@ void noteRemoved(const std::string& resolved) {
 }
 
 void forgetListings() {
+  ++removals;
   listings.clear();
   current.listing = nullptr;
 }

@@ -26,6 +26,11 @@ std::string startRelative(const std::string& resolved);
 void noteCreated(const std::string& resolved);
 void noteRemoved(const std::string& resolved);
 
+/// Counts what may have changed how a name that exists resolves: removals
+/// and renames by this process, and listings forgotten. (A name made by
+/// this process cannot: it was resolved first.)
+uint64_t namesRemoved();
+
 /// Drop every cached listing: another program may have changed directories.
 void forgetListings();
 

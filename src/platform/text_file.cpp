@@ -95,13 +95,16 @@ bool openReadingShared(TextFile& f, const char* path) {
 }
 
 bool openAppending(TextFile& f, const char* path) {
+  if (openKeptAsked(f, path)) return true;
   bool existed = false;
   std::string resolved = resolvePath(path, &existed);
   if (resolved.empty()) {
     errno = ENOENT;
     return false;
   }
-  return openKept(f, resolved, existed);
+  if (!openKept(f, resolved, existed)) return false;
+  rememberAsked(f, path);
+  return true;
 }
 
 enum class Opening { Read, ReadThenAppend, Append };

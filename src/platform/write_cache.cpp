@@ -41,6 +41,16 @@ struct FileIdHash {
 std::deque<Kept> entries;
 std::vector<int> freeEntries;
 std::unordered_map<std::string, int> byKey;
+// Plain names asked for with the start directory current (telegram.log,
+// chat.log, a room file), so that the next piece for the same file costs
+// one lookup, without resolving the name again. Valid while no name was
+// removed since (namesRemoved).
+struct Asked {
+  int slot;
+  std::string key;  // the entry's, to tell that the slot still holds that file
+};
+std::unordered_map<std::string, Asked> byAsked;
+uint64_t askedSince = 0;
 std::unordered_map<std::pair<dev_t, ino_t>, int, FileIdHash> byFile;
 int newest = -1, oldest = -1;
 int dirtyNewest = -1, dirtyOldest = -1;
@@ -246,6 +256,39 @@ bool writeAll(int fd, const char* data, size_t len) {
     len -= size_t(n);
   }
   return true;
+}
+
+bool openKeptAsked(TextFile& f, const char* asked) {
+  if (askedSince != namesRemoved()) {
+    byAsked.clear();
+    askedSince = namesRemoved();
+  }
+  if (currentDirectory() != startDirectory()) return false;
+  auto known = byAsked.find(asked);
+  if (known == byAsked.end()) return false;
+  int i = known->second.slot;
+  Kept& e = entries[size_t(i)];
+  if (e.fd < 0 || e.key != known->second.key) {
+    byAsked.erase(known);
+    return false;
+  }
+  ++e.users;
+  touch(i);
+  f.fd = e.fd;
+  f.device = e.device;
+  f.inode = e.inode;
+  f.slot = i;
+  f.path = e.key;
+  return true;
+}
+
+void rememberAsked(const TextFile& f, const char* asked) {
+  if (currentDirectory() != startDirectory() || std::strchr(asked, '/') || f.slot < 0) return;
+  const Kept& e = entries[size_t(f.slot)];
+  if (e.underStart || e.key.find('/') != std::string::npos) return;
+  // A few capture files and rooms; a hostile log cannot make it grow far.
+  if (byAsked.size() >= 256) byAsked.clear();
+  byAsked[asked] = Asked{f.slot, e.key};
 }
 
 bool openKept(TextFile& f, const std::string& resolved, bool existed) {

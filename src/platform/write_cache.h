@@ -30,6 +30,13 @@ bool identifyOpened(int fd, dev_t& device, ino_t& inode);
 /// Writes all of `data`; false, with errno set, when the system took less.
 bool writeAll(int fd, const char* data, size_t len);
 
+/// With the start directory current, the kept file that the plain name
+/// `asked` was last opened as, opened for appending as openKept would;
+/// false when there is none to trust. rememberAsked records one after
+/// openKept.
+bool openKeptAsked(TextFile& file, const char* asked);
+void rememberAsked(const TextFile& file, const char* asked);
+
 /// Opens `resolved` (which `existed` says was there) for appending: the
 /// kept descriptor when there is one. Sets the file's descriptor, identity
 /// and path. False, with errno set, when it cannot be opened or is a
