@@ -263,3 +263,31 @@ TEST(HtmlExport, NotesLeftInTheStartDirectoryAreABoardToo) {
             std::string::npos);
   EXPECT_NE(note.find("Title: kept"), std::string::npos);
 }
+
+TEST(HtmlExport, ASiteInABoardDirectoryOrBehindALinkIsWrittenThereAlone) {
+  struct {
+    const char* what;
+    const char* dir;   // given to --html
+    const char* site;  // where the pages go
+  } cases[] = {
+      {"inside a board directory", "SAMPLE/site", "SAMPLE/site"},
+      {"a link to a directory elsewhere", "link", "away/site"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    ASSERT_EQ(cutSample(box).code, 0);
+    box.mkdir("away/site");
+    fs::create_directory_symlink("away/site", box.path("link"));
+    auto before = box.files();
+    for (int run = 1; run <= 2; ++run) {  // the second replaces the first
+      RunResult r = box.run({"--html", c.dir});
+      ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
+      EXPECT_EQ(r.out, box.path(c.site) + "/index.html\n") << c.what;
+      EXPECT_EQ(outside(box, c.site), before) << c.what;
+      EXPECT_TRUE(fs::is_symlink(box.path("link"))) << c.what;
+      EXPECT_NE(box.read(std::string(c.site) + "/index.html").find("<span id=\"note-count\">5</span>"),
+                std::string::npos)
+          << c.what;
+    }
+  }
+}
