@@ -291,3 +291,13 @@ TEST(HtmlExport, ASiteInABoardDirectoryOrBehindALinkIsWrittenThereAlone) {
     }
   }
 }
+
+TEST(HtmlExport, APieceGoingOnOverAPageKeepsItsColour) {
+  Sandbox box;
+  std::string longPiece;
+  while (longPiece.size() < (1u << 20) + 100) longPiece += "[A] " + std::string(200, 'x') + "\n";
+  box.write("chat.log", dos(stampLine(1994, 6, 2) + "\x1b[31m" + longPiece + "[A] still red\n"));
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  std::string rest = box.read("site/chat-2.html");
+  EXPECT_NE(rest.find("<span class=\"f1\">[A] still red</span>"), std::string::npos);
+}

@@ -119,9 +119,11 @@ bool openPiece(KindExport& k) {
 // A piece larger than a page (all the telegrams of one long log) goes on
 // over further pages, cut at a line end.
 bool continuePiece(KindExport& k) {
+  SgrColours colours = k.render.wanted;  // the piece goes on in them
   endArticle(k);
   if (!openPart(k, k.partMonth)) return false;
   beginArticle(k, ++k.pieceParts);
+  k.render.wanted = colours;
   return true;
 }
 
