@@ -76,10 +76,10 @@ int close(int fd, faults::Call as) {
   return r;
 }
 
-int lockWhole(int fd, bool wait) {
+int lockWhole(int fd, bool wait, bool shared) {
   if (injected(faults::Lock, ENOLCK)) return -1;
   struct flock lock {};
-  lock.l_type = F_WRLCK;
+  lock.l_type = shared ? F_RDLCK : F_WRLCK;
   lock.l_whence = SEEK_SET;
   int r;
   do r = ::fcntl(fd, wait ? F_SETLKW : F_SETLK, &lock);
@@ -88,10 +88,10 @@ int lockWhole(int fd, bool wait) {
   return r;
 }
 
-long lockHolder(int fd) {
+long lockHolder(int fd, bool shared) {
   if (injected(faults::Lock, ENOLCK)) return -1;
   struct flock lock {};
-  lock.l_type = F_WRLCK;
+  lock.l_type = shared ? F_RDLCK : F_WRLCK;
   lock.l_whence = SEEK_SET;
   if (::fcntl(fd, F_GETLK, &lock) < 0) return -1;
   return lock.l_type == F_UNLCK ? 0 : long(lock.l_pid);

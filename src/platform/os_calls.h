@@ -21,12 +21,13 @@ ssize_t pread(int fd, void* buf, size_t n, off_t offset);
 /// One write of several parts; it counts as a "write".
 ssize_t writev(int fd, const struct iovec* parts, int count);
 int close(int fd, faults::Call as = faults::Close);
-/// A whole-file write lock (fcntl): 0, or -1 with EAGAIN when another
-/// process holds one and `wait` is false.
-int lockWhole(int fd, bool wait);
-/// The process that holds a lock on `fd` that stops ours, 0 when none, -1
-/// on failure.
-long lockHolder(int fd);
+/// A whole-file write lock (fcntl), or a read lock when `shared`: 0, or -1
+/// with EAGAIN when another process holds one that stops it and `wait` is
+/// false.
+int lockWhole(int fd, bool wait, bool shared = false);
+/// The process that holds a lock on `fd` that stops ours (of the kind
+/// `shared` says), 0 when none, -1 on failure.
+long lockHolder(int fd, bool shared = false);
 int rename(const char* from, const char* to);
 int remove(const char* path);
 int mkdir(const char* path);

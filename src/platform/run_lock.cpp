@@ -23,16 +23,24 @@ int lockStartDirectory(const std::string& directory, void (*waiting)(long pid), 
   if (path.empty() || path.back() != '/') path += '/';
   path += kRunLockName;
   lockFd = os::open(path.c_str(), O_RDWR | (create ? O_CREAT : 0), 0666, faults::Lock);
+  // Another user's lock file in a shared directory: a read lock still
+  // waits for, and holds off, every run that can write the file.
+  bool shared = false;
+  if (lockFd < 0 && errno == EACCES) {
+    lockFd = os::open(path.c_str(), O_RDONLY, 0, faults::Lock);
+    if (lockFd < 0) errno = EACCES;
+    shared = true;
+  }
   if (lockFd < 0) return errno;
   for (bool told = false;;) {
-    if (os::lockWhole(lockFd, false) == 0) return 0;
+    if (os::lockWhole(lockFd, false, shared) == 0) return 0;
     if (errno != EAGAIN) break;
     // The holder may end between the two calls; then just try again.
-    long holder = os::lockHolder(lockFd);
+    long holder = os::lockHolder(lockFd, shared);
     if (holder == 0) continue;
     if (!told) waiting(holder < 0 ? 0 : holder);
     told = true;
-    if (os::lockWhole(lockFd, true) == 0) return 0;
+    if (os::lockWhole(lockFd, true, shared) == 0) return 0;
     break;
   }
   int error = errno;
