@@ -323,7 +323,7 @@ const std::string chatOnce = stampLine() + dos("[a] one\n[b] two\n");
 TEST(Faults, ALedgerThatCannotBeUsedNeverStopsACut) {
   struct Row {
     const char* what;
-    std::string ledger;  ///< written before the run; "/" for a directory
+    std::string ledger;  ///< written before the run; "/" for a directory, "|" for a named pipe
     const char* fault;   ///< SNIPWELL_FAULT, or ""
     const char* says;    ///< on standard error
     bool recorded;       ///< the ledger holds a record of A.LOG afterwards
@@ -331,6 +331,7 @@ TEST(Faults, ALedgerThatCannotBeUsedNeverStopsACut) {
       {"garbage", "\x01\x02 not a ledger\n\xff\xfe\n", "", "2 line(s) that are not records", true},
       {"a record cut short", "0123456789abcdef\t12", "", "1 line(s) that are not records", true},
       {"a directory", "/", "", "Is a directory", false},
+      {"a named pipe", "|", "", "cannot record", false},
       // Its calls with no ledger yet: the open that finds none, then the
       // record's open, write and close.
       {"unreadable", "", "ledger:1", "cannot read", true},
@@ -339,15 +340,22 @@ TEST(Faults, ALedgerThatCannotBeUsedNeverStopsACut) {
   };
   for (const Row& row : rows) {
     Sandbox box;
-    if (row.ledger == "/") box.mkdir(kLedgerFile);
-    else if (!row.ledger.empty()) box.write(kLedgerFile, row.ledger);
+    if (row.ledger == "/") {
+      box.mkdir(kLedgerFile);
+    } else if (row.ledger == "|") {
+      ASSERT_EQ(mkfifo(box.path(kLedgerFile).c_str(), 0644), 0);
+    } else if (!row.ledger.empty()) {
+      box.write(kLedgerFile, row.ledger);
+    }
     box.write("A.LOG", logOf(kChat));
     RunResult r = *row.fault ? box.runWithFault(row.fault, {"-d", "A.LOG"}) : box.run({"-d", "A.LOG"});
     EXPECT_EQ(r.code, 0) << row.what;
     EXPECT_NE(r.err.find(row.says), std::string::npos) << row.what << ": " << r.err;
     EXPECT_EQ(box.read("chat.log"), chatOnce) << row.what;
     EXPECT_FALSE(box.exists("A.LOG")) << row.what;  // a clean cut, whatever the ledger
-    if (row.ledger != "/") EXPECT_EQ(ledgerRecords(box).size(), row.recorded ? 1u : 0u) << row.what;
+    if (row.ledger != "/" && row.ledger != "|") {
+      EXPECT_EQ(ledgerRecords(box).size(), row.recorded ? 1u : 0u) << row.what;
+    }
   }
 }
 
@@ -366,7 +374,9 @@ TEST(Faults, ALogThatCannotBeReadBeforeItsPassIsCutAsIfNew) {
   for (const Row& row : rows) {
     Sandbox box;
     box.write("A.LOG", logOf(kChat));
-    if (row.known) ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+    if (row.known) {
+      ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+    }
     // Its calls: the size, then the open of the read.
     RunResult r = box.runWithFault("look:2", {"-d", "A.LOG"});
     EXPECT_EQ(r.code, 0) << row.what;
