@@ -34,8 +34,17 @@ void put(TextFile& stream, const char* text) {
 }
 
 void putStamp(TextFile& stream, const LogEntry& log) {
-  char stamp[kStampSize];
-  formatCaptureStamp(stamp, log.date, log.time);
+  // Every piece of a log gets the same stamp; formatting it costs more
+  // than the rest of a short piece.
+  static char stamp[kStampSize];
+  static bool formatted = false;
+  static uint16_t stampDate, stampTime;  // what it was formatted of
+  if (!formatted || log.date != stampDate || log.time != stampTime) {
+    formatCaptureStamp(stamp, log.date, log.time);
+    formatted = true;
+    stampDate = log.date;
+    stampTime = log.time;
+  }
   put(stream, stamp);
 }
 
