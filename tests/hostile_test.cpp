@@ -238,18 +238,24 @@ TEST(Hostile, APatternThatNamesTheCuttersOwnFilesLeavesThemAlone) {
   std::string log = logOf("-- entering room\n[a] hi\n-- exit --\nNumber : 1\nSubject: s\nt\nNEWS>\n");
   box.write("A.LOG", log);
   box.write("MYROOMS.LOG", log);  // not a room file's name: a log like any other
+  box.write("LOG.001", log);      // named like a note file, but a log
+  // Notes of a board whose directory could not be made, and a kept copy.
+  const std::string note = "Note 5   HANAKO    94/05/14 20:05\r\n[ BASENOTE ]\r\n";
+  for (const char* name : {"NEWS.005", "NEWS.005.1"}) box.write(name, note, testTime(1990));
   RunResult r = box.run({"-d", "SEL", "*.*"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find("2 file(s) found"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Cutted 2 file(s)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("3 file(s) found"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Cutted 3 file(s)"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
   Files files = box.files();
-  EXPECT_EQ(files.count("A.LOG") + files.count("MYROOMS.LOG"), 0u);
+  EXPECT_EQ(files.count("A.LOG") + files.count("MYROOMS.LOG") + files.count("LOG.001"), 0u);
   for (const char* name : own) {
     std::string old = std::string("kept ") + name + "\r\n";
     EXPECT_EQ(box.read(name).compare(0, old.size(), old), 0) << name;
   }
-  EXPECT_EQ(box.read("CHAT.LOG"), "kept CHAT.LOG\r\n" + stampLine() + "[a] hi\r\n" + stampLine() + "[a] hi\r\n");
+  for (const char* name : {"NEWS.005", "NEWS.005.1"}) EXPECT_EQ(box.read(name), note) << name;
+  EXPECT_EQ(box.read("CHAT.LOG"),
+            "kept CHAT.LOG\r\n" + stampLine() + "[a] hi\r\n" + stampLine() + "[a] hi\r\n" + stampLine() + "[a] hi\r\n");
 }
 // The day's archive may be anything. A level 0 header cut off right after
 // its 21 common bytes has no name length: the reader must not look past the

@@ -4,6 +4,7 @@
 
 #include "platform/directory.h"
 #include "platform/names.h"
+#include "platform/text_file.h"
 #include "run/board_list.h"
 
 namespace {
@@ -19,6 +20,33 @@ bool isStartDirectory(const std::string& directory) {
   FileId start, searched;
   return fileIdOf(startDirectory().c_str(), start) && fileIdOf(directory.c_str(), searched) && start == searched;
 }
+bool isDigits(const std::string& text, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// A note file's name: a prefix, a dot and three digits or more; a kept
+// copy adds a dot and a number.
+bool isNoteFileName(const std::string& name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || !isDigits(name, dot + 1, name.size())) return false;
+  if (name.size() - dot - 1 >= 3) return true;
+  size_t inner = name.rfind('.', dot - 1);
+  return inner != std::string::npos && inner > 0 && dot - inner - 1 >= 3 && isDigits(name, inner + 1, dot);
+}
+
+// A note file begins with its note line; a script log begins with what the
+// terminal showed before the first menu, so a log named LOG.001 is still cut.
+bool beginsWithNoteLine(const std::string& path) {
+  static TextFile input;
+  if (!openForRead(input, path.c_str(), 512)) return false;
+  char line[8];
+  int n = readLine(input, line, sizeof line);
+  closeFile(input);
+  return n >= 4 && std::memcmp(line, "Note", 4) == 0;
+}
 }  // namespace
 
 OwnFile ownFileKind(const std::string& directory, const FoundFile& file) {
@@ -31,6 +59,9 @@ OwnFile ownFileKind(const std::string& directory, const FoundFile& file) {
   bool roomFile = len >= 8 && len <= 13 && sameNameFolded(file.name.substr(0, 4).c_str(), "room") &&
                   endsWithFolded(file.name, ".log");
   if (roomFile) return OwnFile::RoomFile;
+  std::string start = startDirectory();
+  if (start.empty() || start.back() != '/') start += '/';
+  if (isNoteFileName(file.name) && beginsWithNoteLine(start + file.name)) return OwnFile::NoteFile;
   return OwnFile::None;
 }
 
@@ -39,6 +70,7 @@ const char* ownFileWords(OwnFile kind) {
     case OwnFile::None: return "a log";
     case OwnFile::CaptureFile: return "a capture file";
     case OwnFile::RoomFile: return "a room file";
+    case OwnFile::NoteFile: return "a note file";
     case OwnFile::Archive: return "an archive";
     case OwnFile::FormatFile: return "the format file";
   }
