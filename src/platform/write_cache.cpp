@@ -179,7 +179,8 @@ void evictIdle(size_t count) {
 }
 
 void keepWithinBudget() {
-  while (heldTotal > kHeldBudget && dirtyOldest >= 0) flushEntry(dirtyOldest);
+  size_t budget = byKey.size() <= kFewKept ? kHeldBudgetFew : kHeldBudget;
+  while (heldTotal > budget && dirtyOldest >= 0) flushEntry(dirtyOldest);
 }
 
 // Kept descriptors give way when the process may open no more.

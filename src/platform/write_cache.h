@@ -4,8 +4,11 @@
 // otherwise open, write and close its capture and note files thousands of
 // times. At most kMaxKept files are kept, the least recently used giving
 // way; a file is written in blocks of at least kBlock bytes once it has
-// that much, and the bytes held of all files together stay within
-// kHeldBudget, the file added to longest ago being written first.
+// that much, and the bytes held of all files together stay within a
+// budget, the file added to longest ago being written first. The budget is
+// larger while few files are kept: thousands of kept files (the notes of a
+// reader of many boards) take for their names and entries the memory that
+// the larger budget would hold.
 //
 // Held bytes go to the disk when the log ends (closeAllFiles), before the
 // file is read, removed or renamed, and before another program runs. A
@@ -22,6 +25,8 @@ struct TextFile;
 constexpr size_t kMaxKept = 8192;
 constexpr size_t kBlock = 64 * 1024;
 constexpr size_t kHeldBudget = 512 * 1024;
+constexpr size_t kFewKept = 1024;
+constexpr size_t kHeldBudgetFew = 1024 * 1024;
 
 /// The identity of the file just opened on `fd`; false, with `fd` closed and
 /// errno set (EISDIR for a directory), when it is no file to read or append.
