@@ -246,6 +246,8 @@ TEST(NoteBody, WritesTheNoteUpToItsEnd) {
       {"so does a line with its first 20 bytes from the 6th byte on",
        logOf(start + "a\nNote>\x1b[36m----  Response  -- 2 --\nreply\n"), {}, {},
        {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
+      {"whatever its first five bytes are", logOf(start + "a\n12:34\x1b[36m----  Response  -- 2 --\nreply\n"), {}, {},
+       {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
       {"the main menu prompt ends it", logOf(start + "a\nMAIN>> \nafter\n"), {}, {},
        {{"ABC/DEF.005", fileOf(note + "a\n")}}, kFirstNoteScreen},
       {"a note line and its look-ahead are written",

@@ -4,6 +4,7 @@
 // goes on with the mail's last line. A line that ends the note is never
 // written into it, wherever it stands: as a note line's look-ahead or as
 // the line that ended a sent mail, it is handled by its own rule.
+#include <array>
 #include <cstring>
 
 #include "board/board_state.h"
@@ -33,7 +34,23 @@ bool isResponseHeader(const char* line, size_t len) {
 enum class Rule { Header, ScanCompleted, Response, OpenPrompt, MainPrompt, NoteLine, BaseNoteStart, ColourReset,
                   SendMail, Text };
 
+// Every rule but the responses header needs one of these first bytes, and
+// that one an ESC at the start or five bytes in; most text has neither.
+constexpr std::array<bool, 256> kRuleFirstBytes = [] {
+  std::array<bool, 256> tested{};
+  for (char first : {'<', kScanPrompt[0], kScanCompleted[0], kResponseLine[0], kOpenPrompt[0], kBoardMainPrompt[0],
+                     kNoteWord[0], kBaseNoteStart[0], '\x1b', kSendMailLine[0]})
+    tested[static_cast<unsigned char>(first)] = true;
+  return tested;
+}();
+
+bool escapeAtFive(const char* line) {
+  return line[0] != '\0' && line[1] != '\0' && line[2] != '\0' && line[3] != '\0' && line[4] != '\0' &&
+         line[5] == kResponseLine[0];
+}
+
 Rule ruleFor(const char* line) {
+  if (!kRuleFirstBytes[static_cast<unsigned char>(line[0])] && !escapeAtFive(line)) return Rule::Text;
   size_t len = std::strlen(line);
   // The scan prompt goes to header processing as if it were a header.
   if (isHeader(line, len) || std::strcmp(line, kScanPrompt) == 0) return Rule::Header;
