@@ -69,5 +69,9 @@ TEST(CutBS, StopsTheProgramPastColumn1023) {
   EXPECT_EQ(clean(std::string(127, '\t') + "abcdefg"), std::string(127, '\t') + "abcdefg");
   EXPECT_EXIT(clean(std::string(128, '\t')), testing::ExitedWithCode(2), "");
   EXPECT_EXIT(clean(std::string(127, '\t') + "abcdefgh"), testing::ExitedWithCode(2), "");
+  // A line with nothing to clean as well.
+  EXPECT_EQ(clean(std::string(1023, 'a')), std::string(1023, 'a'));
+  EXPECT_EXIT(clean(std::string(1024, 'a')), testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(clean(std::string(1022, 'a') + "\x93"), testing::ExitedWithCode(2), "");
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scan/cut_bs.h"
 
+#include <cstring>
+
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "run/quit.h"
@@ -17,6 +19,10 @@ char columns[kColumns];
 }  // namespace
 
 char* cutBS(char* line) {
+  // Without a backspace, Ctrl-Z or tab every byte stays in its column: the
+  // line is what it was (the common case, looked at in one pass).
+  size_t plain = std::strcspn(line, "\b\x1a\t");
+  if (line[plain] == '\0' && plain < kColumns - 1) return line;
   int p = 0;
   for (const char* in = line; *in;) {
     unsigned char c = static_cast<unsigned char>(*in);
