@@ -40,6 +40,11 @@ NOTE5 = "Note 5  Taro  94/05/14\n"
 BOARD = log("<ABC.DEF>\n", "Type [?] for help.\n", ESC + "[m\n")
 
 seed("telegram_sent", R, 0, 0, log("電文 Taro hello\n", "電文\n", "電文 ab\bc\tx\n"))
+seed("telegram_sent_long", D | R | T, 0, 0,
+     log("電文 " + "a" * 250 + "\bxy\n", "電文 " + "b" * 600 + "\n", "電文\b\b\b\b-- entering room" + "p" * 231,
+         "[rest]\n", "[a] hi\n", "電文\b\b\b\b[" + "m" * 246 + "tail\n", "-- exit --\n",
+         "[Room 8] x\n", "skip\n", ESC + "[33mhi\n", "電文 " + "t" * 250 + "[r]\n", "** 退室します **\n",
+         "電文" + "e" * 300))
 seed("telegram_arrived", D, OLD_CAPTURES, 0,
      log("-- 電報が届きました --\n", "*Taro\n", "hello there\n", "second\n", "pair\n", "-- 以上です --\n",
          "-- 電報が届きました --\n", "-- 以上です --\n", "odd\n", "-- 以上です --\n",

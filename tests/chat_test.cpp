@@ -56,6 +56,7 @@ TEST(CutChat, AMessageLongerThanALineIsKeptWhole) {
   const std::string m300 = "[" + std::string(299, 'm');
   const std::string m255 = "[" + std::string(254, 'm');
   const std::string m600 = "[" + std::string(599, 'm');
+  const std::string m247 = "[" + std::string(246, 'm');
   const std::string telegramTail = m255 + sj("電文x");
   const Cut cuts[] = {
       {"two pieces", enter + m300 + "\r\n" + after, {"-r"}, {{"chat.log", stampLine() + m300 + "\r\n[b]\r\n"}},
@@ -70,6 +71,16 @@ TEST(CutChat, AMessageLongerThanALineIsKeptWhole) {
       // The rest of a line that was dropped is dropped, unless it is a message itself.
       {"the rest of a dropped line", enter + std::string(255, 'n') + "tail\r\n" + after, {},
        {{"chat.log", stampLine() + "[b]\r\n"}}, kChat},
+      // The rest of a sent telegram is the telegram's, not a message.
+      {"a sent telegram", enter + sj("電文") + std::string(251, 't') + "[rest]\r\n" + after, {},
+       {{"chat.log", stampLine() + "[b]\r\n"},
+        {"telegram.log", stampLine() + "Telegram send to" + std::string(251, 't') + "[rest]\r\n"}},
+       kChat + kSending},
+      // Cleaned into a message, its first piece is a message line of its own.
+      {"a sent telegram cleaned into a message", enter + sj("電文\b\b\b\b") + m247 + "tail\r\n" + after, {},
+       {{"chat.log", stampLine() + m247 + "\r\n[b]\r\n"},
+        {"telegram.log", stampLine() + "Telegram send to" + m247.substr(4) + "tail\r\n"}},
+       kChat + kSending},
   };
   for (const Cut& c : cuts) expectCut(c);
 }
@@ -120,6 +131,10 @@ TEST(CutChat, TheLogEndingInsideARoomEndsThePass) {
        {{"chat.log", fileOf("{stamp}\n[a]\n[b]")}}, kChat},
       {"a lone escape at the very end", logOf(enter + "[a]\n\x1b"), {}, {{"chat.log", fileOf("{stamp}\n[a]\n")}},
        kChat},
+      {"in the rest of a sent telegram", logOf(enter + "[a]\n電文") + std::string(251, 't') + "[b]", {"-d"},
+       {{"chat.log", fileOf("{stamp}\n[a]\n")},
+        {"telegram.log", stampLine() + "Telegram send to" + std::string(251, 't') + "[b]"}},
+       kChat + kSending},
   };
   for (const Cut& c : cuts) expectCut(c);
 }

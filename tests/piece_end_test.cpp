@@ -23,6 +23,9 @@
 namespace {
 class PieceEndTest : public PassFixture {};
 
+// A sent line of 255 bytes without its line end: the rest follows in the log.
+PieceEnd sendLong(PassContext& pass) { return sendTelegram(pass, pass.currentLine); }
+
 TEST_F(PieceEndTest, EachCaptureConsumesItsPieceAndNoMore) {
   struct Row {
     const char* what;
@@ -31,6 +34,8 @@ TEST_F(PieceEndTest, EachCaptureConsumesItsPieceAndNoMore) {
     std::string rest;     ///< the log after it
     PieceEnd want;
   } rows[] = {
+      {"sent telegram", sendLong, "電文" + std::string(251, 's'), "rest\n", PieceEnd::Done},
+      {"sent telegram, log ends", sendLong, "電文" + std::string(251, 's'), "rest", PieceEnd::LogEnded},
       {"telegram", cutTelegram, "-- 電報が届きました --\n", "Xfrom\nbody\n-- 以上です --\n", PieceEnd::Done},
       {"telegram, log ends", cutTelegram, "-- 電報が届きました --\n", "Xfrom\nbody\n", PieceEnd::LogEnded},
       {"chat", cutChat, "-- entering room 1\n", "[a] hi\n-- exit --\n", PieceEnd::Done},

@@ -186,6 +186,7 @@ TEST(RoomVisit, TelegramsInsideAVisitGoToTelegramLog) {
   const std::string head = "-- 電報が届きました --\n";
   const std::string end = "-- 以上です --\n";
   const std::string talk = "skip\n" + E + "[33mone\n";
+  const std::string t251(251, 't');
   struct Row {
     const char* what;
     std::string visit;  // the lines after the room line
@@ -204,6 +205,9 @@ TEST(RoomVisit, TelegramsInsideAVisitGoToTelegramLog) {
        "one\n", "a " + E + "[33mb\n", "-- Found Telegram --\n"},
       {"a sent telegram in the line passed over", "電文X\n" + E + "[33mone\nlast\n" + kLeave, "one\n",
        "Telegram send toX\n", "-- Sending Telegram --\n"},
+      // The rest of a line longer than a read is the telegram's, not talk.
+      {"a sent telegram longer than a line", talk + "電文" + t251 + "[rest]\n[A] two\nlast\n" + kLeave,
+       "one\n[A] two\n", "Telegram send to" + t251 + "[rest]\n", "-- Sending Telegram --\n"},
   };
   for (const Row& row : rows) {
     Sandbox box;
@@ -217,12 +221,23 @@ TEST(RoomVisit, TelegramsInsideAVisitGoToTelegramLog) {
                                   {"room12.log", text(row.room)}}))
         << row.what;
   }
-  // The log ending inside a block ends the visit and the pass.
-  Sandbox box;
-  box.write("A.LOG", text("[Room 12] x\n" + talk + "[A] two\n" + head + "*x\ny\n*z\n"));
-  RunResult r = box.run({"-tdh", "A.LOG"});
-  EXPECT_EQ(r.out, cutOne(box) + "-- Found Telegram --\nDelete:A.LOG\n" + kTail);
-  EXPECT_EQ(box.files(), (Files{{"telegram.log", stampLine() + "x y\r\n"}, {"room12.log", "one\r\n[A] two\r\n"}}));
+  // The log ending inside a block, or in the rest of a sent line, ends the
+  // visit and the pass.
+  const Row ends[] = {
+      {"inside a block", talk + "[A] two\n" + head + "*x\ny\n*z\n", "one\n[A] two\n", "x y\n",
+       "-- Found Telegram --\n"},
+      {"in the rest of a sent line", talk + "[A] two\n電文" + t251 + "[b]", "one\n[A] two\n",
+       "Telegram send to" + t251 + "[b]", "-- Sending Telegram --\n"},
+  };
+  for (const Row& row : ends) {
+    Sandbox box;
+    box.write("A.LOG", text("[Room 12] x\n" + row.visit));
+    RunResult r = box.run({"-tdh", "A.LOG"});
+    EXPECT_EQ(r.out, cutOne(box) + row.screen + "Delete:A.LOG\n" + kTail) << row.what;
+    EXPECT_EQ(box.files(),
+              (Files{{"telegram.log", stampLine() + text(row.telegrams)}, {"room12.log", text(row.room)}}))
+        << row.what;
+  }
 }
 
 TEST(RoomVisit, ALogEndingInsideAVisitKeepsWhatWasWritten) {

@@ -40,12 +40,39 @@ TEST(SendTelegram, RecordsTheCleanedLineFromItsFifthByte) {
   for (const Cut& c : cuts) expectCut(c);
 }
 
-TEST(SendTelegram, ARecordLongerThanALineIsWrittenWhole) {
-  // A 255-byte piece: the two characters and 251 letters; the rest of the
-  // physical line arrives as a line of its own and is dropped.
-  std::string letters(251, 'a');
-  expectCut({"267-byte record", logOf("電文") + letters + "bbb\r\n", {},
-             {{"telegram.log", fileOf("{stamp}\nTelegram send to") + letters}}, kSending});
+TEST(SendTelegram, ALineLongerThanAReadIsRecordedWhole) {
+  // A physical line of more than 255 bytes arrives in pieces: the telegram
+  // takes them all, each cleaned on its own, and the pass reads on after
+  // the line. First pieces of 255 bytes: the two characters and 251 letters.
+  const std::string a251(251, 'a');
+  const std::string first = logOf("電文") + a251;
+  const std::string record = "Telegram send to" + a251;
+  const std::string c300(300, 'c');
+  // Backspaces that erase the two characters leave a chat entering line,
+  // which the later tests still see, not the piece after it.
+  const std::string entering = logOf("電文\b\b\b\b-- entering room") + std::string(231, 'p');
+  const Cut cuts[] = {
+      {"two pieces, 267-byte record", first + "bbb\r\n", {}, {{"telegram.log", stampLine() + record + "bbb\r\n"}},
+       kSending},
+      {"three pieces", first + c300 + "\r\n", {}, {{"telegram.log", stampLine() + record + c300 + "\r\n"}},
+       kSending},
+      {"only the line end left over", first + "\r\n" + logOf("電文B\n"), {},
+       {{"telegram.log", stampLine() + record + fileOf("\nTelegram send toB\n")}}, kSending + kSending},
+      // Together the backspace would erase the first piece's last letter.
+      {"each piece cleaned on its own", first + "\bxy\r\n", {}, {{"telegram.log", stampLine() + record + "xy\r\n"}},
+       kSending},
+      {"the rest is no further telegram", first + logOf("電文B\n電文C\n"), {},
+       {{"telegram.log", stampLine() + record + fileOf("電文B\nTelegram send toC\n")}}, kSending + kSending},
+      {"the later tests see the first piece", entering + logOf("xx\n[a]\n-- exit --\n"), {},
+       {{"telegram.log", stampLine() + "Telegram send tontering room" + std::string(231, 'p') + "xx\r\n"},
+        {"chat.log", fileOf("{stamp}\n[a]\n")}},
+       kSending + screenOf("{34}== Found chat log ==\n{0}")},
+      {"the log ending in the rest", first + "bbb", {"-d"}, {{"telegram.log", stampLine() + record + "bbb"}},
+       kSending},
+      {"the log ending after a whole first piece", first, {"-d"}, {{"telegram.log", stampLine() + record}},
+       kSending},
+  };
+  for (const Cut& c : cuts) expectCut(c);
 }
 
 TEST(CutTelegram, JoinsTwoBodyLinesToARecord) {

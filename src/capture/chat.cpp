@@ -39,9 +39,11 @@ PieceEnd cutChat(PassContext& pass) {
       size_t skip = length < kEscapeSkip ? length : kEscapeSkip;
       std::memmove(line, line + skip, length - skip + 1);
     }
+    bool telegramWentOn = false;
     if (jstrncmp(line, kTelegramSent, 2) == 0) {
       printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
-      sendTelegram(pass, line);  // the cleaned line goes on
+      // The cleaned line goes on; the rest of its line is the telegram's.
+      if (sendTelegram(pass, line, &telegramWentOn) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
     }
     if (jstrcmp(line, kTelegramArrived) == 0) {
       printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
@@ -50,6 +52,12 @@ PieceEnd cutChat(PassContext& pass) {
     if (line[0] == '[') {
       keepLine(pass, pass.captureStream, line);
       rest = !endsLine(line);
+      // Cleaned into a message, a sent line whose rest the telegram took
+      // is ended here, so the next message begins a line of its own.
+      if (rest && telegramWentOn) {
+        keepLine(pass, pass.captureStream, "\n");
+        rest = false;
+      }
     }
   }
   closeCapture(pass.captureStream);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "capture/lines.h"
 #include "scan/cut_bs.h"
 #include "scan/streams.h"
 #include "text/sjis.h"
@@ -17,12 +18,17 @@ constexpr size_t kSentSkip = 4;  // the two characters of 電文
 // Big enough for the head and a whole line, and for a whole pair: nothing
 // of a telegram is cut short.
 char record[kSentHeadLength + 256];
+char rest[256];  // a further piece of a sent line
 char pair[2 * 256];
 }  // namespace
 
-void sendTelegram(PassContext& pass, char* line) {
+PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn) {
   ++pass.counts.telegrams;
+  if (wentOn) *wentOn = false;
   openCapture(pass, pass.sideStream, "telegram.log");
+  // Whether the physical line goes on is a matter of the line as read:
+  // cleaning never adds or removes its line end.
+  bool goesOn = !endsLine(line);
   cutBS(line);
   std::memcpy(record, kSentHead, kSentHeadLength);
   // A cleaned line of four bytes or fewer adds nothing to the head.
@@ -34,7 +40,19 @@ void sendTelegram(PassContext& pass, char* line) {
   }
   record[kSentHeadLength + tail] = '\0';
   put(pass.sideStream, record);
+  // A line that the log's end cut short, even at a whole read, is the line
+  // it always was; only a piece that really follows is its rest.
+  if (goesOn && readLine(pass.logStream, rest, sizeof rest) > 0) {
+    if (wentOn) *wentOn = true;
+    for (;;) {
+      goesOn = !endsLine(rest);
+      put(pass.sideStream, cutBS(rest));
+      if (!goesOn) break;
+      if (!nextLine(pass, rest)) return PieceEnd::LogEnded;
+    }
+  }
   closeCapture(pass.sideStream);
+  return PieceEnd::Done;
 }
 
 PieceEnd cutTelegram(PassContext& pass) {

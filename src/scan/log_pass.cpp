@@ -59,7 +59,8 @@ PieceEnd dispatch(PassContext& pass) {
   if (beginsLike(line, kTelegramSent) && jstrncmp(line, kTelegramSent, 2) == 0) {
     enterStartDirectory();
     printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
-    sendTelegram(pass, line);  // cleaned in place; the cleaned line goes on
+    // Cleaned in place, the line goes on to the later tests.
+    if (sendTelegram(pass, line) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
   }
   if (beginsLike(line, kTelegramArrived) && jstrcmp(line, kTelegramArrived) == 0) {
     enterStartDirectory();

@@ -72,12 +72,13 @@ bool keepRest(const PassContext& pass, char* line) {
 
 // A telegram sent or received during the visit goes to telegram.log, as in
 // a chat room. The room sees the line as it was read: a sent line is
-// cleaned in a copy. False when the log ended inside a received block.
+// cleaned in a copy. False when the log ended inside a received block or
+// in the rest of a sent line.
 bool passTelegram(PassContext& pass, const char* line) {
   if (jstrncmp(line, kTelegramSent, 2) == 0) {
     printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
     std::strcpy(sent, line);
-    sendTelegram(pass, sent);
+    return sendTelegram(pass, sent) != PieceEnd::LogEnded;
   } else if (jstrcmp(line, kTelegramArrived) == 0) {
     printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
     return cutTelegram(pass) != PieceEnd::LogEnded;
