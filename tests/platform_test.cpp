@@ -156,8 +156,8 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
 // would: the lines returned are those readLine gives that begin with a
 // wanted byte, whatever the lengths, CRs and NULs around them.
 TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
-  bool wanted[256] = {};
-  for (unsigned char c : {'-', '<', 'N'}) wanted[c] = true;
+  const FirstBytes first = firstBytesOf("-<N");
+  const bool* wanted = first.wanted;
   // Line starts: plain, wanted, wanted behind a CR or a NUL that reading
   // drops, a lone CR; lengths short, across a 64-byte look, or over 255.
   const std::string starts[] = {"a", "-", "<", "N", "\r-", std::string("\0<", 2), " ", "\r", "x"};
@@ -177,11 +177,18 @@ TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
   for (int n; (n = readLine(file, line, 256)) > 0;)
     if (wanted[static_cast<unsigned char>(line[0])]) want.emplace_back(line, size_t(n));
   closeFile(file);
-  ASSERT_TRUE(openForRead(file, "a.txt"));
-  for (int n; (n = readLineBeginningWith(file, line, 256, wanted)) > 0;) got.emplace_back(line, size_t(n));
-  closeFile(file);
   EXPECT_GT(want.size(), 1000u);
-  EXPECT_TRUE(got == want) << got.size() << " lines against " << want.size();
+  // Both ways of passing over: the vector one of this machine, and the one
+  // of machines without it.
+  for (bool plain : {false, true}) {
+    usePlainPassOver(plain);
+    got.clear();
+    ASSERT_TRUE(openForRead(file, "a.txt"));
+    for (int n; (n = readLineBeginningWith(file, line, 256, first)) > 0;) got.emplace_back(line, size_t(n));
+    closeFile(file);
+    EXPECT_TRUE(got == want) << (plain ? "plain: " : "") << got.size() << " lines against " << want.size();
+  }
+  usePlainPassOver(false);
 }
 
 TEST_F(TextFileTest, WritingAppendsWithCrLf) {

@@ -284,29 +284,13 @@ bool hasTextAfterEndMark(TextFile& f) {
   }
 }
 
-int readLineBeginningWith(TextFile& f, char* line, int size, const bool* wanted) {
-  // A line whose first byte is dropped (CR, NUL) begins with another.
-  auto stops = [&](unsigned char first) { return wanted[first] || first == '\r' || first == '\0'; };
+int readLineBeginningWith(TextFile& f, char* line, int size, const FirstBytes& first) {
   for (;;) {
-    // Lines whole in a 64-byte window are passed over by their line ends
-    // alone, several at one look; they are shorter than any limit of 65
-    // bytes or more, so each is one line as readLine would read it.
-    size_t at = f.start;
-    const size_t fill = f.fill;
-    const char* const buf = f.buffer;
-    while (size >= 65 && fill - at >= 64 && !stops(static_cast<unsigned char>(buf[at]))) {
-      uint64_t ends = lineEndsIn64(buf + at);
-      if (ends == 0) break;  // a long line: read it the usual way
-      const size_t window = at;
-      do {
-        at = window + size_t(__builtin_ctzll(ends)) + 1;
-        ends &= ends - 1;
-      } while (ends != 0 && at < fill && !stops(static_cast<unsigned char>(buf[at])));
-      if (ends != 0 || at >= fill) break;
-    }
-    f.start = at;
+    // The lines passed over are shorter than any limit of 129 bytes or
+    // more, so each is one line as readLine would read it.
+    if (size >= 129) f.start = passOverLines(f.buffer, f.start, f.fill, first);
     int n = readLine(f, line, size);
-    if (n == 0 || wanted[static_cast<unsigned char>(line[0])]) return n;
+    if (n == 0 || first.wanted[static_cast<unsigned char>(line[0])]) return n;
   }
 }
 

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/line_starts.h"
+
 struct LogFilter;
 constexpr size_t kTextBuffer = 64 * 1024;
 
@@ -62,11 +64,11 @@ bool isOpen(const TextFile& file);
 /// more data.
 int readLine(TextFile& file, char* line, int size);
 
-/// As readLine, but passes over every line whose first byte is not set in
-/// `wanted` (256 flags): returns the next line that begins with one of
-/// those bytes, 0 when there is none. The lines passed over are consumed
-/// exactly as readLine would have read them.
-int readLineBeginningWith(TextFile& file, char* line, int size, const bool* wanted);
+/// As readLine, but passes over every line whose first byte is not wanted
+/// (line_starts.h): returns the next line that begins with one of those
+/// bytes, 0 when there is none. The lines passed over are consumed exactly
+/// as readLine would have read them.
+int readLineBeginningWith(TextFile& file, char* line, int size, const FirstBytes& first);
 
 /// True when the data ended at a Ctrl-Z and the file holds more after it
 /// than padding (Ctrl-Z, CR, LF and NUL bytes): text that reading never

@@ -1,6 +1,5 @@
 #include "scan/log_pass.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -38,10 +37,9 @@ bool beginsLike(const char* line, const char (&text)[N]) {
 }
 
 // Every line test needs one of these first bytes; most host text has none.
-constexpr std::array<bool, 256> kTestedFirstBytes = [] {
-  std::array<bool, 256> tested{};
-  for (char first : {'\x1b', kTelegramSent[0], '-', 'N', '[', '<'}) tested[static_cast<unsigned char>(first)] = true;
-  return tested;
+constexpr FirstBytes kTestedFirstBytes = [] {
+  const char list[] = {'\x1b', kTelegramSent[0], '-', 'N', '[', '<', '\0'};
+  return firstBytesOf(list);
 }();
 
 // The chain of line tests, in order: the first that takes the line decides.
@@ -118,7 +116,7 @@ PassOutcome cutLog(const RunOptions& options, const LogEntry& entry, PieceCounts
   for (;;) {
     enterStartDirectory();
     // Host text that no test takes changes nothing, not even the directory.
-    if (readLineBeginningWith(pass.logStream, pass.currentLine, sizeof pass.currentLine, kTestedFirstBytes.data()) == 0) {
+    if (readLineBeginningWith(pass.logStream, pass.currentLine, sizeof pass.currentLine, kTestedFirstBytes) == 0) {
       endOfLog(pass);
       return ended(pass, counts);
     }
