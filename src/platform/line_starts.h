@@ -20,7 +20,12 @@ struct FirstBytes {
 constexpr FirstBytes firstBytesOf(const char* list) {
   FirstBytes set;
   int count = 0;
-  for (const char* p = list; *p != '\0' && count < 6; ++p, ++count) set.wanted[static_cast<unsigned char>(*p)] = true;
+  for (const char* p = list; *p != '\0'; ++p, ++count) {
+    // More would not fit the nibble tables; in a constant, this throw
+    // stops the build.
+    if (count == 6) throw "at most six first bytes";
+    set.wanted[static_cast<unsigned char>(*p)] = true;
+  }
   int groups = 0;
   for (int c = 0; c < 256; ++c) {
     set.stops[c] = set.wanted[c] || c == '\r' || c == '\0';
