@@ -1,6 +1,7 @@
 #include "export/sjis_decode.h"
 
 #include "platform/charset.h"
+#include "text/sjis.h"
 
 namespace {
 constexpr int kLeads = (0x9f - 0x81 + 1) + (0xfc - 0xe0 + 1);
@@ -20,10 +21,10 @@ bool loadSjisTable() {
   if (!openCp932()) return false;
   for (int b = 0; b < 256; ++b) {
     unsigned char byte = static_cast<unsigned char>(b);
-    if (!isSjisLead(byte)) fill(singles[b], &byte, 1);
+    if (!isLeadByte(byte)) fill(singles[b], &byte, 1);
   }
   for (int lead = 0x81; lead <= 0xfc; ++lead) {
-    if (!isSjisLead(static_cast<unsigned char>(lead))) continue;
+    if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
     for (int trail = 0; trail < 256; ++trail) {
       unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
       fill(doubles[leadIndex(pair[0])][trail], pair, 2);

@@ -17,7 +17,5 @@ const Utf8Char& sjisSingle(unsigned char byte);
 /// The character of a lead byte and the byte after it.
 const Utf8Char& sjisDouble(unsigned char lead, unsigned char trail);
 
-inline bool isSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
-
 /// U+FFFD, shown for bytes that are no character.
 inline constexpr char kReplacement[] = "\xef\xbf\xbd";

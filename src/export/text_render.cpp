@@ -2,6 +2,7 @@
 
 #include "export/sjis_decode.h"
 #include "text/ascii.h"
+#include "text/sjis.h"
 
 namespace {
 constexpr char kEsc = 0x1b;
@@ -204,7 +205,7 @@ void renderText(TextRender& r, const char* data, size_t len) {
     if (c < 0x80) {
       if (c == kEsc) r.escape = TextRender::Escape::Started;
       else emitAscii(r, c);
-    } else if (isSjisLead(c)) {
+    } else if (isLeadByte(c)) {
       r.lead = c;
     } else {
       const Utf8Char& ch = sjisSingle(c);

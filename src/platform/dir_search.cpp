@@ -7,10 +7,10 @@
 
 #include "platform/names.h"
 #include "platform/os_calls.h"
+#include "text/ascii.h"
 #include "text/sjis.h"
 
 namespace {
-char fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // Which bytes of `text` are the second byte of a double-byte character.
 std::vector<bool> trailBytes(const char* text) {
@@ -32,7 +32,7 @@ bool matchesWildcard(const char* pattern, const char* name) {
   const char* const nameStart = name;
   auto same = [&](const char* p, const char* n) {
     if (patternTrails[size_t(p - patternStart)] || nameTrails[size_t(n - nameStart)]) return *p == *n;
-    return fold(*p) == fold(*n);
+    return upperAscii(*p) == upperAscii(*n);
   };
   // Iterative glob with one backtrack point: linear enough for file names.
   const char* star = nullptr;

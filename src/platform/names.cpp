@@ -8,6 +8,7 @@
 
 #include "platform/directory.h"
 #include "platform/os_calls.h"
+#include "text/ascii.h"
 #include "text/sjis.h"
 
 namespace {
@@ -26,14 +27,13 @@ struct Listing {
 // By absolute directory path.
 std::unordered_map<std::string, Listing> listings;
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // The key that sameNameFolded compares by: ASCII letters folded, the byte
 // after a Shift-JIS lead byte kept.
 void foldName(const std::string& name, std::string& out) {
   out.resize(name.size());
   for (size_t i = 0; i < name.size(); ++i) {
-    out[i] = fold(name[i]);
+    out[i] = upperAscii(name[i]);
     if (isLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size()) {
       ++i;
       out[i] = name[i];
@@ -165,7 +165,7 @@ std::string resolveByAsking(const std::string& whole, bool* found) {
 
 bool sameNameFolded(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
-    if (fold(*a) != fold(*b)) return false;
+    if (upperAscii(*a) != upperAscii(*b)) return false;
     // The second byte of a double-byte character is never a letter: "ア"
     // (83 41) and "ヂ" (83 61) are two names.
     if (isLeadByte(static_cast<unsigned char>(*a))) {

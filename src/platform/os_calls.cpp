@@ -178,14 +178,6 @@ bool workingDirectory(std::string& out) {
   return true;
 }
 
-ssize_t writeScreen(int fd, const void* buf, size_t n) {
-  if (injected(faults::Screen, ENOSPC)) return -1;
-  ssize_t r;
-  do r = ::write(fd, buf, n);
-  while (r < 0 && errno == EINTR);
-  return r;
-}
-
 bool isTerminal(int fd) {
   if (injected(faults::Isatty, ENOTTY)) return false;
   return ::isatty(fd) == 1;

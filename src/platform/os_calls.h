@@ -58,10 +58,6 @@ void closeDir(Dir* dir);
 /// (fault name "getcwd").
 bool workingDirectory(std::string& out);
 
-/// Writes to the screen (standard output or error), fault name "screen":
-/// kept apart from "write" so that the screen does not shift the count of
-/// file writes.
-ssize_t writeScreen(int fd, const void* buf, size_t n);
 /// Fault name "isatty": a failure reads as "not a terminal".
 bool isTerminal(int fd);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/os_calls.h"
+#include "platform/write_cache.h"
 
 namespace {
 void fail(OutFile& file) {
@@ -32,16 +33,7 @@ void flushOutFile(OutFile& file) {
   size_t left = file.fill;
   file.written += file.fill;
   file.fill = 0;
-  while (left > 0 && !file.failed) {
-    ssize_t n = os::write(file.fd, p, left);
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      fail(file);
-      break;
-    }
-    p += n;
-    left -= size_t(n);
-  }
+  if (left > 0 && !file.failed && !writeAll(file.fd, p, left)) fail(file);
 }
 
 bool closeOutFile(OutFile& file) {

@@ -50,7 +50,8 @@ void decide() {
 
 void writeAll(int fd, const char* p, size_t n) {
   while (n > 0) {
-    ssize_t w = os::writeScreen(fd, p, n);
+    // Fault name "screen": the screen does not shift the count of file writes.
+    ssize_t w = os::write(fd, p, n, faults::Screen);
     if (w <= 0) return;  // a closed screen must not stop the cut
     p += w;
     n -= size_t(w);

@@ -31,11 +31,6 @@ void untrack(TextFile* f) {
     if (slot == f) slot = nullptr;
 }
 
-void fail(TextFile& f) {
-  if (!f.failed) f.error = errno;
-  f.failed = true;
-}
-
 bool flush(TextFile& f) {
   if (f.writing) return writeKept(f);
   f.fill = 0;
@@ -183,7 +178,7 @@ bool refill(TextFile& f) {
     }
   }
   if (n <= 0) {
-    if (n < 0) fail(f);
+    if (n < 0) markFailed(f);
     f.atEnd = true;
     return false;
   }
@@ -199,6 +194,11 @@ bool refill(TextFile& f) {
   return true;
 }
 }  // namespace
+
+void markFailed(TextFile& f) {
+  if (!f.failed) f.error = errno;
+  f.failed = true;
+}
 
 bool isOpen(const TextFile& f) { return f.fd >= 0; }
 

@@ -58,6 +58,9 @@ bool openForAppend(TextFile& file, const char* path);
 
 bool isOpen(const TextFile& file);
 
+/// Marks `file` failed, keeping errno of its first failure.
+void markFailed(TextFile& file);
+
 /// Reads like fgets with a buffer of `size` bytes: at most size-1 bytes, up
 /// to and including the next "\n", then a NUL; CR and NUL bytes of the data
 /// are dropped first. Returns the number of bytes stored, 0 when there is no

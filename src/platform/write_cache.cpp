@@ -226,10 +226,6 @@ int newEntry(int fd, std::string key, bool underStart, bool readable, dev_t devi
   return i;
 }
 
-void fail(TextFile& f) {
-  if (!f.failed) f.error = errno;
-  f.failed = true;
-}
 }  // namespace
 
 bool identifyOpened(int fd, dev_t& device, ino_t& inode) {
@@ -314,13 +310,7 @@ bool openKept(TextFile& f, const std::string& resolved, bool existed) {
   if (fd < 0 || !identifyOpened(fd, device, inode)) return false;
   if (!existed) noteCreated(resolved);
   // Another name of the same file: what it holds comes first.
-  auto same = byFile.find({device, inode});
-  if (same != byFile.end()) {
-    if (entries[size_t(same->second)].users == 0)
-      closeEntry(same->second);
-    else
-      flushEntry(same->second);
-  }
+  releaseKeptFile(device, inode);
   int i = newEntry(fd, std::move(key), underStart, readable, device, inode, 1);
   Kept& e = entries[size_t(i)];
   f.fd = fd;
@@ -366,7 +356,7 @@ void keepOpened(int fd, const std::string& resolved, dev_t device, ino_t inode) 
 bool writeKept(TextFile& f) {
   Kept& e = entries[size_t(f.slot)];
   bool ok = writeHeldAnd(e, f.buffer, f.fill);
-  if (!ok) fail(f);
+  if (!ok) markFailed(f);
   dropHeld(f.slot);
   f.fill = 0;
   return ok;

@@ -1,11 +1,14 @@
 #include "run/own_files.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "board/board_texts.h"
 #include "platform/directory.h"
 #include "platform/names.h"
 #include "platform/text_file.h"
 #include "run/board_list.h"
+#include "text/ascii.h"
 
 namespace {
 bool endsWithFolded(const std::string& name, const char* suffix) {
@@ -21,10 +24,7 @@ bool isStartDirectory(const std::string& directory) {
   return fileIdOf(startDirectory().c_str(), start) && fileIdOf(directory.c_str(), searched) && start == searched;
 }
 bool isDigits(const std::string& text, size_t from, size_t to) {
-  if (from >= to) return false;
-  for (size_t i = from; i < to; ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
+  return from < to && std::all_of(text.begin() + long(from), text.begin() + long(to), isAsciiDigit);
 }
 
 // A note file's name: a prefix, a dot and three digits or more; a kept
@@ -45,7 +45,7 @@ bool beginsWithNoteLine(const std::string& path) {
   char line[8];
   int n = readLine(input, line, sizeof line);
   closeFile(input);
-  return n >= 4 && std::memcmp(line, "Note", 4) == 0;
+  return n >= 4 && std::memcmp(line, kNoteWord, 4) == 0;
 }
 }  // namespace
 

@@ -211,10 +211,10 @@ std::map<std::string, std::string> Sandbox::files() const {
   std::map<std::string, std::string> out;
   for (auto& e : fs::recursive_directory_iterator(dir_)) {
     if (!e.is_regular_file()) continue;
-    std::string rel = fs::relative(e.path(), dir_).string();
     std::string leaf = e.path().filename().string();
     if (leaf == kLedgerFile || leaf == kLockFile) continue;
-    out[fs::relative(e.path(), dir_).string()] = read(fs::relative(e.path(), dir_).string());
+    std::string rel = fs::relative(e.path(), dir_).string();
+    out[rel] = read(rel);
   }
   return out;
 }
