@@ -40,6 +40,10 @@ TEST(Sjis, ComparesByCharacter) {
       {"\x93\x64", "\x93\x65", 1, -1},        // trail bytes decide
       {"\xe0\x40", "\x9f\xfc", 1, 1},         // unsigned 16-bit order
       {"\xb1", "a", 1, 1},                    // unsigned byte order
+      {"\xb1", "\x81\x40", 0, -1},            // a character, not a byte: 0xb1 < 0x8140
+      {"\x93\x64", "\x93", 0, 1},             // a trail byte against the end
+      {"ab\x93", "ab", 0, 0},                 // a lone lead byte after equal bytes
+      {"ab", "ab\x93\x64", 0, -1},
       {"Subject: x", "Subject: ", 9, 0},
       {"Subject:", "Subject: ", 9, -1},
   };

@@ -294,37 +294,53 @@ int readLineBeginningWith(TextFile& f, char* line, int size, const FirstBytes& f
   }
 }
 
+namespace {
+// Puts `chunk` bytes into the buffer, and a CR LF after them for a line end.
+[[gnu::always_inline]] inline bool place(TextFile& f, const char* text, size_t chunk, bool lineEnd) {
+  for (;;) {
+    // Keeping room for a CR LF pair lets a line end expand in place.
+    if (sizeof f.buffer - f.fill < 3 && !flush(f)) return false;
+    size_t room = sizeof f.buffer - f.fill - 2;
+    if (chunk <= room) break;
+    std::memcpy(f.buffer + f.fill, text, room);
+    f.fill += room;
+    text += room;
+    chunk -= room;
+  }
+  std::memcpy(f.buffer + f.fill, text, chunk);
+  f.fill += chunk;
+  if (lineEnd) {
+    f.buffer[f.fill++] = '\r';
+    f.buffer[f.fill++] = '\n';
+  }
+  return true;
+}
+}  // namespace
+
 bool writeText(TextFile& f, const char* text, size_t len) {
   if (!isOpen(f) || f.failed) return false;
   while (len > 0) {
-    // Keeping room for a CR LF pair lets a line end expand in place.
-    if (sizeof f.buffer - f.fill < 3 && !flush(f)) return false;
     const char* nl = static_cast<const char*>(std::memchr(text, '\n', len));
     size_t chunk = nl ? size_t(nl - text) : len;
-    size_t room = sizeof f.buffer - f.fill - 2;
-    if (chunk > room) {
-      std::memcpy(f.buffer + f.fill, text, room);
-      f.fill += room;
-      text += room;
-      len -= room;
-      continue;
-    }
-    std::memcpy(f.buffer + f.fill, text, chunk);
-    f.fill += chunk;
-    text += chunk;
-    len -= chunk;
-    if (nl) {
-      f.buffer[f.fill++] = '\r';
-      f.buffer[f.fill++] = '\n';
-      ++text;
-      --len;
-    }
+    if (!place(f, text, chunk, nl)) return false;
+    size_t used = nl ? chunk + 1 : chunk;
+    text += used;
+    len -= used;
   }
   return true;
 }
 
 bool writeText(TextFile& f, const char* text) {
-  return writeText(f, text, std::strlen(text));
+  if (!isOpen(f) || f.failed) return false;
+  // One look finds both a line's end and the text's: most texts are a line.
+  while (*text) {
+    const char* stop = strchrnul(text, '\n');
+    size_t chunk = size_t(stop - text);
+    bool lineEnd = *stop == '\n';
+    if (!place(f, text, chunk, lineEnd)) return false;
+    text += lineEnd ? chunk + 1 : chunk;
+  }
+  return true;
 }
 
 bool closeFile(TextFile& f) {

@@ -7,6 +7,7 @@
 namespace {
 const char* const kCommands[] = {"W",   "Q",   "U",   "H",   "R",   "T",    "RA",   "REP",  "REF",
                                  "ASS", "DIS", "RES", "CAN", "LOCK", "OPEN", "CLOSE"};
+constexpr size_t kLongest = 5;  // CLOSE
 
 // `end` is the text's length without its line end.
 bool endsIn(const char* text, size_t end, const char* word) {
@@ -22,6 +23,10 @@ bool endsInTalkCommand(const char* line) {
   size_t end = std::strlen(line);
   // The echo of a typed command ends in the line end the user typed.
   if (end > 0 && line[end - 1] == '\n') --end;
+  // Every command is a "/" and at most five letters: talk that has no "/"
+  // so near its end (nearly all of it) is no command.
+  size_t near = end < kLongest + 1 ? end : kLongest + 1;
+  if (!std::memchr(line + end - near, '/', near)) return false;
   for (const char* word : kCommands)
     if (endsIn(line, end, word)) return true;
   // "/R" and two digits: a room to move to.

@@ -3,6 +3,7 @@
 // go character by character, a double-byte character counting as
 // lead * 256 + trail; a lead byte right before the NUL ends the text.
 #pragma once
+#include <climits>
 
 inline bool isLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc);
@@ -13,11 +14,36 @@ inline bool isTrailByte(unsigned char c) {
   return (c >= 0x40 && c <= 0x7e) || (c >= 0x80 && c <= 0xfc);
 }
 
+/// The character that begins at `p` (lead * 256 + trail for a double-byte
+/// one), or 0 at the end of the text.
+inline unsigned characterAt(const char* p) {
+  auto c = static_cast<unsigned char>(p[0]);
+  if (!isLeadByte(c)) return c;
+  auto trail = static_cast<unsigned char>(p[1]);
+  return trail ? c * 256u + trail : 0;
+}
+
 /// Number of characters in `text`.
 int jstrlen(const char* text);
 
+/// What jstrcmp and jstrncmp compute, over at most `count` characters.
+int compareCharacters(const char* a, const char* b, long count);
+
+// Two texts whose first bytes differ differ in their first characters,
+// which decide: most comparisons of a line with a text end there, inline.
+inline int orderOfFirst(const char* a, const char* b) {
+  unsigned ca = characterAt(a), cb = characterAt(b);
+  return ca == cb ? 0 : ca < cb ? -1 : 1;
+}
+
 /// 0 when equal, else -1 or 1 by the first unequal character.
-int jstrcmp(const char* a, const char* b);
+inline int jstrcmp(const char* a, const char* b) {
+  if (a[0] != b[0]) return orderOfFirst(a, b);
+  return compareCharacters(a, b, LONG_MAX);
+}
 
 /// As jstrcmp over at most `count` characters.
-int jstrncmp(const char* a, const char* b, int count);
+inline int jstrncmp(const char* a, const char* b, int count) {
+  if (count > 0 && a[0] != b[0]) return orderOfFirst(a, b);
+  return compareCharacters(a, b, count);
+}
