@@ -153,38 +153,46 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
 }
 
 // Passing over lines must leave the file where reading them one by one
-// would: the lines returned are those readLine gives that begin with a
-// wanted byte, whatever the lengths, CRs and NULs around them.
+// would: the lines returned are those readLine gives that begin as asked,
+// whatever the lengths, CRs and NULs around them.
 TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
-  const FirstBytes first = firstBytesOf("-<N");
-  const bool* wanted = first.wanted;
-  // Line starts: plain, wanted, wanted behind a CR or a NUL that reading
-  // drops, a lone CR; lengths short, across a 64-byte look, or over 255.
-  const std::string starts[] = {"a", "-", "<", "N", "\r-", std::string("\0<", 2), " ", "\r", "x"};
+  constexpr LineBeginnings wanted = beginningsOf({{"<"}, {"-- e"}, {"-- R"}, {"Nu"}, {"\x1b?m", 4, 1u << 1}});
+  auto begins = [](const std::string& line) {
+    for (const char* head : {"<", "-- e", "-- R", "Nu"})
+      if (line.rfind(head, 0) == 0) return true;
+    return line.size() == 3 && line[0] == '\x1b' && line[2] == 'm';
+  };
+  // Line starts: plain, wanted, wanted but for a byte, wanted behind a CR
+  // or a NUL that reading drops or with one inside, a lone CR; lengths
+  // short, across a 64-byte look, or over 255.
+  const std::string starts[] = {"a", "-", "<", "N", "\r-", std::string("\0<", 2), " ", "\r", "x", "-- e", "-- R",
+                                "-- x", "-\r- e", std::string("-\0- R", 5), "Nu", "\x1b[m", "\x1b[33m", "-- "};
   std::string text;
   uint32_t seed = 7;
   for (int i = 0; i < 30000; ++i) {
     uint32_t r = (seed = seed * 1103515245 + 12345) >> 8;
     size_t length = (r >> 4) % 7 == 0 ? (r >> 8) % 600 : (r >> 8) % 70;
-    text += starts[r % 9] + std::string(length, char('a' + i % 26));
+    text += starts[r % std::size(starts)] + std::string(length, char('a' + i % 26));
     if ((r >> 12) % 5 == 0) text += '\r';
     if ((r >> 14) % 50 != 0) text += '\n';
   }
+  text += "\n\x1b[m";  // an attribute reset that ends the data
   box.write("a.txt", text);
   std::vector<std::string> want, got;
   char line[256];
   ASSERT_TRUE(openForRead(file, "a.txt"));
   for (int n; (n = readLine(file, line, 256)) > 0;)
-    if (wanted[static_cast<unsigned char>(line[0])]) want.emplace_back(line, size_t(n));
+    if (begins(std::string(line, size_t(n)))) want.emplace_back(line, size_t(n));
   closeFile(file);
   EXPECT_GT(want.size(), 1000u);
+  EXPECT_EQ(want.back(), "\x1b[m");
   // Both ways of passing over: the vector one of this machine, and the one
   // of machines without it.
   for (bool plain : {false, true}) {
     usePlainPassOver(plain);
     got.clear();
     ASSERT_TRUE(openForRead(file, "a.txt"));
-    for (int n; (n = readLineBeginningWith(file, line, 256, first)) > 0;) got.emplace_back(line, size_t(n));
+    for (int n; (n = readLineBeginningWith(file, line, 256, wanted)) > 0;) got.emplace_back(line, size_t(n));
     closeFile(file);
     EXPECT_TRUE(got == want) << (plain ? "plain: " : "") << got.size() << " lines against " << want.size();
   }

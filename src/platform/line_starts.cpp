@@ -1,6 +1,6 @@
 #include "platform/line_starts.h"
 
-#include <cstdint>
+#include <cstring>
 
 #include "platform/line_finder.h"
 
@@ -9,17 +9,55 @@
 #endif
 
 namespace {
+uint64_t bytesBelow(int n) { return n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1; }
+
+// Bit 7 of each zero byte of x; exact for the lowest, which is all we use.
+uint64_t zeroBytes(uint64_t x) { return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u; }
+
+bool matchesOne(const LineBeginnings& set, unsigned char first, uint64_t word, uint64_t known) {
+  for (int i = set.from[first], end = i + set.count[first]; i < end; ++i)
+    if (((word ^ set.values[i]) & set.masks[i] & known) == 0) return true;
+  return false;
+}
+
+// Whether the line whose bytes in the buffer begin at p (eight of them
+// there) may begin as one of `set` once read. Up to the first CR, LF or NUL
+// the bytes are as read; an LF, or a CR before one, ends the line there;
+// after a lone CR or a NUL the bytes are not known and may be anything.
+bool mayBeginAsOneOf(const LineBeginnings& set, const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  const uint64_t breaks = zeroBytes(word) | zeroBytes(word ^ 0x0d0d0d0d0d0d0d0du) | zeroBytes(word ^ 0x0a0a0a0a0a0a0a0au);
+  uint64_t known = ~uint64_t(0);
+  if (breaks != 0) {
+    const int at = __builtin_ctzll(breaks) / 8;
+    if (p[at] == '\n')
+      word &= bytesBelow(at + 1);
+    else if (p[at] == '\r' && at < 7 && p[at + 1] == '\n')
+      word = (word & bytesBelow(at)) | uint64_t('\n') << (8 * at);
+    else if (at == 0)
+      return true;
+    else
+      known = bytesBelow(at);
+  }
+  return matchesOne(set, static_cast<unsigned char>(word), word, known);
+}
+
+// A line start where passing over must end.
+bool stopsAt(const LineBeginnings& set, const char* buf, size_t at, size_t fill) {
+  return set.stops[static_cast<unsigned char>(buf[at])] && (fill - at < 8 || mayBeginAsOneOf(set, buf + at));
+}
+
 // Line by line through the line ends of each 64-byte window.
-size_t passOverPlain(const char* buf, size_t at, size_t fill, const FirstBytes& first) {
-  auto stops = [&](char c) { return first.stops[static_cast<unsigned char>(c)]; };
-  while (fill - at >= 64 && !stops(buf[at])) {
+size_t passOverPlain(const char* buf, size_t at, size_t fill, const LineBeginnings& set) {
+  while (fill - at >= 64 && !stopsAt(set, buf, at, fill)) {
     uint64_t ends = lineEndsIn64(buf + at);
     if (ends == 0) break;  // a long line
     const size_t window = at;
     do {
       at = window + size_t(__builtin_ctzll(ends)) + 1;
       ends &= ends - 1;
-    } while (ends != 0 && at < fill && !stops(buf[at]));
+    } while (ends != 0 && at < fill && !stopsAt(set, buf, at, fill));
     if (ends != 0 || at >= fill) break;
   }
   return at;
@@ -46,18 +84,20 @@ struct Look {
 // each line, and no window waits for the one before it to be looked at. A
 // line passed over ends in the window after the one it began in at the
 // latest, so it is shorter than 128 bytes.
-[[gnu::target("avx2")]] size_t passOverAvx2(const char* buf, size_t at, size_t fill, const FirstBytes& first) {
-  const __m256i low = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first.byLow)));
-  const __m256i high = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first.byHigh)));
-  if (fill - at < 64 || first.stops[static_cast<unsigned char>(buf[at])]) return at;
+[[gnu::target("avx2")]] size_t passOverAvx2(const char* buf, size_t at, size_t fill, const LineBeginnings& set) {
+  const __m256i low = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.byLow)));
+  const __m256i high = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.byHigh)));
   size_t lineStart = at;
-  uint64_t startsHere = 0;  // 1 when the window before ended in an LF
+  uint64_t startsHere = 1;  // 1 when the window begins a line
   for (size_t window = at; fill - window >= 64; window += 64) {
     const Look a = look32(buf + window, low, high), b = look32(buf + window + 32, low, high);
     const uint64_t ends = a.ends | uint64_t(b.ends) << 32;
     if (ends == 0) break;  // a line that may be long
-    const uint64_t stopping = (ends << 1 | startsHere) & (a.stops | uint64_t(b.stops) << 32);
-    if (stopping != 0) return window + size_t(__builtin_ctzll(stopping));
+    for (uint64_t stopping = (ends << 1 | startsHere) & (a.stops | uint64_t(b.stops) << 32); stopping != 0;
+         stopping &= stopping - 1) {
+      const size_t start = window + size_t(__builtin_ctzll(stopping));
+      if (fill - start < 8 || mayBeginAsOneOf(set, buf + start)) return start;
+    }
     lineStart = window + size_t(64 - __builtin_clzll(ends));  // just after the window's last LF
     startsHere = ends >> 63;
   }
@@ -65,7 +105,7 @@ struct Look {
 }
 #endif
 
-using PassOver = size_t (*)(const char*, size_t, size_t, const FirstBytes&);
+using PassOver = size_t (*)(const char*, size_t, size_t, const LineBeginnings&);
 
 PassOver bestPassOver() {
 #if defined(__x86_64__)
@@ -75,12 +115,18 @@ PassOver bestPassOver() {
   return passOverPlain;
 }
 
-
 PassOver passOver = bestPassOver();
 }  // namespace
 
-size_t passOverLines(const char* buffer, size_t at, size_t fill, const FirstBytes& first) {
-  return passOver(buffer, at, fill, first);
+bool beginsAsOneOf(const LineBeginnings& set, const char* line, size_t length) {
+  if (length == 0) return false;
+  uint64_t word = 0;
+  std::memcpy(&word, line, length < 8 ? length : 8);
+  return matchesOne(set, static_cast<unsigned char>(line[0]), word, ~uint64_t(0));
+}
+
+size_t passOverLines(const char* buffer, size_t at, size_t fill, const LineBeginnings& set) {
+  return passOver(buffer, at, fill, set);
 }
 
 void usePlainPassOver(bool plain) { passOver = plain ? passOverPlain : bestPassOver(); }

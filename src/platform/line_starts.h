@@ -1,46 +1,87 @@
 // Passing over the lines of a read buffer that no one wants: most host text
 // begins with bytes no line test looks for, and only where a line begins
-// with one of a few bytes does the caller need the line itself.
+// as one of a few tests need does the caller need the line itself.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 
-/// The first bytes wanted (up to six), and where passing over must stop to
-/// tell: at those, and at a CR or NUL, which reading drops so that the byte
-/// after them begins the line. The two nibble tables hold the eight stops
-/// for a vector lookup: a byte is a stop when the entries of its low and
-/// high nibble share a bit (one bit for each high nibble among the stops,
-/// which are at most eight).
-struct FirstBytes {
-  bool wanted[256] = {};
+/// A beginning a line test needs: the first `length` bytes of `text` (up to
+/// eight; 0 for all of it up to eight), where bit i of `any` lets byte i be
+/// any byte. The bytes after a line's end count as NUL, so a NUL asked for
+/// is the end of a line that has no line end.
+struct Beginning {
+  const char* text;
+  int length = 0;
+  unsigned any = 0;
+};
+
+/// The beginnings wanted, grouped by their first byte, and where passing
+/// over must stop to look closer: at those first bytes, and at a CR or NUL,
+/// which reading drops so that the byte after them begins the line. The
+/// two nibble tables hold the stops for a vector lookup: a byte is a stop
+/// when the entries of its low and high nibble share a bit (one bit for
+/// each high nibble among the stops, which are at most eight).
+struct LineBeginnings {
+  static constexpr int kMost = 16;
+  uint64_t values[kMost] = {};  ///< the bytes asked for, little-endian
+  uint64_t masks[kMost] = {};   ///< 0xff for each byte asked for
+  unsigned char from[256] = {};   ///< the entries of lines beginning with that byte
+  unsigned char count[256] = {};
   bool stops[256] = {};
   unsigned char byLow[16] = {};
   unsigned char byHigh[16] = {};
 };
 
-constexpr FirstBytes firstBytesOf(const char* list) {
-  FirstBytes set;
-  int count = 0;
-  for (const char* p = list; *p != '\0'; ++p, ++count) {
-    // More would not fit the nibble tables; in a constant, this throw
-    // stops the build.
-    if (count == 6) throw "at most six first bytes";
-    set.wanted[static_cast<unsigned char>(*p)] = true;
+constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
+  // In a constant, each throw stops the build.
+  if (list.size() > LineBeginnings::kMost) throw "too many beginnings";
+  LineBeginnings set;
+  int entries = 0;
+  // Sorted by first byte, so that each byte's entries follow one another.
+  for (int c = 1; c < 256; ++c) {
+    set.from[c] = static_cast<unsigned char>(entries);
+    for (const Beginning& b : list) {
+      int length = b.length;
+      if (length == 0)
+        while (length < 8 && b.text[length] != '\0') ++length;
+      if (length < 1 || length > 8) throw "a beginning is one to eight bytes";
+      if (static_cast<unsigned char>(b.text[0]) != c || (b.any & 1)) continue;
+      if (c == '\r' || c == '\n') throw "reading drops a CR, and an LF begins no line";
+      uint64_t value = 0, mask = 0;
+      for (int i = 0; i < length; ++i) {
+        if (b.any >> i & 1) continue;
+        value |= uint64_t(static_cast<unsigned char>(b.text[i])) << (8 * i);
+        mask |= uint64_t(0xff) << (8 * i);
+      }
+      set.values[entries] = value;
+      set.masks[entries] = mask;
+      ++entries;
+    }
+    set.count[c] = static_cast<unsigned char>(entries - set.from[c]);
   }
+  if (entries != int(list.size())) throw "a beginning needs its first byte";
   int groups = 0;
   for (int c = 0; c < 256; ++c) {
-    set.stops[c] = set.wanted[c] || c == '\r' || c == '\0';
+    set.stops[c] = set.count[c] > 0 || c == '\r' || c == '\0';
     if (!set.stops[c]) continue;
-    if (set.byHigh[c >> 4] == 0) set.byHigh[c >> 4] = static_cast<unsigned char>(1u << groups++);
+    if (set.byHigh[c >> 4] == 0) {
+      if (groups == 8) throw "the stops' high nibbles are more than eight";
+      set.byHigh[c >> 4] = static_cast<unsigned char>(1u << groups++);
+    }
     set.byLow[c & 15] |= set.byHigh[c >> 4];
   }
   return set;
 }
 
+/// True when `line`, of `length` bytes as read, begins as one of `set`.
+bool beginsAsOneOf(const LineBeginnings& set, const char* line, size_t length);
+
 /// From the line start `at` in `buffer` (which holds `fill` bytes), past
-/// lines that begin with no stop, each shorter than 128 bytes: the start of
-/// the first line that begins with one, or of one that may be longer or may
-/// end less than 64 bytes before `fill`. `at` itself may be a stop.
-size_t passOverLines(const char* buffer, size_t at, size_t fill, const FirstBytes& first);
+/// lines that cannot begin as one of `set` once read, each shorter than 128
+/// bytes: the start of the first line that may, or of one that may be
+/// longer or may end less than 64 bytes before `fill`.
+size_t passOverLines(const char* buffer, size_t at, size_t fill, const LineBeginnings& set);
 
 /// Tests: the plain path, which machines without AVX2 take, or the best.
 void usePlainPassOver(bool plain);

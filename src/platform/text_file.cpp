@@ -284,13 +284,13 @@ bool hasTextAfterEndMark(TextFile& f) {
   }
 }
 
-int readLineBeginningWith(TextFile& f, char* line, int size, const FirstBytes& first) {
+int readLineBeginningWith(TextFile& f, char* line, int size, const LineBeginnings& wanted) {
   for (;;) {
     // The lines passed over are shorter than any limit of 129 bytes or
     // more, so each is one line as readLine would read it.
-    if (size >= 129) f.start = passOverLines(f.buffer, f.start, f.fill, first);
+    if (size >= 129) f.start = passOverLines(f.buffer, f.start, f.fill, wanted);
     int n = readLine(f, line, size);
-    if (n == 0 || first.wanted[static_cast<unsigned char>(line[0])]) return n;
+    if (n == 0 || beginsAsOneOf(wanted, line, size_t(n))) return n;
   }
 }
 

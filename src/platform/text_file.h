@@ -67,11 +67,11 @@ void markFailed(TextFile& file);
 /// more data.
 int readLine(TextFile& file, char* line, int size);
 
-/// As readLine, but passes over every line whose first byte is not wanted
-/// (line_starts.h): returns the next line that begins with one of those
-/// bytes, 0 when there is none. The lines passed over are consumed exactly
-/// as readLine would have read them.
-int readLineBeginningWith(TextFile& file, char* line, int size, const FirstBytes& first);
+/// As readLine, but passes over every line that does not begin as one of
+/// `wanted` (line_starts.h): returns the next line that does, 0 when there
+/// is none. The lines passed over are consumed exactly as readLine would
+/// have read them.
+int readLineBeginningWith(TextFile& file, char* line, int size, const LineBeginnings& wanted);
 
 /// True when the data ended at a Ctrl-Z and the file holds more after it
 /// than padding (Ctrl-Z, CR, LF and NUL bytes): text that reading never

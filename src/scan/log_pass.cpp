@@ -36,11 +36,24 @@ bool beginsLike(const char* line, const char (&text)[N]) {
   return std::memcmp(line, text, 4) == 0;
 }
 
-// Every line test needs one of these first bytes; most host text has none.
-constexpr FirstBytes kTestedFirstBytes = [] {
-  const char list[] = {'\x1b', kTelegramSent[0], '-', 'N', '[', '<', '\0'};
-  return firstBytesOf(list);
-}();
+constexpr char kChatEntered[] = "-- entering roo";
+constexpr char kNumberLine[] = "Number :";
+constexpr char kRoomEntered[] = "[Room";
+constexpr char kRoomVisit[] = "-- Room";
+
+// Every line test needs one of these beginnings (a lone attribute reset is
+// ESC, any byte, "m" and no line end); most host text has none.
+constexpr LineBeginnings kTestedBeginnings = beginningsOf({
+    {"\x1b?m", 4, 1u << 1},
+    {kTelegramSent},
+    {kTelegramArrived},
+    {kChatEntered},
+    {kNumberLine},
+    {kSendMailLine},
+    {"<"},
+    {kRoomEntered},
+    {kRoomVisit},
+});
 
 // The chain of line tests, in order: the first that takes the line decides.
 // A sent telegram, and a piece that declines the line, leave it to the tests
@@ -65,12 +78,12 @@ PieceEnd dispatch(PassContext& pass) {
     printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
     return cutTelegram(pass);
   }
-  if (startsWith(line, "-- entering roo")) {
+  if (startsWith(line, kChatEntered)) {
     enterStartDirectory();
     printNotice(pass.options.hideStatus, kColourChat, "== Found chat log ==");
     return cutChat(pass);
   }
-  if (startsWith(line, "Number :")) {
+  if (startsWith(line, kNumberLine)) {
     // The line after it is a topic, a mail, or goes on to the sent-mail test.
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
     enterStartDirectory();
@@ -85,7 +98,7 @@ PieceEnd dispatch(PassContext& pass) {
     PieceEnd board = cutBoard(pass);
     if (board != PieceEnd::Declined) return board;
   }
-  if ((startsWith(line, "[Room") || startsWith(line, "-- Room")) && pass.options.talkRoom) return cutRoom(pass);
+  if ((startsWith(line, kRoomEntered) || startsWith(line, kRoomVisit)) && pass.options.talkRoom) return cutRoom(pass);
   return PieceEnd::Done;
 }
 }  // namespace
@@ -116,7 +129,7 @@ PassOutcome cutLog(const RunOptions& options, const LogEntry& entry, PieceCounts
   for (;;) {
     enterStartDirectory();
     // Host text that no test takes changes nothing, not even the directory.
-    if (readLineBeginningWith(pass.logStream, pass.currentLine, sizeof pass.currentLine, kTestedFirstBytes) == 0) {
+    if (readLineBeginningWith(pass.logStream, pass.currentLine, sizeof pass.currentLine, kTestedBeginnings) == 0) {
       endOfLog(pass);
       return ended(pass, counts);
     }
