@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
 #include "platform/utf8_screen.h"
 #include "support/sandbox.h"
 
@@ -106,6 +107,19 @@ TEST(Utf8Screen, KnowsTheUtf8CodesetNames) {
               {"EUC-JP", false}, {"UTF-16", false},       {"UTF-", false},   {"", false}};
   for (const Row& row : rows) EXPECT_EQ(isUtf8Codeset(row.codeset), row.utf8) << row.codeset;
   EXPECT_FALSE(isUtf8Codeset(nullptr));
+}
+
+// Text and "%s" alone are joined by hand; every other format, and a text
+// longer than the small buffer, goes to vsnprintf with its arguments whole.
+TEST(Screen, PrintfJoinsTextsAndFormatsTheRest) {
+  std::string longText(1500, 'x');
+  testing::internal::CaptureStdout();
+  screenPrintf("%s%s", "log:", "line\n");
+  screenPrintf("File:%s\n", longText.c_str());
+  screenPrintf("%s %d%%|%5s|\n", "done", 7, "ab");
+  screenPrintf("100%%\n");
+  screenFlush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "log:line\nFile:" + longText + "\ndone 7%|   ab|\n100%\n");
 }
 
 // The program on a pseudo-terminal: standard output and error both go to

@@ -6,9 +6,10 @@
 
 #include "scan/streams.h"
 
-/// The line's first bytes are `prefix` (a byte comparison).
+/// The line's first bytes are `prefix` (a byte comparison). Most lines
+/// differ in their first byte, which is looked at inline.
 inline bool startsWith(const char* line, const char* prefix) {
-  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+  return (line[0] == prefix[0] || prefix[0] == '\0') && std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
 /// First byte ESC and third byte `third`, such as the attribute reset ESC [ m.

@@ -104,10 +104,47 @@ void screenWrite(const char* text, size_t len) {
 
 void screenPrint(const char* text) { screenWrite(text, std::strlen(text)); }
 
+namespace {
+// Puts together a format made of text and "%s" alone (the echo of each kept
+// line, a note's file name), which vsnprintf would take longer over than
+// the line. False for any other format or a text too long for `out`.
+bool joinTexts(char* out, size_t size, size_t& length, const char* format, va_list args) {
+  size_t used = 0;
+  for (const char* f = format; *f;) {
+    const char* text = f;
+    size_t len;
+    if (*f != '%') {
+      f = strchrnul(f, '%');
+      len = size_t(f - text);
+    } else if (f[1] == 's' && (text = va_arg(args, const char*)) != nullptr) {
+      len = std::strlen(text);
+      f += 2;
+    } else {
+      return false;
+    }
+    if (len >= size - used) return false;
+    std::memcpy(out + used, text, len);
+    used += len;
+  }
+  length = used;
+  return true;
+}
+}  // namespace
+
 void screenPrintf(const char* format, ...) {
   char small[1024];
   va_list args;
   va_start(args, format);
+  va_list texts;
+  va_copy(texts, args);
+  size_t joined = 0;
+  bool plain = joinTexts(small, sizeof small, joined, format, texts);
+  va_end(texts);
+  if (plain) {
+    va_end(args);
+    screenWrite(small, joined);
+    return;
+  }
   int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
   if (n < 0) return;

@@ -2,9 +2,21 @@
 
 #include "platform/screen.h"
 
+namespace {
+// ESC [ colour m, put together by hand: every piece shows two of them.
+void putColour(int colour) {
+  char escape[8] = {'\x1b', '['};
+  size_t n = 2;
+  if (colour >= 10) escape[n++] = char('0' + colour / 10 % 10);
+  escape[n++] = char('0' + colour % 10);
+  escape[n++] = 'm';
+  screenWrite(escape, n);
+}
+}  // namespace
+
 void printNotice(bool hideStatus, int colour, const char* text, bool lineEnd) {
-  if (!hideStatus) screenPrintf("%c[%dm", 0x1b, colour);
+  if (!hideStatus) putColour(colour);
   screenPrint(text);
-  if (lineEnd) screenPrint("\n");
-  if (!hideStatus) screenPrintf("%c[%dm", 0x1b, 0);
+  if (lineEnd) screenWrite("\n", 1);
+  if (!hideStatus) putColour(0);
 }
