@@ -213,8 +213,27 @@ Listing* currentListing() {
 }
 }  // namespace
 
+namespace {
+// Bumped whenever a listing may answer differently: what was made or
+// removed, listings forgotten.
+uint64_t listingChanges = 0;
+
+// The last plain name resolved, which the note start asks for again at
+// once (to read the note file, then to append to it).
+struct {
+  uint64_t changes = ~uint64_t(0);
+  std::string dir, asked, resolved;
+  bool found = false;
+} lastPlain;
+}  // namespace
+
 std::string resolvePath(const char* path, bool* found) {
   if (plainName(path)) {
+    const std::string& dir = currentDirectory();
+    if (lastPlain.changes == listingChanges && lastPlain.asked == path && lastPlain.dir == dir) {
+      if (found) *found = lastPlain.found;
+      return lastPlain.resolved;
+    }
     Listing* listing = currentListing();
     if (listing && listing->listed) {
       static std::string part, folded;
@@ -223,10 +242,19 @@ std::string resolvePath(const char* path, bool* found) {
       auto it = listing->names.find(folded);
       bool have = it != listing->names.end();
       if (found) *found = have;
-      const std::string& dir = currentDirectory();
       const std::string* name = &part;
-      if (have && !(it->second.count > 1 && exists(joinCurrent(path)))) name = &it->second.first;
-      return dir == startDirectory() ? *name : joined(dir, *name);
+      // Names that fold alike are told apart by the system, each time.
+      bool asSystemSays = have && it->second.count > 1;
+      if (have && !(asSystemSays && exists(joinCurrent(path)))) name = &it->second.first;
+      std::string out = dir == startDirectory() ? *name : joined(dir, *name);
+      if (!asSystemSays) {
+        lastPlain.changes = listingChanges;
+        lastPlain.dir = dir;
+        lastPlain.asked = part;
+        lastPlain.resolved = out;
+        lastPlain.found = have;
+      }
+      return out;
     }
   }
   std::string whole = joinCurrent(path);
@@ -262,6 +290,7 @@ std::string startRelative(const std::string& resolved) {
 }
 
 void noteCreated(const std::string& resolved) {
+  ++listingChanges;
   std::string dir, name, folded;
   splitLast(resolved, dir, name);
   auto it = listings.find(absoluteDir(dir));
@@ -279,6 +308,7 @@ uint64_t namesRemoved() { return removals; }
 
 void noteRemoved(const std::string& resolved) {
   ++removals;
+  ++listingChanges;
   std::string dir, name, folded;
   splitLast(resolved, dir, name);
   auto it = listings.find(absoluteDir(dir));
@@ -299,6 +329,7 @@ void noteRemoved(const std::string& resolved) {
 
 void forgetListings() {
   ++removals;
+  ++listingChanges;
   listings.clear();
   current.listing = nullptr;
 }
