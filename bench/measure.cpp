@@ -1,12 +1,13 @@
 // measure: runs a command with its output sent to a deleted temporary file
-// (or to FILE) and prints "SECONDS MAXRSS_KIB OWN_PEAK_KIB EXIT". Not to
-// /dev/null: GNU grep sees it and stops at the first match.
+// (or to FILE) and prints "SECONDS MAXRSS_KIB OWN_PEAK_KIB EXIT WRITES". Not
+// to /dev/null: GNU grep sees it and stops at the first match.
 //
 // MAXRSS is the child's resource usage as wait4 reports it, which takes in
 // the programs the child ran and waited for (the archiver). OWN_PEAK is the
 // child's own high-water mark, VmHWM, read from /proc while it runs; the
 // kernel keeps it monotonic, so the last reading is the peak but for what
-// the final few milliseconds add.
+// the final few milliseconds add. WRITES is how many write calls the child
+// itself made (write and writev, its screen's included), from /proc.
 //
 //   measure [-C DIR] [-o FILE] -- COMMAND ARGS...
 #include <fcntl.h>
@@ -34,6 +35,20 @@ long ownPeakKiB(pid_t pid) {
     if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
   std::fclose(f);
   return kib;
+}
+
+// Read while the ended child is still there to be read.
+long writeCalls(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/io", int(pid));
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return -1;
+  char line[256];
+  long calls = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "syscw:", 6) == 0) calls = std::strtol(line + 6, nullptr, 10);
+  std::fclose(f);
+  return calls;
 }
 }  // namespace
 
@@ -78,10 +93,13 @@ int main(int argc, char** argv) {
   });
   int status = 0;
   struct rusage usage {};
+  siginfo_t info;
+  long writes = waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) == 0 ? writeCalls(pid) : -1;
   wait4(pid, &status, 0, &usage);
   ended.store(true);
   watcher.join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.6f %ld %ld %d\n", seconds, usage.ru_maxrss, ownPeak.load(), WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+  std::printf("%.6f %ld %ld %d %ld\n", seconds, usage.ru_maxrss, ownPeak.load(),
+              WIFEXITED(status) ? WEXITSTATUS(status) : 128, writes);
   return 0;
 }
