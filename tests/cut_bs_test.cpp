@@ -63,6 +63,11 @@ TEST(CutBS, MovesDoubleByteCharactersWhole) {
   EXPECT_EQ(clean("ab\x93"), "ab\x93");
   // Half-width katakana is a single column.
   EXPECT_EQ(clean("\xb1\xb2\b"), "\xb1");
+  // After a backspace: a character written over half of another, a lone
+  // lead byte, and a tab after both.
+  EXPECT_EQ(clean(kanji + "\b" + kanji + "x"), "\x93" + kanji + "x");
+  EXPECT_EQ(clean("ab\b\x93"), "a\x93");
+  EXPECT_EQ(clean(kanji + "x\b\b\tz"), "\x93\tz");
 }
 
 TEST(CutBS, StopsTheProgramPastColumn1023) {
@@ -73,5 +78,9 @@ TEST(CutBS, StopsTheProgramPastColumn1023) {
   EXPECT_EQ(clean(std::string(1023, 'a')), std::string(1023, 'a'));
   EXPECT_EXIT(clean(std::string(1024, 'a')), testing::ExitedWithCode(2), "");
   EXPECT_EXIT(clean(std::string(1022, 'a') + "\x93"), testing::ExitedWithCode(2), "");
+  // And one with a backspace, cleaned in place.
+  EXPECT_EQ(clean(std::string(1023, 'a') + "\b"), std::string(1022, 'a'));
+  EXPECT_EXIT(clean(std::string(1024, 'a') + "\b"), testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(clean("\b" + std::string(1022, 'a') + "\x93"), testing::ExitedWithCode(2), "");
 }
 }  // namespace
