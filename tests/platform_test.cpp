@@ -166,7 +166,8 @@ TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
   // or a NUL that reading drops or with one inside, a lone CR; lengths
   // short, across a 64-byte look, or over 255.
   const std::string starts[] = {"a", "-", "<", "N", "\r-", std::string("\0<", 2), " ", "\r", "x", "-- e", "-- R",
-                                "-- x", "-\r- e", std::string("-\0- R", 5), "Nu", "\x1b[m", "\x1b[33m", "-- "};
+                                "-- x", "-\r- e", std::string("-\0- R", 5), "--\r e", std::string("-- \0R", 5), "Nu", "\x1b[m",
+                                "\x1b[33m", "-- ", std::string("\0", 1)};
   std::string text;
   uint32_t seed = 7;
   for (int i = 0; i < 30000; ++i) {
@@ -186,17 +187,17 @@ TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
   closeFile(file);
   EXPECT_GT(want.size(), 1000u);
   EXPECT_EQ(want.back(), "\x1b[m");
-  // Both ways of passing over: the vector one of this machine, and the one
-  // of machines without it.
-  for (bool plain : {false, true}) {
-    usePlainPassOver(plain);
+  // Every way of passing over: the best of this machine, the AVX2 one, and
+  // the one of machines without vectors.
+  for (PassOverPath path : {PassOverPath::Best, PassOverPath::Avx2, PassOverPath::Plain}) {
+    usePassOverPath(path);
     got.clear();
     ASSERT_TRUE(openForRead(file, "a.txt"));
     for (int n; (n = readLineBeginningWith(file, line, 256, wanted)) > 0;) got.emplace_back(line, size_t(n));
     closeFile(file);
-    EXPECT_TRUE(got == want) << (plain ? "plain: " : "") << got.size() << " lines against " << want.size();
+    EXPECT_TRUE(got == want) << "path " << int(path) << ": " << got.size() << " lines against " << want.size();
   }
-  usePlainPassOver(false);
+  usePassOverPath(PassOverPath::Best);
 }
 
 TEST_F(TextFileTest, WritingAppendsWithCrLf) {

@@ -103,6 +103,55 @@ struct Look {
   }
   return lineStart;
 }
+
+#define SNIPWELL_AVX512 gnu::target("avx512f,avx512bw,avx512vbmi")
+
+// One of a line's first bytes through its whole 256-byte table: vpermi2b
+// looks up the low seven bits in each half, and the top bit picks the half.
+struct Table {
+  __m512i quarters[4];
+};
+[[SNIPWELL_AVX512]] inline Table loadTable(const unsigned char* t) {
+  return {{_mm512_load_si512(t), _mm512_load_si512(t + 64), _mm512_load_si512(t + 128), _mm512_load_si512(t + 192)}};
+}
+[[SNIPWELL_AVX512]] inline __m512i lookUp(const Table& t, __m512i v) {
+  const __m512i low = _mm512_permutex2var_epi8(t.quarters[0], v, t.quarters[1]);
+  const __m512i high = _mm512_permutex2var_epi8(t.quarters[2], v, t.quarters[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+}
+
+// As passOverAvx2, a whole window to a vector, and the line starts that
+// stop are the few whose first four bytes may begin as wanted (`near`),
+// not all that begin with a first byte wanted: most need no closer look.
+[[SNIPWELL_AVX512]] size_t passOverAvx512(const char* buf, size_t at, size_t fill, const LineBeginnings& set) {
+  const Table near[4] = {loadTable(set.near[0]), loadTable(set.near[1]), loadTable(set.near[2]), loadTable(set.near[3])};
+  const __m512i all = _mm512_set1_epi8(-1);
+  size_t lineStart = at;
+  uint64_t startsHere = 1;  // 1 when the window begins a line
+  // Each window looks three bytes past its end.
+  for (size_t window = at; fill - window >= 67; window += 64) {
+    const char* p = buf + window;
+    const __m512i v = _mm512_loadu_si512(p);
+    const uint64_t ends = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+    if (ends == 0) break;  // a line that may be long
+    const __m512i first = lookUp(near[0], v);
+    const __m512i second = lookUp(near[1], _mm512_loadu_si512(p + 1));
+    const __m512i third = lookUp(near[2], _mm512_loadu_si512(p + 2));
+    const __m512i fourth = lookUp(near[3], _mm512_loadu_si512(p + 3));
+    // After a CR, LF or NUL the later bytes fit anything.
+    const __mmask64 unknown2 = _mm512_movepi8_mask(second), unknown3 = unknown2 | _mm512_movepi8_mask(third);
+    const __m512i fits = _mm512_ternarylogic_epi64(first, second, _mm512_mask_mov_epi8(third, unknown2, all), 0x80);
+    const uint64_t mayStop = _mm512_test_epi8_mask(_mm512_and_si512(fits, _mm512_mask_mov_epi8(fourth, unknown3, all)),
+                                                   _mm512_set1_epi8(0x7f));
+    for (uint64_t stopping = (ends << 1 | startsHere) & mayStop; stopping != 0; stopping &= stopping - 1) {
+      const size_t start = window + size_t(__builtin_ctzll(stopping));
+      if (fill - start < 8 || mayBeginAsOneOf(set, buf + start)) return start;
+    }
+    lineStart = window + size_t(64 - __builtin_clzll(ends));  // just after the window's last LF
+    startsHere = ends >> 63;
+  }
+  return lineStart;
+}
 #endif
 
 using PassOver = size_t (*)(const char*, size_t, size_t, const LineBeginnings&);
@@ -110,6 +159,7 @@ using PassOver = size_t (*)(const char*, size_t, size_t, const LineBeginnings&);
 PassOver bestPassOver() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) return passOverAvx512;
   if (__builtin_cpu_supports("avx2")) return passOverAvx2;
 #endif
   return passOverPlain;
@@ -129,4 +179,10 @@ size_t passOverLines(const char* buffer, size_t at, size_t fill, const LineBegin
   return passOver(buffer, at, fill, set);
 }
 
-void usePlainPassOver(bool plain) { passOver = plain ? passOverPlain : bestPassOver(); }
+void usePassOverPath(PassOverPath path) {
+  passOver = bestPassOver();
+  if (path == PassOverPath::Plain) passOver = passOverPlain;
+#if defined(__x86_64__)
+  if (path == PassOverPath::Avx2 && __builtin_cpu_supports("avx2")) passOver = passOverAvx2;
+#endif
+}

@@ -22,6 +22,12 @@ struct Beginning {
 /// two nibble tables hold the stops for a vector lookup: a byte is a stop
 /// when the entries of its low and high nibble share a bit (one bit for
 /// each high nibble among the stops, which are at most eight).
+///
+/// `near` tells, for each of a line's first four bytes, which first bytes
+/// it may follow: bit g of near[i][c] is set when byte c at place i fits a
+/// beginning of group g (a first byte, or a CR or NUL at place 0). A CR,
+/// LF or NUL fits every group (reading drops it or the line ends there),
+/// and bit 7 marks it at places 1 and 2: the bytes after it are not known.
 struct LineBeginnings {
   static constexpr int kMost = 16;
   uint64_t values[kMost] = {};  ///< the bytes asked for, little-endian
@@ -31,6 +37,7 @@ struct LineBeginnings {
   bool stops[256] = {};
   unsigned char byLow[16] = {};
   unsigned char byHigh[16] = {};
+  alignas(64) unsigned char near[4][256] = {};
 };
 
 constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
@@ -71,6 +78,32 @@ constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
     }
     set.byLow[c & 15] |= set.byHigh[c >> 4];
   }
+  // One group for each first byte, and the last for a line that begins
+  // with a CR or NUL: that one fits anything after it but an LF (it is an
+  // empty line then).
+  constexpr unsigned kDropped = 1u << 6, kUnknownAfter = 1u << 7;
+  int group = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (set.count[c] == 0) continue;
+    if (group == 6) throw "more than six first bytes";
+    const unsigned bit = 1u << group++;
+    set.near[0][c] |= static_cast<unsigned char>(bit);
+    for (int i = set.from[c]; i < set.from[c] + set.count[c]; ++i)
+      for (int place = 1; place < 4; ++place) {
+        const uint64_t mask = set.masks[i] >> (8 * place) & 0xff, value = set.values[i] >> (8 * place) & 0xff;
+        for (int d = 0; d < 256; ++d)
+          if (mask == 0 || uint64_t(d) == value) set.near[place][d] |= static_cast<unsigned char>(bit);
+      }
+  }
+  set.near[0]['\r'] |= kDropped;
+  set.near[0]['\0'] |= kDropped;
+  for (int place = 1; place < 4; ++place)
+    for (int d = 0; d < 256; ++d) {
+      const bool breaks = d == '\r' || d == '\n' || d == '\0';
+      if (breaks) set.near[place][d] |= 0x3f;
+      if (breaks && place < 3) set.near[place][d] |= kUnknownAfter;
+      if (place > 1 || d != '\n') set.near[place][d] |= kDropped;
+    }
   return set;
 }
 
@@ -83,5 +116,6 @@ bool beginsAsOneOf(const LineBeginnings& set, const char* line, size_t length);
 /// longer or may end less than 64 bytes before `fill`.
 size_t passOverLines(const char* buffer, size_t at, size_t fill, const LineBeginnings& set);
 
-/// Tests: the plain path, which machines without AVX2 take, or the best.
-void usePlainPassOver(bool plain);
+/// Tests: the path passing over takes from now on (all pass over alike).
+enum class PassOverPath { Best, Plain, Avx2 };
+void usePassOverPath(PassOverPath path);
