@@ -207,9 +207,17 @@ TEST_F(TextFileTest, WritingAppendsWithCrLf) {
   big += "\n";
   EXPECT_TRUE(writeText(file, "a\nb\n\n"));
   EXPECT_TRUE(writeText(file, big.c_str()));
+  // Lines of every length up to 300 over several buffers full, so that
+  // some meet the buffer's end in each way: none loses a byte or its CR.
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) {
+    std::string one(size_t(i * 7 % 301), char('a' + i % 26));
+    EXPECT_TRUE(writeText(file, (one + "\n").c_str()));
+    lines += one + "\r\n";
+  }
   EXPECT_TRUE(closeFile(file));
   EXPECT_TRUE(closeAllFiles());
-  EXPECT_EQ(box.read("out.log"), "old\r\na\r\nb\r\n\r\n" + std::string(200000, 'x') + "\r\n");
+  EXPECT_EQ(box.read("out.log"), "old\r\na\r\nb\r\n\r\n" + std::string(200000, 'x') + "\r\n" + lines);
 }
 
 TEST_F(TextFileTest, AFullDiskIsReportedByTheLastClose) {

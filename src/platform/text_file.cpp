@@ -296,7 +296,7 @@ int readLineBeginningWith(TextFile& f, char* line, int size, const LineBeginning
 
 namespace {
 // Puts `chunk` bytes into the buffer, and a CR LF after them for a line end.
-[[gnu::always_inline]] inline bool place(TextFile& f, const char* text, size_t chunk, bool lineEnd) {
+bool place(TextFile& f, const char* text, size_t chunk, bool lineEnd) {
   for (;;) {
     // Keeping room for a CR LF pair lets a line end expand in place.
     if (sizeof f.buffer - f.fill < 3 && !flush(f)) return false;
@@ -326,19 +326,6 @@ bool writeText(TextFile& f, const char* text, size_t len) {
     size_t used = nl ? chunk + 1 : chunk;
     text += used;
     len -= used;
-  }
-  return true;
-}
-
-bool writeText(TextFile& f, const char* text) {
-  if (!isOpen(f) || f.failed) return false;
-  // One look finds both a line's end and the text's: most texts are a line.
-  while (*text) {
-    const char* stop = strchrnul(text, '\n');
-    size_t chunk = size_t(stop - text);
-    bool lineEnd = *stop == '\n';
-    if (!place(f, text, chunk, lineEnd)) return false;
-    text += lineEnd ? chunk + 1 : chunk;
   }
   return true;
 }

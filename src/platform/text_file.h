@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "platform/line_starts.h"
@@ -81,7 +82,24 @@ bool hasTextAfterEndMark(TextFile& file);
 
 /// Appends `len` bytes in text mode. False once the file has failed.
 bool writeText(TextFile& file, const char* text, size_t len);
-bool writeText(TextFile& file, const char* text);
+
+/// As writeText(file, text, strlen(text)). Inline for what nearly every
+/// text is, one line that fits in the buffer, which it places as the loop
+/// would: a line end expanded, the two bytes kept free for one left.
+inline bool writeText(TextFile& file, const char* text) {
+  const char* end = strchrnul(text, '\n');
+  size_t chunk = size_t(end - text);
+  if (*end == '\n' && end[1] == '\0' && file.fd >= 0 && !file.failed && file.fill + 3 <= sizeof file.buffer &&
+      file.fill + chunk + 2 <= sizeof file.buffer) {
+    char* to = file.buffer + file.fill;
+    std::memcpy(to, text, chunk);
+    to[chunk] = '\r';
+    to[chunk + 1] = '\n';
+    file.fill += chunk + 2;
+    return true;
+  }
+  return writeText(file, text, chunk + std::strlen(end));
+}
 
 /// Closes. False when something written to it is known to be lost. A file
 /// written to stays open behind the scenes, with what was written to it
