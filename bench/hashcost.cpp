@@ -1,8 +1,9 @@
 // hashcost: what the content hash adds to a cut of FILE. Reads FILE as the
 // cutter's reader does (64 KiB a read) and times only the hashing of each
 // block, just read and still in the cache, as the reader's filter hashes
-// it; and apart, the look for UTF-8 text that the filter takes in a
-// Shift-JIS log until it finds some. Prints "HASH_SECONDS READ_SECONDS HASH
+// it (with its look for a Ctrl-Z and for UTF-8 kana); and apart, the look
+// for UTF-8 text that the filter takes in a Shift-JIS log where it saw
+// kana, until it finds some. Prints "HASH_SECONDS READ_SECONDS HASH
 // LOOK_SECONDS".
 //
 //   hashcost FILE
@@ -37,10 +38,10 @@ int main(int argc, char** argv) {
     auto t1 = Clock::now();
     reading += t1 - t0;
     if (n <= 0) break;
-    addToHash(hash, block, size_t(n));
+    unsigned seen = addToHashFinding(hash, block, size_t(n), 0x1a, kKanaLead);
     auto t2 = Clock::now();
     hashing += t2 - t1;
-    if (!found) {
+    if (!found && (seen & 2)) {
       found = holdsUtf8Passage(block, size_t(n));
       looking += Clock::now() - t2;
     }

@@ -156,6 +156,32 @@ TEST(ContentHash, IsTheSameInAnyPiecesAndTellsEveryByte) {
   }
 }
 
+// The reader skips its own looks for a Ctrl-Z and for UTF-8 kana where the
+// hash found none: a byte missed in any piece or on any path would let text
+// after a Ctrl-Z be cut.
+TEST(ContentHash, FindsTwoBytesWhereverTheyAreAndHashesAlike) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += char('a' + i % 26);
+  for (HashPath path : {HashPath::Plain, HashPath::Sse2, HashPath::Avx2, HashPath::Best}) {
+    useHashPath(path);
+    for (size_t at : {size_t(0), size_t(62), size_t(64), size_t(1000), text.size() - 1})
+      for (size_t piece : {size_t(1), size_t(63), size_t(64), size_t(65), size_t(1000), text.size()})
+        for (unsigned which : {0u, 1u, 2u, 3u}) {
+          std::string bytes = text;
+          if (which & 1) bytes[at] = '\x1a';
+          if (which & 2) bytes[(at + 700) % bytes.size()] = '\xe3';
+          ContentHash h;
+          startHash(h);
+          unsigned found = 0;
+          for (size_t from = 0; from < bytes.size(); from += piece)
+            found |= addToHashFinding(h, bytes.data() + from, std::min(piece, bytes.size() - from), 0x1a, 0xe3);
+          EXPECT_EQ(found, which) << "path " << int(path) << ", at " << at << ", pieces of " << piece;
+          EXPECT_EQ(hashValue(h), hashOf(bytes));
+        }
+  }
+  useHashPath(HashPath::Best);
+}
+
 TEST(Utf8Log, AUtf8LogIsCutAsShiftJisAndTheUserIsTold) {
   Sandbox box;
   box.write("A.LOG", dos("-- entering room\n[a] 日本語\xf0\x9f\x98\x80\n" + kEnough + "-- exit --\n"));

@@ -184,7 +184,9 @@ bool refill(TextFile& f) {
   }
   char* begin = f.buffer + f.fill;
   char* end = begin + n;
-  if (char* eof = static_cast<char*>(std::memchr(begin, 0x1a, size_t(n)))) {
+  // A log's filter has looked for a Ctrl-Z already.
+  bool mayHoldMark = !f.filter || f.filter->markMayBeRead;
+  if (char* eof = mayHoldMark ? static_cast<char*>(std::memchr(begin, 0x1a, size_t(n))) : nullptr) {
     end = eof;
     f.atEnd = true;
     f.endMark = true;

@@ -122,10 +122,6 @@ namespace {
 // How far after a kana lead holdsUtf8Passage reads at most.
 constexpr size_t kPassageWindow = 256;
 
-// Kana, and the marks beside them, begin with this byte in UTF-8; Shift-JIS
-// text holds it seldom.
-constexpr unsigned char kKanaLead = 0xe3;
-
 bool utf8RunAt(const unsigned char* p, const unsigned char* end) {
   Utf8Look look;
   lookUtf8(look, p, std::min(size_t(end - p), kPassageWindow));

@@ -36,10 +36,15 @@ bool lookUtf8(Utf8Look& look, const unsigned char* bytes, size_t len);
 /// does not make it half UTF-8.
 LogText logTextOf(const Utf8Look& look);
 
+/// Kana, and the marks beside them, begin with this byte in UTF-8;
+/// Shift-JIS text holds it seldom.
+inline constexpr unsigned char kKanaLead = 0xe3;
+
 /// True when `bytes`, a piece of a log told Shift-JIS by its start, hold
 /// UTF-8 text: kUtf8Evidence well-formed characters of three or four bytes
-/// in a row, from where a kana character would begin. It looks nowhere
-/// else, so it costs the pass little; UTF-8 Japanese is full of kana.
+/// in a row, from where a kana character would begin (a kKanaLead byte).
+/// It looks nowhere else, so it costs the pass little; UTF-8 Japanese is
+/// full of kana.
 bool holdsUtf8Passage(const char* bytes, size_t len);
 
 /// UTF-8 to Shift-JIS through the system's iconv (CP932, and Shift-JIS for
