@@ -121,16 +121,16 @@ bool openWith(TextFile& f, const char* path, Opening how) {
   // writing hold of it, except what the cache holds of a file read through
   // its kept descriptor: that is read from memory after the disk's bytes.
   bool writers = false;
-  for (TextFile* other : openFiles)
-    if (other && other->writing && other->device == f.device && other->inode == f.inode && other->fill > 0)
-      writers = true;
-  if (writing) {
-    for (TextFile* other : openFiles)
-      if (other && other->writing && other->slot == f.slot && other->fill > 0) flush(*other);
-  } else if (f.borrowed >= 0 && !writers) {
-    f.heldRead = 0;
-  } else {
-    flushWritersOf(f.device, f.inode);
+  for (TextFile* other : openFiles) {
+    if (!other || !other->writing || other->fill == 0) continue;
+    if (writing && other->slot == f.slot) flush(*other);
+    if (other->device == f.device && other->inode == f.inode) writers = true;
+  }
+  if (!writing) {
+    if (f.borrowed >= 0 && !writers)
+      f.heldRead = 0;
+    else
+      flushWritersOf(f.device, f.inode);
   }
   f.writing = writing;
   f.atEnd = false;

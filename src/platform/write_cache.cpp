@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,7 +50,12 @@ struct Asked {
   int slot;
   std::string key;  // the entry's, to tell that the slot still holds that file
 };
-std::unordered_map<std::string, Asked> byAsked;
+// Looked up by the name as asked, without making a string of it.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+std::unordered_map<std::string, Asked, NameHash, std::equal_to<>> byAsked;
 uint64_t askedSince = 0;
 std::unordered_map<std::pair<dev_t, ino_t>, int, FileIdHash> byFile;
 int newest = -1, oldest = -1;
@@ -261,7 +267,7 @@ bool openKeptAsked(TextFile& f, const char* asked) {
     askedSince = namesRemoved();
   }
   if (currentDirectory() != startDirectory()) return false;
-  auto known = byAsked.find(asked);
+  auto known = byAsked.find(std::string_view(asked));
   if (known == byAsked.end()) return false;
   int i = known->second.slot;
   Kept& e = entries[size_t(i)];
