@@ -24,34 +24,36 @@ PieceEnd cutChat(PassContext& pass) {
   // written one are the rest of it, whatever they begin with.
   bool rest = false;
   for (;;) {
-    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
+    size_t length = nextLine(pass, line);
+    if (length == 0) return PieceEnd::LogEnded;
     if (std::strcmp(line, kExitLine) == 0) break;
     if (rest) {
-      keepLine(pass, pass.captureStream, line);
-      rest = !endsLine(line);
+      keepLine(pass, pass.captureStream, line, length);
+      rest = !endsLine(line, length);
       continue;
     }
 
     // The host colours message lines with a short escape in front; exactly
     // three bytes of it go, whatever escape it was.
     if (line[0] == '\x1b') {
-      size_t length = std::strlen(line);
       size_t skip = length < kEscapeSkip ? length : kEscapeSkip;
       std::memmove(line, line + skip, length - skip + 1);
+      length -= skip;
     }
     bool telegramWentOn = false;
     if (jstrncmp(line, kTelegramSent, 2) == 0) {
       printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
       // The cleaned line goes on; the rest of its line is the telegram's.
       if (sendTelegram(pass, line, &telegramWentOn) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
+      length = std::strlen(line);
     }
     if (jstrcmp(line, kTelegramArrived) == 0) {
       printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
       if (cutTelegram(pass) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
     }
     if (line[0] == '[') {
-      keepLine(pass, pass.captureStream, line);
-      rest = !endsLine(line);
+      keepLine(pass, pass.captureStream, line, length);
+      rest = !endsLine(line, length);
       // Cleaned into a message, a sent line whose rest the telegram took
       // is ended here, so the next message begins a line of its own.
       if (rest && telegramWentOn) {

@@ -21,10 +21,8 @@ inline bool escapeWith(const char* line, char third) {
 inline bool menuShape(const char* line) { return line[0] == '<' && line[1] != '\0' && line[2] == '>'; }
 
 /// The piece holds its line's end: the next piece begins a line of its own.
-inline bool endsLine(const char* line) {
-  size_t length = std::strlen(line);
-  return length > 0 && line[length - 1] == '\n';
-}
+inline bool endsLine(const char* line, size_t length) { return length > 0 && line[length - 1] == '\n'; }
+inline bool endsLine(const char* line) { return endsLine(line, std::strlen(line)); }
 
 /// Keeps a line that begins with an attribute reset (escapeWith 'm'): the
 /// host often sends the reset in front of a message, so the text after the
@@ -35,4 +33,15 @@ inline void keepAfterReset(const PassContext& pass, TextFile& stream, const char
     put(stream, "\n");
   else
     keepLine(pass, stream, text, echoPrefix);
+}
+
+/// As keepAfterReset, for a line of `length` bytes as read.
+inline void keepAfterReset(const PassContext& pass, TextFile& stream, const char* line, size_t length,
+                           const char* echoPrefix = "") {
+  const char* text = line + 3;
+  size_t rest = length - 3;
+  if (rest == 0 || (rest == 1 && text[0] == '\n'))
+    put(stream, "\n");
+  else
+    keepLine(pass, stream, text, rest, echoPrefix);
 }

@@ -40,16 +40,17 @@ PieceEnd cutMail(PassContext& pass) {
   put(pass.captureStream, "\n");
   keepLine(pass, pass.captureStream, line);
   for (;;) {
-    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
+    size_t length = nextLine(pass, line);
+    if (length == 0) return PieceEnd::LogEnded;
     if (escapeWith(line, 'm')) {
-      keepAfterReset(pass, pass.captureStream, line);
+      keepAfterReset(pass, pass.captureStream, line, length);
       continue;
     }
     if (escapeWith(line, '3')) continue;
     if (startsWith(line, kMainPromptStart)) break;
     if (startsWith(line, kReadMailPrompt)) break;
     if (menuShape(line)) break;
-    keepLine(pass, pass.captureStream, line);
+    keepLine(pass, pass.captureStream, line, length);
   }
   closeCapture(pass.captureStream);
   return PieceEnd::Done;
@@ -61,18 +62,18 @@ PieceEnd cutSendMail(PassContext& pass) {
   beginMail(pass.sideStream, "sendmail.log", "** Send Mail **", pass);
   for (;;) {
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
-    cutBS(line);
+    size_t length = cleanLine(line);
     if (line[0] == '.' && line[1] == '\n') break;
     if (escapeWith(line, '3')) continue;
     if (escapeWith(line, 'm')) {
-      keepAfterReset(pass, pass.sideStream, line, "log:");
+      keepAfterReset(pass, pass.sideStream, line, length, "log:");
       continue;
     }
     if (startsWith(line, kMainPromptStart)) break;
     if (isSlashCommand(line)) continue;
     if (menuShape(line)) break;
     if (jstrcmp(line, kUnknownRecipient) == 0) break;
-    keepLine(pass, pass.sideStream, line, "log:");
+    keepLine(pass, pass.sideStream, line, length, "log:");
   }
   closeCapture(pass.sideStream);
   return PieceEnd::Done;

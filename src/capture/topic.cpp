@@ -17,7 +17,8 @@ PieceEnd cutTopic(PassContext& pass) {
   printNotice(pass.options.hideStatus, kColourTopicMail, "** Found Topic **");
   putStamp(pass.captureStream, pass.log);
   for (;;) {
-    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
+    size_t length = nextLine(pass, line);
+    if (length == 0) return PieceEnd::LogEnded;
     // An escape ending in "m" ends the topic and stands in it as an empty
     // line; the rest of that line is lost.
     if (escapeWith(line, 'm')) {
@@ -25,7 +26,7 @@ PieceEnd cutTopic(PassContext& pass) {
       break;
     }
     if (startsWith(line, kNewsPrompt)) break;
-    keepLine(pass, pass.captureStream, line);
+    keepLine(pass, pass.captureStream, line, length);
   }
   closeCapture(pass.captureStream);
   return PieceEnd::Done;

@@ -101,6 +101,24 @@ inline bool writeText(TextFile& file, const char* text) {
   return writeText(file, text, chunk + std::strlen(end));
 }
 
+/// As writeText, for `len` bytes of a line as readLine reads them (or a
+/// part of one): no "\n" but perhaps as the last byte, so nothing needs
+/// looking for. Inline: the line fits in the buffer nearly always.
+inline bool writeLine(TextFile& file, const char* line, size_t len) {
+  if (len > 0 && file.fd >= 0 && !file.failed && file.fill + len + 2 <= sizeof file.buffer) {
+    char* to = file.buffer + file.fill;
+    std::memcpy(to, line, len);
+    if (line[len - 1] == '\n') {
+      to[len - 1] = '\r';
+      to[len] = '\n';
+      ++len;
+    }
+    file.fill += len;
+    return true;
+  }
+  return writeText(file, line, len);
+}
+
 /// Closes. False when something written to it is known to be lost. A file
 /// written to stays open behind the scenes, with what was written to it
 /// held back (see write_cache.h), until it is read, removed or renamed,

@@ -54,10 +54,15 @@ int intoColumns(const char* in, int p) {
 }  // namespace
 
 char* cutBS(char* line) {
+  cleanLine(line);
+  return line;
+}
+
+size_t cleanLine(char* line) {
   // Without a backspace, Ctrl-Z or tab every byte stays in its column: the
   // line is what it was (the common case, looked at in one pass).
   size_t plain = std::strcspn(line, "\b\x1a\t");
-  if (line[plain] == '\0' && plain < kColumns - 1) return line;
+  if (line[plain] == '\0' && plain < kColumns - 1) return plain;
   // Up to a tab no column runs ahead of the byte read, so the line itself
   // holds its columns: the bytes before the first backspace stay where
   // they are, and the rest is cleaned in place.
@@ -73,7 +78,7 @@ char* cutBS(char* line) {
       if (partner == '\0') {
         // A lone lead byte: the line ends after it, where its partner went.
         if (p >= kColumns) tooLong();
-        return line;
+        return size_t(p - 1);
       }
       in += 2;
     } else if (c == 0x08 || c == 0x1a) {
@@ -88,7 +93,7 @@ char* cutBS(char* line) {
   }
   if (*in == '\0') {
     line[p] = '\0';
-    return line;
+    return size_t(p);
   }
   // A tab: its empty columns need room of their own.
   std::memcpy(columns, line, size_t(p));
@@ -97,5 +102,5 @@ char* cutBS(char* line) {
   for (int q = 0; q < p; ++q)
     if (columns[q]) line[out++] = columns[q];
   line[out] = '\0';
-  return line;
+  return size_t(out);
 }

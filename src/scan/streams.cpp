@@ -33,6 +33,8 @@ void put(TextFile& stream, const char* text) {
   if (!writeText(stream, text)) lost(stream, "write");
 }
 
+void writeFailed(const TextFile& stream) { lost(stream, "write"); }
+
 void putStamp(TextFile& stream, const LogEntry& log) {
   // Every piece of a log gets the same stamp; formatting it costs more
   // than the rest of a short piece.

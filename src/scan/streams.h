@@ -15,12 +15,27 @@ void openCapture(const PassContext& pass, TextFile& stream, const char* name, in
 /// Writes `text` as it stands (format "%s"); on failure quit.
 void put(TextFile& stream, const char* text);
 
+/// Ends the run for a write that failed.
+[[noreturn]] void writeFailed(const TextFile& stream);
+
 /// Writes a line the capture keeps and, with -r, echoes it to the screen
 /// after `echoPrefix` ("", "log:" or "Log:", as each capture's echo reads).
 /// Inline: most lines a capture reads it keeps.
 inline void keepLine(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix = "") {
   put(stream, line);
   if (pass.options.displayLog) screenPrintf("%s%s", echoPrefix, line);
+}
+
+/// As keepLine, for `length` bytes of a line as read from the log (no "\n"
+/// but perhaps the last byte; see writeLine), whose length the capture
+/// knows.
+inline void keepLine(const PassContext& pass, TextFile& stream, const char* line, size_t length,
+                     const char* echoPrefix = "") {
+  if (!writeLine(stream, line, length)) writeFailed(stream);
+  if (pass.options.displayLog) {
+    screenPrint(echoPrefix);
+    screenWrite(line, length);
+  }
 }
 
 /// Writes the CaptureStamp of the log's date and time.
@@ -34,11 +49,11 @@ void closeCapture(TextFile& stream);
 /// the outcome in the context.
 void endOfLog(PassContext& pass);
 
-/// Reads the next log line into `line` (256 bytes, or `size`). At the end of
-/// the data performs the end-of-log step and returns false. Inline: it runs
-/// once for every line of every log.
-inline bool nextLine(PassContext& pass, char* line, int size = 256) {
-  if (readLine(pass.logStream, line, size) > 0) return true;
+/// Reads the next log line into `line` (256 bytes, or `size`) and returns
+/// its length. At the end of the data performs the end-of-log step and
+/// returns 0. Inline: it runs once for every line of every log.
+inline int nextLine(PassContext& pass, char* line, int size = 256) {
+  if (int length = readLine(pass.logStream, line, size); length > 0) return length;
   endOfLog(pass);
-  return false;
+  return 0;
 }

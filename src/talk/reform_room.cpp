@@ -21,17 +21,16 @@ TextFile roomStream;
 char hand[256];      // the line in hand
 char ahead[256];     // the next line, read one ahead
 char stripped[256];  // an escape line without its leading sequences
-char cleaned[256];   // the cleaned copy of a bracket line
 char sent[256];      // a sent telegram, cleaned for telegram.log
 
 bool isLeaveLine(const char* line) {
   return jstrcmp(line, kLeaveForNow) == 0 || jstrcmp(line, kLeaveRoom) == 0;
 }
 
-// Removes the leading escape sequences of `line` into `out` and counts them.
-// A sequence runs to the first "m" after its ESC; one without an "m" runs
-// to the line end, which stays.
-int stripLeadingEscapes(const char* line, char* out) {
+// Removes the leading escape sequences of `line` (of `length` bytes) into
+// `out` and counts them. A sequence runs to the first "m" after its ESC;
+// one without an "m" runs to the line end, which stays.
+int stripLeadingEscapes(const char* line, size_t length, char* out) {
   int removed = 0;
   const char* rest = line;
   while (*rest == '\x1b') {
@@ -39,24 +38,24 @@ int stripLeadingEscapes(const char* line, char* out) {
     rest = m ? m + 1 : rest + std::strcspn(rest, "\n");
     ++removed;
   }
-  std::strcpy(out, rest);
+  std::memcpy(out, rest, length - size_t(rest - line) + 1);
   return removed;
 }
 
-// Writes the line in hand if it is talk. True when it was written and its
-// line goes on in the next piece.
-bool handleLine(const PassContext& pass, char* line) {
-  bool goesOn = !endsLine(line);
+// Writes the line in hand (of `length` bytes) if it is talk. True when it
+// was written and its line goes on in the next piece.
+bool handleLine(const PassContext& pass, char* line, size_t length) {
+  bool goesOn = !endsLine(line, length);
   if (line[0] == '\x1b') {
     // A line that opens with two sequences in a row is not talk.
-    if (stripLeadingEscapes(line, stripped) != 1) return false;
-    keepLine(pass, roomStream, cutBS(stripped), "Log:");
+    if (stripLeadingEscapes(line, length, stripped) != 1) return false;
+    keepLine(pass, roomStream, stripped, cleanLine(stripped), "Log:");
     return goesOn;
   }
   if (line[0] == '[') {
-    std::strcpy(cleaned, cutBS(line));
-    if (endsInTalkCommand(cleaned)) return false;
-    keepLine(pass, roomStream, cleaned, "Log:");
+    size_t cleaned = cleanLine(line);
+    if (endsInTalkCommand(line)) return false;
+    keepLine(pass, roomStream, line, cleaned, "Log:");
     return goesOn;
   }
   return false;
@@ -64,9 +63,9 @@ bool handleLine(const PassContext& pass, char* line) {
 
 // The rest of a written line, which may begin with anything: cleaned and
 // written, and shown without a second "Log:". True when it goes on again.
-bool keepRest(const PassContext& pass, char* line) {
-  bool goesOn = !endsLine(line);
-  keepLine(pass, roomStream, cutBS(line));
+bool keepRest(const PassContext& pass, char* line, size_t length) {
+  bool goesOn = !endsLine(line, length);
+  keepLine(pass, roomStream, line, cleanLine(line));
   return goesOn;
 }
 
@@ -138,17 +137,20 @@ PieceEnd reformRoom(PassContext& pass, const char* roomFile) {
   // leave command and is never written. The rest of a written line is no
   // command: it is written whatever follows it.
   bool rest = false;  // the line in hand goes on a written line
+  size_t length = std::strlen(line);
   for (;;) {
-    bool goesOn = rest && keepRest(pass, line);
-    if (!nextLine(pass, next)) return PieceEnd::LogEnded;
+    bool goesOn = rest && keepRest(pass, line, length);
+    size_t nextLength = nextLine(pass, next);
+    if (nextLength == 0) return PieceEnd::LogEnded;
     if (isLeaveLine(next)) {
       closeCapture(roomStream);
       return PieceEnd::Done;
     }
-    if (!rest) goesOn = handleLine(pass, line);
+    if (!rest) goesOn = handleLine(pass, line, length);
     // The rest of a line is talk, not a telegram.
     if (!goesOn && !passTelegram(pass, next)) return PieceEnd::LogEnded;
     rest = goesOn;
     std::swap(line, next);
+    length = nextLength;
   }
 }
