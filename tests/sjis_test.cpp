@@ -44,6 +44,8 @@ TEST(Sjis, ComparesByCharacter) {
       {"\x93\x64", "\x93", 0, 1},             // a trail byte against the end
       {"ab\x93", "ab", 0, 0},                 // a lone lead byte after equal bytes
       {"ab", "ab\x93\x64", 0, -1},
+      {"\x81\x81\xb1", "\x81\x81\x81\x40", 0, -1},  // after a character whose trail looks like a lead
+      {"\x81\x81\x40", "\x81\x82", 0, -1},          // unequal trails that look like leads
       {"Subject: x", "Subject: ", 9, 0},
       {"Subject:", "Subject: ", 9, -1},
   };

@@ -27,3 +27,16 @@ int jstrlen(const char* text) {
   for (; characterAt(text) != 0; ++n) text += isLeadByte(static_cast<unsigned char>(*text)) ? 2 : 1;
   return n;
 }
+
+int compareTexts(const char* a, const char* b) {
+  // The bytes alone first, as far as they agree.
+  size_t i = 0;
+  while (a[i] == b[i] && a[i] != '\0') ++i;
+  if (a[i] == b[i]) return 0;
+  // Which character holds the first unequal byte: a byte that is no lead
+  // byte ends a character, and the lead-range bytes after it pair up.
+  size_t leads = 0;
+  while (leads < i && isLeadByte(static_cast<unsigned char>(a[i - leads - 1]))) ++leads;
+  size_t start = leads % 2 == 0 ? i : i - 1;
+  return orderOfFirst(a + start, b + start);
+}

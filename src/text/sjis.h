@@ -3,7 +3,7 @@
 // go character by character, a double-byte character counting as
 // lead * 256 + trail; a lead byte right before the NUL ends the text.
 #pragma once
-#include <climits>
+#include <cstddef>
 
 inline bool isLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc);
@@ -26,8 +26,11 @@ inline unsigned characterAt(const char* p) {
 /// Number of characters in `text`.
 int jstrlen(const char* text);
 
-/// What jstrcmp and jstrncmp compute, over at most `count` characters.
+/// What jstrncmp computes, over at most `count` characters.
 int compareCharacters(const char* a, const char* b, long count);
+
+/// What jstrcmp computes.
+int compareTexts(const char* a, const char* b);
 
 // Two texts whose first bytes differ differ in their first characters,
 // which decide: most comparisons of a line with a text end there, inline.
@@ -39,7 +42,7 @@ inline int orderOfFirst(const char* a, const char* b) {
 /// 0 when equal, else -1 or 1 by the first unequal character.
 inline int jstrcmp(const char* a, const char* b) {
   if (a[0] != b[0]) return orderOfFirst(a, b);
-  return compareCharacters(a, b, LONG_MAX);
+  return compareTexts(a, b);
 }
 
 /// As jstrcmp over at most `count` characters.
