@@ -39,15 +39,15 @@ void putStamp(TextFile& stream, const LogEntry& log) {
   // Every piece of a log gets the same stamp; formatting it costs more
   // than the rest of a short piece.
   static char stamp[kStampSize];
-  static bool formatted = false;
+  static size_t stampLength = 0;
   static uint16_t stampDate, stampTime;  // what it was formatted of
-  if (!formatted || log.date != stampDate || log.time != stampTime) {
+  if (stampLength == 0 || log.date != stampDate || log.time != stampTime) {
     formatCaptureStamp(stamp, log.date, log.time);
-    formatted = true;
+    stampLength = std::strlen(stamp);
     stampDate = log.date;
     stampTime = log.time;
   }
-  put(stream, stamp);
+  if (!writeLine(stream, stamp, stampLength)) lost(stream, "write");
 }
 
 void closeCapture(TextFile& stream) {
