@@ -24,32 +24,25 @@
 #include <thread>
 
 namespace {
-long ownPeakKiB(pid_t pid) {
+// The number after `field` in /proc/PID/FILE, or -1.
+long procField(pid_t pid, const char* file, const char* field) {
   char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/status", int(pid));
+  std::snprintf(path, sizeof path, "/proc/%d/%s", int(pid), file);
   std::FILE* f = std::fopen(path, "r");
   if (!f) return -1;
   char line[256];
-  long kib = -1;
+  long value = -1;
+  size_t n = std::strlen(field);
   while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+    if (std::strncmp(line, field, n) == 0) value = std::strtol(line + n, nullptr, 10);
   std::fclose(f);
-  return kib;
+  return value;
 }
 
+long ownPeakKiB(pid_t pid) { return procField(pid, "status", "VmHWM:"); }
+
 // Read while the ended child is still there to be read.
-long writeCalls(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/io", int(pid));
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) return -1;
-  char line[256];
-  long calls = -1;
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, "syscw:", 6) == 0) calls = std::strtol(line + 6, nullptr, 10);
-  std::fclose(f);
-  return calls;
-}
+long writeCalls(pid_t pid) { return procField(pid, "io", "syscw:"); }
 }  // namespace
 
 int main(int argc, char** argv) {
