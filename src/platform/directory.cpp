@@ -18,6 +18,7 @@ std::map<std::string, std::string> entered;
 
 const std::string& currentDirectory() { return current; }
 const std::string& startDirectory() { return start; }
+bool atStartDirectory() { return atStart; }
 
 bool recordStartDirectory() {
   // What is kept of files is known by paths relative to the start

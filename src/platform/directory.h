@@ -15,6 +15,8 @@ const std::string& currentDirectory();
 /// current. False when the system cannot tell it.
 bool recordStartDirectory();
 const std::string& startDirectory();
+/// currentDirectory() == startDirectory(), without comparing them.
+bool atStartDirectory();
 
 /// Makes the start directory current again.
 bool enterStartDirectory();

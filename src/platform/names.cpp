@@ -179,7 +179,7 @@ bool sameNameFolded(const char* a, const char* b) {
 
 std::string joinCurrent(const char* path) {
   const std::string& cwd = currentDirectory();
-  if (path[0] == '/' || path[0] == '\0' || cwd == startDirectory()) return path;
+  if (path[0] == '/' || path[0] == '\0' || atStartDirectory()) return path;
   std::string out = cwd;
   if (out.back() != '/') out += '/';
   return out += path;
@@ -203,9 +203,8 @@ bool plainName(const char* path) {
 Listing* currentListing() {
   const std::string& cwd = currentDirectory();
   if (current.listing && current.dir == cwd) return current.listing;
-  const std::string& start = startDirectory();
   size_t from;
-  bool atStart = cwd == start;
+  bool atStart = atStartDirectory();
   if (!atStart && (cwd.empty() || !listable(cwd, from))) return nullptr;
   current.dir = cwd;
   current.listing = &listingOf(atStart ? std::string() : cwd);
@@ -246,7 +245,7 @@ std::string resolvePath(const char* path, bool* found) {
       // Names that fold alike are told apart by the system, each time.
       bool asSystemSays = have && it->second.count > 1;
       if (have && !(asSystemSays && exists(joinCurrent(path)))) name = &it->second.first;
-      std::string out = dir == startDirectory() ? *name : joined(dir, *name);
+      std::string out = atStartDirectory() ? *name : joined(dir, *name);
       if (!asSystemSays) {
         lastPlain.changes = listingChanges;
         lastPlain.dir = dir;

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -32,14 +32,32 @@ struct Kept {
   int older = -1, newer = -1;
   int dirtyOlder = -1, dirtyNewer = -1;
   bool dirty = false;
+  uint64_t serial = 0;  // which file the entry holds, one number per newEntry
 };
 
 struct FileIdHash {
   size_t operator()(const std::pair<dev_t, ino_t>& id) const { return std::hash<ino_t>()(id.second) ^ id.first; }
 };
 
-// A deque: entries never move, and growing it copies nothing.
-std::deque<Kept> entries;
+// Entries by number, in blocks that never move, so that growing copies
+// nothing and a reference stays good; a power of two to a block, so that
+// finding one is a shift and a mask.
+class Entries {
+ public:
+  Kept& operator[](size_t i) { return blocks[i >> kShift][i & (kPerBlock - 1)]; }
+  size_t size() const { return count; }
+  void emplace_back() {
+    if ((count >> kShift) == blocks.size()) blocks.push_back(std::make_unique<Kept[]>(kPerBlock));
+    ++count;
+  }
+
+ private:
+  static constexpr size_t kShift = 6, kPerBlock = size_t(1) << kShift;
+  std::vector<std::unique_ptr<Kept[]>> blocks;
+  size_t count = 0;
+};
+Entries entries;
+uint64_t serials = 0;
 std::vector<int> freeEntries;
 std::unordered_map<std::string, int> byKey;
 // Plain names asked for with the start directory current (telegram.log,
@@ -48,7 +66,7 @@ std::unordered_map<std::string, int> byKey;
 // removed since (namesRemoved).
 struct Asked {
   int slot;
-  std::string key;  // the entry's, to tell that the slot still holds that file
+  uint64_t serial;  // the entry's, to tell that the slot still holds that file
 };
 // Looked up by the name as asked, without making a string of it.
 struct NameHash {
@@ -226,6 +244,7 @@ int newEntry(int fd, std::string key, bool underStart, bool readable, dev_t devi
   e.key = std::move(key);
   e.underStart = underStart;
   e.readable = readable;
+  e.serial = ++serials;
   byKey[e.key] = i;
   byFile[{e.device, e.inode}] = i;
   touch(i);
@@ -266,12 +285,12 @@ bool openKeptAsked(TextFile& f, const char* asked) {
     byAsked.clear();
     askedSince = namesRemoved();
   }
-  if (currentDirectory() != startDirectory()) return false;
+  if (!atStartDirectory()) return false;
   auto known = byAsked.find(std::string_view(asked));
   if (known == byAsked.end()) return false;
   int i = known->second.slot;
   Kept& e = entries[size_t(i)];
-  if (e.fd < 0 || e.key != known->second.key) {
+  if (e.fd < 0 || e.serial != known->second.serial) {
     byAsked.erase(known);
     return false;
   }
@@ -286,12 +305,12 @@ bool openKeptAsked(TextFile& f, const char* asked) {
 }
 
 void rememberAsked(const TextFile& f, const char* asked) {
-  if (currentDirectory() != startDirectory() || std::strchr(asked, '/') || f.slot < 0) return;
+  if (!atStartDirectory() || std::strchr(asked, '/') || f.slot < 0) return;
   const Kept& e = entries[size_t(f.slot)];
   if (e.underStart || e.key.find('/') != std::string::npos) return;
   // A few capture files and rooms; a hostile log cannot make it grow far.
   if (byAsked.size() >= 256) byAsked.clear();
-  byAsked[asked] = Asked{f.slot, e.key};
+  byAsked[asked] = Asked{f.slot, e.serial};
 }
 
 bool openKept(TextFile& f, const std::string& resolved, bool existed) {
