@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "talk/reform_room.h"
 #include "talk/room_name.h"
+#include "text/notice.h"
 
 PieceEnd cutRoom(PassContext& pass) {
   std::strcpy(pass.workLine, pass.currentLine);
@@ -14,8 +15,13 @@ PieceEnd cutRoom(PassContext& pass) {
   roomFileName(pass.workLine, name);
   // The colour escapes carry the text with them: -h leaves out the whole notice.
   if (!pass.options.hideStatus) {
-    screenPrintf("%c[%dmReform:%s", 0x1b, 32, pass.workLine);
-    screenPrintf(" File :%s%c[%dm\n", name, 0x1b, 0);
+    printColour(kColourRoom);
+    screenPrint("Reform:");
+    screenPrint(pass.workLine);
+    screenPrint(" File :");
+    screenPrint(name);
+    printColour(0);
+    screenPrint("\n");
   }
   ++pass.counts.roomVisits;
   enterStartDirectory();

@@ -2,9 +2,8 @@
 
 #include "platform/screen.h"
 
-namespace {
-// ESC [ colour m, put together by hand: every piece shows two of them.
-void putColour(int colour) {
+// Put together by hand: every piece shows two of them.
+void printColour(int colour) {
   char escape[8] = {'\x1b', '['};
   size_t n = 2;
   if (colour >= 10) escape[n++] = char('0' + colour / 10 % 10);
@@ -12,11 +11,10 @@ void putColour(int colour) {
   escape[n++] = 'm';
   screenWrite(escape, n);
 }
-}  // namespace
 
 void printNotice(bool hideStatus, int colour, const char* text, bool lineEnd) {
-  if (!hideStatus) putColour(colour);
+  if (!hideStatus) printColour(colour);
   screenPrint(text);
   if (lineEnd) screenWrite("\n", 1);
-  if (!hideStatus) putColour(0);
+  if (!hideStatus) printColour(0);
 }

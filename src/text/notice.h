@@ -7,6 +7,10 @@ constexpr int kColourTelegram = 33;
 constexpr int kColourChat = 34;
 constexpr int kColourTopicMail = 35;
 constexpr int kColourBoard = 36;
+constexpr int kColourRoom = 32;
+
+/// ESC[<colour>m.
+void printColour(int colour);
 
 /// ESC[<colour>m, `text`, a line end when `lineEnd`, then ESC[0m; with
 /// `hideStatus` (-h) the text and line end alone.
