@@ -16,6 +16,7 @@
 
 #include "platform/screen.h"
 #include "platform/utf8_screen.h"
+#include "text/notice.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -120,6 +121,21 @@ TEST(Screen, PrintfJoinsTextsAndFormatsTheRest) {
   screenPrintf("100%%\n");
   screenFlush();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "log:line\nFile:" + longText + "\ndone 7%|   ab|\n100%\n");
+}
+
+// A notice is put together in one piece, but for a text longer than a line.
+TEST(Screen, NoticesWithAndWithoutTheirColours) {
+  std::string longText(300, 'n');
+  testing::internal::CaptureStdout();
+  printNotice(false, kColourTopicMail, "** Found Topic **");
+  printNotice(true, kColourTopicMail, "** Found Topic **");
+  printNotice(false, kColourBoard, "<board>", false);
+  printNotice(false, kColourArchive, longText.c_str());
+  printNotice(true, kColourArchive, longText.c_str(), false);
+  screenFlush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\x1b[35m** Found Topic **\n\x1b[0m** Found Topic **\n\x1b[36m<board>\x1b[0m\x1b[31m" + longText +
+                "\n\x1b[0m" + longText);
 }
 
 // The program on a pseudo-terminal: standard output and error both go to

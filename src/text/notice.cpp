@@ -1,20 +1,43 @@
 #include "text/notice.h"
 
+#include <cstring>
+
 #include "platform/screen.h"
 
-// Put together by hand: every piece shows two of them.
+namespace {
+// ESC [ colour m into `out`, put together by hand; returns its length.
+size_t colourEscape(char* out, int colour) {
+  size_t n = 0;
+  out[n++] = '\x1b';
+  out[n++] = '[';
+  if (colour >= 10) out[n++] = char('0' + colour / 10 % 10);
+  out[n++] = char('0' + colour % 10);
+  out[n++] = 'm';
+  return n;
+}
+}  // namespace
+
 void printColour(int colour) {
-  char escape[8] = {'\x1b', '['};
-  size_t n = 2;
-  if (colour >= 10) escape[n++] = char('0' + colour / 10 % 10);
-  escape[n++] = char('0' + colour % 10);
-  escape[n++] = 'm';
-  screenWrite(escape, n);
+  char escape[8];
+  screenWrite(escape, colourEscape(escape, colour));
 }
 
 void printNotice(bool hideStatus, int colour, const char* text, bool lineEnd) {
-  if (!hideStatus) printColour(colour);
-  screenPrint(text);
-  if (lineEnd) screenWrite("\n", 1);
-  if (!hideStatus) printColour(0);
+  // A notice shows with every piece: one write to the screen, but for a
+  // text longer than a line.
+  size_t length = std::strlen(text);
+  char notice[16 + 256];
+  if (length > 256) {
+    if (!hideStatus) printColour(colour);
+    screenWrite(text, length);
+    if (lineEnd) screenWrite("\n", 1);
+    if (!hideStatus) printColour(0);
+    return;
+  }
+  size_t n = hideStatus ? 0 : colourEscape(notice, colour);
+  std::memcpy(notice + n, text, length);
+  n += length;
+  if (lineEnd) notice[n++] = '\n';
+  if (!hideStatus) n += colourEscape(notice + n, 0);
+  screenWrite(notice, n);
 }
