@@ -24,7 +24,8 @@ void forgetHeads() { heads.clear(); }
 }  // namespace
 
 int storedFourthLine(const char* path, char (&line)[256]) {
-  std::string place = startRelative(resolvePath(path));
+  static std::string place;
+  resolvePlace(path, place);
   auto known = heads.find(place);
   if (known != heads.end()) {
     const std::string& held = known->second;
@@ -49,7 +50,7 @@ int storedFourthLine(const char* path, char (&line)[256]) {
   // A shorter file can still grow into its first four lines.
   if (count == kHeadLines) {
     if (heads.size() >= kMaxKept) heads.clear();
-    heads.emplace(std::move(place), std::string(line, size_t(length)));
+    heads.emplace(place, std::string(line, size_t(length)));
   }
   return count;
 }

@@ -218,44 +218,64 @@ namespace {
 uint64_t listingChanges = 0;
 
 // The last plain name resolved, which the note start asks for again at
-// once (to read the note file, then to append to it).
+// once (to read the note file, then to append to it). Its strings are
+// reused, so that resolving a plain name allocates nothing once they have
+// grown.
 struct {
-  uint64_t changes = ~uint64_t(0);
+  uint64_t changes = ~uint64_t(0);  // listingChanges when it was true
   std::string dir, asked, resolved;
   bool found = false;
 } lastPlain;
+
+// A plain name resolved through the current directory's listing, into
+// lastPlain; nullptr when there is no listing to tell.
+const std::string* resolvePlain(const char* path, bool* found) {
+  const std::string& dir = currentDirectory();
+  if (lastPlain.changes == listingChanges && lastPlain.asked == path && lastPlain.dir == dir) {
+    if (found) *found = lastPlain.found;
+    return &lastPlain.resolved;
+  }
+  Listing* listing = currentListing();
+  if (!listing || !listing->listed) return nullptr;
+  static std::string part, folded;
+  part = path;
+  foldName(part, folded);
+  auto it = listing->names.find(folded);
+  bool have = it != listing->names.end();
+  if (found) *found = have;
+  const std::string* name = &part;
+  // Names that fold alike are told apart by the system, each time.
+  bool asSystemSays = have && it->second.count > 1;
+  if (have && !(asSystemSays && exists(joinCurrent(path)))) name = &it->second.first;
+  std::string& out = lastPlain.resolved;
+  if (atStartDirectory()) {
+    out = *name;
+  } else {
+    out = dir;
+    if (!dir.empty() && dir.back() != '/') out += '/';
+    out += *name;
+  }
+  lastPlain.changes = asSystemSays ? ~uint64_t(0) : listingChanges;
+  lastPlain.dir = dir;
+  lastPlain.asked = part;
+  lastPlain.found = have;
+  return &out;
+}
+
+// Where a path below the start directory begins relative to it; 0 for
+// other paths.
+size_t belowStart(const std::string& resolved) {
+  const std::string& start = startDirectory();
+  if (start.size() > 1 && resolved.size() > start.size() + 1 && resolved.compare(0, start.size(), start) == 0 &&
+      resolved[start.size()] == '/')
+    return start.size() + 1;
+  return 0;
+}
 }  // namespace
 
 std::string resolvePath(const char* path, bool* found) {
-  if (plainName(path)) {
-    const std::string& dir = currentDirectory();
-    if (lastPlain.changes == listingChanges && lastPlain.asked == path && lastPlain.dir == dir) {
-      if (found) *found = lastPlain.found;
-      return lastPlain.resolved;
-    }
-    Listing* listing = currentListing();
-    if (listing && listing->listed) {
-      static std::string part, folded;
-      part = path;
-      foldName(part, folded);
-      auto it = listing->names.find(folded);
-      bool have = it != listing->names.end();
-      if (found) *found = have;
-      const std::string* name = &part;
-      // Names that fold alike are told apart by the system, each time.
-      bool asSystemSays = have && it->second.count > 1;
-      if (have && !(asSystemSays && exists(joinCurrent(path)))) name = &it->second.first;
-      std::string out = atStartDirectory() ? *name : joined(dir, *name);
-      if (!asSystemSays) {
-        lastPlain.changes = listingChanges;
-        lastPlain.dir = dir;
-        lastPlain.asked = part;
-        lastPlain.resolved = out;
-        lastPlain.found = have;
-      }
-      return out;
-    }
-  }
+  if (plainName(path))
+    if (const std::string* resolved = resolvePlain(path, found)) return *resolved;
   std::string whole = joinCurrent(path);
   if (whole.empty()) {
     if (found) *found = false;
@@ -280,12 +300,14 @@ std::string resolvePath(const char* path, bool* found) {
   return out;
 }
 
-std::string startRelative(const std::string& resolved) {
-  const std::string& start = startDirectory();
-  if (start.size() > 1 && resolved.size() > start.size() + 1 && resolved.compare(0, start.size(), start) == 0 &&
-      resolved[start.size()] == '/')
-    return resolved.substr(start.size() + 1);
-  return resolved;
+std::string startRelative(const std::string& resolved) { return resolved.substr(belowStart(resolved)); }
+
+void resolvePlace(const char* path, std::string& place) {
+  const std::string* resolved = plainName(path) ? resolvePlain(path, nullptr) : nullptr;
+  if (resolved)
+    place.assign(*resolved, belowStart(*resolved));
+  else
+    place = startRelative(resolvePath(path));
 }
 
 void noteCreated(const std::string& resolved) {

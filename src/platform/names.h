@@ -21,6 +21,10 @@ std::string resolvePath(const char* path, bool* found = nullptr);
 /// they are.
 std::string startRelative(const std::string& resolved);
 
+/// startRelative(resolvePath(path)) into `place`, which the caller keeps:
+/// a plain name costs no allocation once `place` has grown.
+void resolvePlace(const char* path, std::string& place);
+
 /// Keep the directory listings that resolvePath caches true after this
 /// process created or removed `resolved` itself.
 void noteCreated(const std::string& resolved);
