@@ -156,18 +156,21 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
 // would: the lines returned are those readLine gives that begin as asked,
 // whatever the lengths, CRs and NULs around them.
 TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
-  constexpr LineBeginnings wanted = beginningsOf({{"<"}, {"-- e"}, {"-- R"}, {"Nu"}, {"\x1b?m", 4, 1u << 1}});
+  constexpr LineBeginnings wanted =
+      beginningsOf({{"<"}, {"-- e"}, {"-- R"}, {"\x1b?m", 4, 1u << 1}, {"Number :"}, {"Numbe", 5, 1u << 3}});
   auto begins = [](const std::string& line) {
-    for (const char* head : {"<", "-- e", "-- R", "Nu"})
+    if (line.size() >= 5 && line.compare(0, 3, "Num") == 0 && line[4] == 'e') return true;
+    for (const char* head : {"<", "-- e", "-- R", "Number :"})
       if (line.rfind(head, 0) == 0) return true;
     return line.size() == 3 && line[0] == '\x1b' && line[2] == 'm';
   };
   // Line starts: plain, wanted, wanted but for a byte, wanted behind a CR
   // or a NUL that reading drops or with one inside, a lone CR; lengths
   // short, across a 64-byte look, or over 255.
-  const std::string starts[] = {"a", "-", "<", "N", "\r-", std::string("\0<", 2), " ", "\r", "x", "-- e", "-- R",
-                                "-- x", "-\r- e", std::string("-\0- R", 5), "--\r e", std::string("-- \0R", 5), "Nu", "\x1b[m",
-                                "\x1b[33m", "-- ", std::string("\0", 1)};
+  const std::string starts[] = {"a", "-", "<", "N", "\r-", std::string("\0<", 2), " ", "\r", "x",
+                                "-- e", "-- R", "-- x", "-\r- e", std::string("-\0- R", 5), "--\r e",
+                                std::string("-- \0R", 5), "Nu", "\x1b[m", "\x1b[33m", "-- ", std::string("\0", 1),
+                                "Number :", "Number  ", "Numb\rer :", std::string("Number\0 :", 9), "Numxe", "Numbx"};
   std::string text;
   uint32_t seed = 7;
   for (int i = 0; i < 30000; ++i) {
