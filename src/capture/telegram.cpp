@@ -29,26 +29,25 @@ PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn) {
   // Whether the physical line goes on is a matter of the line as read:
   // cleaning never adds or removes its line end.
   bool goesOn = !endsLine(line);
-  cutBS(line);
+  size_t length = cleanLine(line);
   std::memcpy(record, kSentHead, kSentHeadLength);
   // A cleaned line of four bytes or fewer adds nothing to the head.
-  size_t length = std::strlen(line);
   size_t tail = 0;
   if (length > kSentSkip) {
     tail = length - kSentSkip;
     std::memcpy(record + kSentHeadLength, line + kSentSkip, tail);
   }
-  record[kSentHeadLength + tail] = '\0';
-  put(pass.sideStream, record);
+  putLine(pass.sideStream, record, kSentHeadLength + tail);
   // A line that the log's end cut short, even at a whole read, is the line
   // it always was; only a piece that really follows is its rest.
-  if (goesOn && readLine(pass.logStream, rest, sizeof rest) > 0) {
+  size_t restLength;
+  if (goesOn && (restLength = size_t(readLine(pass.logStream, rest, sizeof rest))) > 0) {
     if (wentOn) *wentOn = true;
     for (;;) {
-      goesOn = !endsLine(rest);
-      put(pass.sideStream, cutBS(rest));
+      goesOn = !endsLine(rest, restLength);
+      putLine(pass.sideStream, rest, cleanLine(rest));
       if (!goesOn) break;
-      if (!nextLine(pass, rest)) return PieceEnd::LogEnded;
+      if ((restLength = nextLine(pass, rest)) == 0) return PieceEnd::LogEnded;
     }
   }
   closeCapture(pass.sideStream);
@@ -61,27 +60,25 @@ PieceEnd cutTelegram(PassContext& pass) {
   openCapture(pass, pass.sideStream, "telegram.log");
   // The closing line ends the block wherever it stands, so that a block
   // with an odd number of body lines does not run on into the log.
-  if (!nextLine(pass, line)) return PieceEnd::LogEnded;
+  size_t length = nextLine(pass, line);
+  if (length == 0) return PieceEnd::LogEnded;
   while (jstrcmp(line, kTelegramEnd) != 0) {
     // The first line of a pair loses its first byte, and its line end
     // becomes a blank that joins it to the second.
-    size_t first = std::strlen(line);
-    size_t kept = first > 1 ? first - 1 : 0;
+    size_t kept = length > 1 ? length - 1 : 0;
     std::memcpy(pair, line + 1, kept);
-    pair[kept] = '\0';
-    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
+    if ((length = nextLine(pass, line)) == 0) return PieceEnd::LogEnded;
     if (jstrcmp(line, kTelegramEnd) == 0) {
       // A first line without its second keeps its line end, or is given
       // one, so the next record begins a line of its own.
-      if (kept == 0 || pair[kept - 1] != '\n') std::strcpy(pair + kept, "\n");
-      put(pass.sideStream, pair);
+      if (kept == 0 || pair[kept - 1] != '\n') pair[kept++] = '\n';
+      putLine(pass.sideStream, pair, kept);
       break;
     }
     if (kept > 0) pair[kept - 1] = ' ';
-    size_t second = std::strlen(line);
-    std::memcpy(pair + kept, line, second + 1);
-    put(pass.sideStream, pair);
-    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
+    std::memcpy(pair + kept, line, length);
+    putLine(pass.sideStream, pair, kept + length);
+    if ((length = nextLine(pass, line)) == 0) return PieceEnd::LogEnded;
   }
   closeCapture(pass.sideStream);
   return PieceEnd::Done;

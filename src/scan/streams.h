@@ -26,12 +26,17 @@ inline void keepLine(const PassContext& pass, TextFile& stream, const char* line
   if (pass.options.displayLog) screenPrintf("%s%s", echoPrefix, line);
 }
 
-/// As keepLine, for `length` bytes of a line as read from the log (no "\n"
-/// but perhaps the last byte; see writeLine), whose length the capture
-/// knows.
+/// Writes `length` bytes of a line as read from the log (no "\n" but
+/// perhaps the last byte; see writeLine); on failure quit.
+inline void putLine(TextFile& stream, const char* line, size_t length) {
+  if (!writeLine(stream, line, length)) writeFailed(stream);
+}
+
+/// As keepLine, for `length` bytes of a line as read from the log, whose
+/// length the capture knows (see putLine).
 inline void keepLine(const PassContext& pass, TextFile& stream, const char* line, size_t length,
                      const char* echoPrefix = "") {
-  if (!writeLine(stream, line, length)) writeFailed(stream);
+  putLine(stream, line, length);
   if (pass.options.displayLog) {
     screenPrint(echoPrefix);
     screenWrite(line, length);
