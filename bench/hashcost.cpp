@@ -1,9 +1,10 @@
 // hashcost: what the content hash adds to a cut of FILE. Reads FILE as the
 // cutter's reader does (64 KiB a read) and times only the hashing of each
 // block, just read and still in the cache, as the reader's filter hashes
-// it (with its look for a Ctrl-Z and for UTF-8 kana); and apart, the look
-// for UTF-8 text that the filter takes in a Shift-JIS log where it saw
-// kana, until it finds some. Prints "HASH_SECONDS READ_SECONDS HASH
+// it; and apart, the looks the filter takes: for a Ctrl-Z and for a byte
+// that begins UTF-8 kana, in the same pass as the hash (timed as what they
+// add to it), and where there is such a byte, in a Shift-JIS log, for UTF-8
+// text, until it finds some. Prints "HASH_SECONDS READ_SECONDS HASH
 // LOOK_SECONDS".
 //
 //   hashcost FILE
@@ -28,24 +29,38 @@ int main(int argc, char** argv) {
   }
   using Clock = std::chrono::steady_clock;
   static char block[64 * 1024];
-  ContentHash hash;
+  ContentHash hash, withLooks;
   startHash(hash);
-  Clock::duration hashing{}, reading{}, looking{};
+  startHash(withLooks);
+  Clock::duration hashing{}, reading{}, looking{}, both{};
   bool found = false;
-  for (;;) {
+  for (bool hashFirst = true;; hashFirst = !hashFirst) {
     auto t0 = Clock::now();
     ssize_t n = read(fd, block, sizeof block);
-    auto t1 = Clock::now();
-    reading += t1 - t0;
+    reading += Clock::now() - t0;
     if (n <= 0) break;
-    unsigned seen = addToHashFinding(hash, block, size_t(n), 0x1a, kKanaLead);
-    auto t2 = Clock::now();
-    hashing += t2 - t1;
+    // The hash alone, and as the reader's filter takes it, with its look
+    // for a Ctrl-Z and for UTF-8 kana: the difference is what those looks
+    // add. Each goes first every other block, so that neither always
+    // finds the block warmer.
+    unsigned seen = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      auto t1 = Clock::now();
+      if ((turn == 0) == hashFirst) {
+        addToHash(hash, block, size_t(n));
+        hashing += Clock::now() - t1;
+      } else {
+        seen = addToHashFinding(withLooks, block, size_t(n), 0x1a, kKanaLead);
+        both += Clock::now() - t1;
+      }
+    }
     if (!found && (seen & 2)) {
+      auto t2 = Clock::now();
       found = holdsUtf8Passage(block, size_t(n));
       looking += Clock::now() - t2;
     }
   }
+  if (both > hashing) looking += both - hashing;
   close(fd);
   std::printf("%.6f %.6f %016llx %.6f\n", std::chrono::duration<double>(hashing).count(),
               std::chrono::duration<double>(reading).count(), static_cast<unsigned long long>(hashValue(hash)),
