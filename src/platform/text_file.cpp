@@ -17,18 +17,23 @@
 namespace {
 constexpr int kMaxOpen = 16;
 TextFile* openFiles[kMaxOpen];
+// Slots from here on are free: two or three files are open at a time, and
+// every piece looks through them more than once.
+int used = 0;
 
 void track(TextFile* f) {
-  for (TextFile*& slot : openFiles)
-    if (!slot) {
-      slot = f;
+  for (int i = 0; i < kMaxOpen; ++i)
+    if (!openFiles[i]) {
+      openFiles[i] = f;
+      if (i >= used) used = i + 1;
       return;
     }
 }
 
 void untrack(TextFile* f) {
-  for (TextFile*& slot : openFiles)
-    if (slot == f) slot = nullptr;
+  for (int i = 0; i < used; ++i)
+    if (openFiles[i] == f) openFiles[i] = nullptr;
+  while (used > 0 && !openFiles[used - 1]) --used;
 }
 
 bool flush(TextFile& f) {
@@ -41,8 +46,10 @@ bool flush(TextFile& f) {
 // file is read.
 void flushWritersOf(dev_t device, ino_t inode) {
   flushKeptFile(device, inode);
-  for (TextFile* f : openFiles)
+  for (int i = 0; i < used; ++i) {
+    TextFile* f = openFiles[i];
     if (f && f->writing && f->device == device && f->inode == inode && f->fill > 0) flush(*f);
+  }
 }
 
 // Kept descriptors give way when the process may open no more.
@@ -121,7 +128,8 @@ bool openWith(TextFile& f, const char* path, Opening how) {
   // writing hold of it, except what the cache holds of a file read through
   // its kept descriptor: that is read from memory after the disk's bytes.
   bool writers = false;
-  for (TextFile* other : openFiles) {
+  for (int i = 0; i < used; ++i) {
+    TextFile* other = openFiles[i];
     if (!other || !other->writing || other->fill == 0) continue;
     if (writing && other->slot == f.slot) flush(*other);
     if (other->device == f.device && other->inode == f.inode) writers = true;
@@ -352,8 +360,8 @@ bool closeFile(TextFile& f) {
 }
 
 void flushAllFiles() {
-  for (TextFile* f : openFiles)
-    if (f && f->writing) flush(*f);
+  for (int i = 0; i < used; ++i)
+    if (TextFile* f = openFiles[i]; f && f->writing) flush(*f);
   flushKeptFiles();
 }
 
