@@ -17,33 +17,39 @@ char columns[kColumns];
   endProcess(2);
 }
 
-// The columns of the rest of a line from `in`, `p` columns being set
-// already; returns the column after the last. A tab leaves empty (0)
-// columns up to its stop.
-int intoColumns(const char* in, int p) {
+// Puts the columns of the line from `in` into `out`, `p` of them set
+// already, and returns the column after the last. `in` is left at the
+// line's end, or, without `kTabs`, at its first tab: only a tab's empty
+// (0) columns can run ahead of the bytes read, so up to a tab `out` can be
+// the line itself.
+template <bool kTabs>
+int putColumns(const char*& in, char* out, int p) {
   while (*in) {
     unsigned char c = static_cast<unsigned char>(*in);
     if (isLeadByte(c)) {
-      columns[p] = char(c);
-      // Its partner, whatever it is; 0 for a lone lead byte.
-      if (p + 1 < kColumns) columns[p + 1] = in[1];
+      char partner = in[1];
+      out[p] = char(c);
+      // Its partner, whatever it is; a lone lead byte's is the line's end.
+      if (p + 1 < kColumns) out[p + 1] = partner;
       p += 2;
-      if (in[1] == '\0') {
+      if (partner == '\0') {
         if (p >= kColumns) tooLong();
-        break;
+        ++in;
+        return p - 1;
       }
       in += 2;
     } else if (c == 0x08 || c == 0x1a) {
       --p;
       ++in;
     } else if (c == '\t') {
+      if (!kTabs) break;
       int stop = (p / 8) * 8 + 8;
-      columns[p] = '\t';
-      for (int q = p + 1; q < stop && q < kColumns; ++q) columns[q] = 0;
+      out[p] = '\t';
+      for (int q = p + 1; q < stop && q < kColumns; ++q) out[q] = 0;
       p = stop;
       ++in;
     } else {
-      columns[p++] = char(c);
+      out[p++] = char(c);
       ++in;
     }
     if (p < 0) p = 0;
@@ -63,41 +69,16 @@ size_t cleanLine(char* line) {
   // line is what it was (the common case, looked at in one pass).
   size_t plain = std::strcspn(line, "\b\x1a\t");
   if (line[plain] == '\0' && plain < kColumns - 1) return plain;
-  // Up to a tab no column runs ahead of the byte read, so the line itself
-  // holds its columns: the bytes before the first backspace stay where
-  // they are, and the rest is cleaned in place.
-  int p = 0;
+  // Cleaned in place up to a tab, if there is one.
   const char* in = line;
-  while (*in && *in != '\t') {
-    unsigned char c = static_cast<unsigned char>(*in);
-    if (isLeadByte(c)) {
-      char partner = in[1];
-      line[p] = char(c);
-      if (p + 1 < kColumns) line[p + 1] = partner;
-      p += 2;
-      if (partner == '\0') {
-        // A lone lead byte: the line ends after it, where its partner went.
-        if (p >= kColumns) tooLong();
-        return size_t(p - 1);
-      }
-      in += 2;
-    } else if (c == 0x08 || c == 0x1a) {
-      --p;
-      ++in;
-    } else {
-      line[p++] = char(c);
-      ++in;
-    }
-    if (p < 0) p = 0;
-    else if (p >= kColumns) tooLong();
-  }
+  int p = putColumns<false>(in, line, 0);
   if (*in == '\0') {
     line[p] = '\0';
     return size_t(p);
   }
-  // A tab: its empty columns need room of their own.
+  // From the tab on the columns need room of their own.
   std::memcpy(columns, line, size_t(p));
-  p = intoColumns(in, p);
+  p = putColumns<true>(in, columns, p);
   int out = 0;
   for (int q = 0; q < p; ++q)
     if (columns[q]) line[out++] = columns[q];
