@@ -8,7 +8,6 @@
 // Only the base note's own text is read here, kept in a block or passed
 // over: the first line that is no text of it (a header, a prompt, a note
 // line, a sent mail) is left to the note body, which begins with it.
-#include <cstdio>
 #include <cstring>
 
 #include "board/board_state.h"
@@ -21,11 +20,16 @@
 #include "text/sjis.h"
 
 namespace {
+// Joined by hand, once per note start: both parts always fit.
+static_assert(sizeof BoardState::notePath >= sizeof BoardName::boardDir + sizeof BoardState::noteFileName);
 void setNotePath(BoardState& board) {
-  if (board.inBoardDir)
-    std::snprintf(board.notePath, sizeof board.notePath, "%s/%s", board.name.boardDir, board.noteFileName);
-  else
-    std::snprintf(board.notePath, sizeof board.notePath, "%s", board.noteFileName);
+  size_t at = 0;
+  if (board.inBoardDir) {
+    at = std::strlen(board.name.boardDir);
+    std::memcpy(board.notePath, board.name.boardDir, at);
+    board.notePath[at++] = '/';
+  }
+  std::strcpy(board.notePath + at, board.noteFileName);
 }
 
 
