@@ -25,8 +25,8 @@ bool endsInTalkCommand(const char* line) {
   if (end > 0 && line[end - 1] == '\n') --end;
   // Every command is a "/" and at most five letters: talk that has no "/"
   // so near its end (nearly all of it) is no command.
-  size_t near = end < kLongest + 1 ? end : kLongest + 1;
-  if (!std::memchr(line + end - near, '/', near)) return false;
+  size_t looked = end < kLongest + 1 ? end : kLongest + 1;
+  if (!std::memchr(line + end - looked, '/', looked)) return false;
   for (const char* word : kCommands)
     if (endsIn(line, end, word)) return true;
   // "/R" and two digits: a room to move to.

@@ -9,7 +9,7 @@ constexpr int kColourTopicMail = 35;
 constexpr int kColourBoard = 36;
 constexpr int kColourRoom = 32;
 
-/// ESC[<colour>m.
+/// ESC[<colour>m, for a colour of 0 to 99.
 void printColour(int colour);
 
 /// ESC[<colour>m, `text`, a line end when `lineEnd`, then ESC[0m; with

@@ -32,8 +32,10 @@ int compareCharacters(const char* a, const char* b, long count);
 /// What jstrcmp computes.
 int compareTexts(const char* a, const char* b);
 
-// Two texts whose first bytes differ differ in their first characters,
-// which decide: most comparisons of a line with a text end there, inline.
+/// 0, -1 or 1 by the characters that begin at `a` and `b`. Two texts that
+/// agree on every byte before them stand at the same place in their
+/// characters, so these decide; two unequal first bytes decide at once,
+/// inline, where most comparisons of a line with a text end.
 inline int orderOfFirst(const char* a, const char* b) {
   unsigned ca = characterAt(a), cb = characterAt(b);
   return ca == cb ? 0 : ca < cb ? -1 : 1;
