@@ -25,9 +25,10 @@ struct Beginning {
 ///
 /// `near` tells, for each of a line's first four bytes, which first bytes
 /// it may follow: bit g of near[i][c] is set when byte c at place i fits a
-/// beginning of group g (a first byte, or a CR or NUL at place 0). A CR,
-/// LF or NUL fits every group (reading drops it or the line ends there),
-/// and bit 7 marks it at places 1 and 2: the bytes after it are not known.
+/// beginning of group g (one group for each first byte, and one for a CR
+/// or NUL at place 0). A CR, LF or NUL fits every group (reading drops it
+/// or the line ends there), and bit 7 marks it at places 1 and 2: the
+/// bytes after it are not known.
 struct LineBeginnings {
   static constexpr int kMost = 16;
   uint64_t values[kMost] = {};  ///< the bytes asked for, little-endian
@@ -67,7 +68,7 @@ constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
     }
     set.count[c] = static_cast<unsigned char>(entries - set.from[c]);
   }
-  if (entries != int(list.size())) throw "a beginning needs its first byte";
+  if (entries != int(list.size())) throw "a beginning's first byte is asked for, and is not NUL";
   int groups = 0;
   for (int c = 0; c < 256; ++c) {
     set.stops[c] = set.count[c] > 0 || c == '\r' || c == '\0';
@@ -78,9 +79,9 @@ constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
     }
     set.byLow[c & 15] |= set.byHigh[c >> 4];
   }
-  // One group for each first byte, and the last for a line that begins
-  // with a CR or NUL: that one fits anything after it but an LF (it is an
-  // empty line then).
+  // One group for each first byte (bits 0-5), and bit 6 for a line that
+  // begins with a CR or NUL: any byte but an LF may follow that one (then
+  // it is an empty line).
   constexpr unsigned kDropped = 1u << 6, kUnknownAfter = 1u << 7;
   int group = 0;
   for (int c = 0; c < 256; ++c) {
