@@ -46,6 +46,11 @@ TEST(CutBS, CleansAsTheScreenShowedIt) {
       {"abc^ZX", "abX"},             // Ctrl-Z is a backspace
       {"ab BS BS", "ab"},            // the host's erase sequence
       {"abLFBS", "ab"},              // a backspace after the line end takes it
+      // Past the first eight bytes, and in the last eight before the line end.
+      {"abcdefghijBSLF", "abcdefghiLF"},
+      {"abcdefghijklmnopq^ZLF", "abcdefghijklmnopLF"},
+      {"abcdefghijklTABmLF", "abcdefghijklTABmLF"},
+      {"ab\x01\x19\x1b" "cdefghijklmLF", "ab\x01\x19\x1b" "cdefghijklmLF"},  // other bytes below ESC
   };
   for (const Row& row : rows)
     EXPECT_EQ(clean(spell(row.input)), spell(row.expected)) << row.input;

@@ -61,8 +61,9 @@ PieceEnd cutSendMail(PassContext& pass) {
   char* line = pass.currentLine;
   beginMail(pass.sideStream, "sendmail.log", "** Send Mail **", pass);
   for (;;) {
-    if (!nextLine(pass, line)) return PieceEnd::LogEnded;
-    size_t length = cleanLine(line);
+    size_t length = nextLine(pass, line);
+    if (length == 0) return PieceEnd::LogEnded;
+    length = cleanLine(line, length);
     if (line[0] == '.' && line[1] == '\n') break;
     if (escapeWith(line, '3')) continue;
     if (escapeWith(line, 'm')) {

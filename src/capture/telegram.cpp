@@ -45,7 +45,7 @@ PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn) {
     if (wentOn) *wentOn = true;
     for (;;) {
       goesOn = !endsLine(rest, restLength);
-      putLine(pass.sideStream, rest, cleanLine(rest));
+      putLine(pass.sideStream, rest, cleanLine(rest, restLength));
       if (!goesOn) break;
       if ((restLength = nextLine(pass, rest)) == 0) return PieceEnd::LogEnded;
     }

@@ -1,5 +1,6 @@
 #include "scan/cut_bs.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/process.h"
@@ -57,6 +58,31 @@ int putColumns(const char*& in, char* out, int p) {
   }
   return p;
 }
+
+bool movesCursor(char c) { return c == '\b' || c == '\x1a' || c == '\t'; }
+
+// Whether a backspace, Ctrl-Z or tab is among the first `length` bytes.
+// Eight bytes a look: only a look that holds a byte below ESC, which text
+// has none of but its line end (left out), is gone through byte by byte.
+bool movesCursor(const char* line, size_t length) {
+  if (length > 0 && line[length - 1] == '\n') --length;
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+  auto belowEscape = [&](size_t at) {
+    uint64_t bytes;
+    std::memcpy(&bytes, line + at, 8);
+    return ((bytes - kOnes * 0x1b) & ~bytes & kHighBits) != 0;
+  };
+  auto anyIn = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (movesCursor(line[i])) return true;
+    return false;
+  };
+  if (length < 8) return anyIn(0, length);
+  for (size_t at = 0; at + 8 <= length; at += 8)
+    if (belowEscape(at) && anyIn(at, at + 8)) return true;
+  // The last bytes, in a look that ends at the line's end.
+  return belowEscape(length - 8) && anyIn(length - 8, length);
+}
 }  // namespace
 
 char* cutBS(char* line) {
@@ -64,11 +90,12 @@ char* cutBS(char* line) {
   return line;
 }
 
-size_t cleanLine(char* line) {
+size_t cleanLine(char* line) { return cleanLine(line, std::strlen(line)); }
+
+size_t cleanLine(char* line, size_t length) {
   // Without a backspace, Ctrl-Z or tab every byte stays in its column: the
-  // line is what it was (the common case, looked at in one pass).
-  size_t plain = std::strcspn(line, "\b\x1a\t");
-  if (line[plain] == '\0' && plain < kColumns - 1) return plain;
+  // line is what it was (the common case).
+  if (!movesCursor(line, length) && length < kColumns - 1) return length;
   // Cleaned in place up to a tab, if there is one.
   const char* in = line;
   int p = putColumns<false>(in, line, 0);

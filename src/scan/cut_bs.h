@@ -10,3 +10,6 @@ char* cutBS(char* line);
 
 /// As cutBS, returning the cleaned line's length.
 size_t cleanLine(char* line);
+
+/// As cleanLine, for a line of `length` bytes.
+size_t cleanLine(char* line, size_t length);

@@ -27,10 +27,10 @@ bool isLeaveLine(const char* line) {
   return jstrcmp(line, kLeaveForNow) == 0 || jstrcmp(line, kLeaveRoom) == 0;
 }
 
-// Removes the leading escape sequences of `line` (of `length` bytes) into
-// `out` and counts them. A sequence runs to the first "m" after its ESC;
+// Removes the leading escape sequences of `line` (of `length` bytes, which
+// become the rest's) into `out` and counts them. A sequence runs to the first "m" after its ESC;
 // one without an "m" runs to the line end, which stays.
-int stripLeadingEscapes(const char* line, size_t length, char* out) {
+int stripLeadingEscapes(const char* line, size_t& length, char* out) {
   int removed = 0;
   const char* rest = line;
   while (*rest == '\x1b') {
@@ -38,7 +38,8 @@ int stripLeadingEscapes(const char* line, size_t length, char* out) {
     rest = m ? m + 1 : rest + std::strcspn(rest, "\n");
     ++removed;
   }
-  std::memcpy(out, rest, length - size_t(rest - line) + 1);
+  length -= size_t(rest - line);
+  std::memcpy(out, rest, length + 1);
   return removed;
 }
 
@@ -49,11 +50,11 @@ bool handleLine(const PassContext& pass, char* line, size_t length) {
   if (line[0] == '\x1b') {
     // A line that opens with two sequences in a row is not talk.
     if (stripLeadingEscapes(line, length, stripped) != 1) return false;
-    keepLine(pass, roomStream, stripped, cleanLine(stripped), "Log:");
+    keepLine(pass, roomStream, stripped, cleanLine(stripped, length), "Log:");
     return goesOn;
   }
   if (line[0] == '[') {
-    size_t cleaned = cleanLine(line);
+    size_t cleaned = cleanLine(line, length);
     if (endsInTalkCommand(line)) return false;
     keepLine(pass, roomStream, line, cleaned, "Log:");
     return goesOn;
@@ -65,7 +66,7 @@ bool handleLine(const PassContext& pass, char* line, size_t length) {
 // written, and shown without a second "Log:". True when it goes on again.
 bool keepRest(const PassContext& pass, char* line, size_t length) {
   bool goesOn = !endsLine(line, length);
-  keepLine(pass, roomStream, line, cleanLine(line));
+  keepLine(pass, roomStream, line, cleanLine(line, length));
   return goesOn;
 }
 
