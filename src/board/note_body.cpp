@@ -25,9 +25,12 @@ bool isHeader(const char* line, size_t len) {
   return len >= 2 && line[0] == '<' && line[1] != '<' && (line[len - 1] == '>' || line[len - 2] == '>');
 }
 
+// Each compare is tried only when the first byte agrees: nearly every line
+// that gets this far is a note line, which would pay for all of them.
 bool isResponseHeader(const char* line, size_t len) {
-  return (len >= 5 && std::strncmp(line + 5, kResponseLine, kResponseStartBytes) == 0) ||
-         std::strcmp(line, kResponseLine) == 0;
+  return (len >= 5 && line[5] == kResponseLine[0] &&
+          std::strncmp(line + 5, kResponseLine, kResponseStartBytes) == 0) ||
+         (line[0] == kResponseLine[0] && std::strcmp(line, kResponseLine) == 0);
 }
 
 // The body's rules, in the order they are tried.
@@ -53,7 +56,7 @@ Rule ruleFor(const char* line) {
   if (!kRuleFirstBytes[static_cast<unsigned char>(line[0])] && !escapeAtFive(line)) return Rule::Text;
   size_t len = std::strlen(line);
   // The scan prompt goes to header processing as if it were a header.
-  if (isHeader(line, len) || std::strcmp(line, kScanPrompt) == 0) return Rule::Header;
+  if (isHeader(line, len) || (line[0] == kScanPrompt[0] && std::strcmp(line, kScanPrompt) == 0)) return Rule::Header;
   if (jstrcmp(line, kScanCompleted) == 0) return Rule::ScanCompleted;
   if (isResponseHeader(line, len)) return Rule::Response;
   if (startsWith(line, kOpenPrompt)) return Rule::OpenPrompt;
