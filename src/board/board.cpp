@@ -42,7 +42,7 @@ BoardStep waitForNote(PassContext& pass) {
     if (jstrcmp(line, kScanCompleted) == 0) return BoardStep::Done;
     // Back at the main menu no note can follow.
     if (std::strncmp(line, kBoardMainPrompt, std::strlen(kBoardMainPrompt)) == 0) return BoardStep::Done;
-    if (jstrncmp(line, kNoteWord, 4) == 0) {
+    if (beginsWithNoteWord(line)) {
       board.startedByLookAhead = false;
       return BoardStep::NoteStart;
     }

@@ -1,5 +1,6 @@
 // The texts the board capture compares and prints.
 #pragma once
+#include <cstring>
 
 // <端末環境の設定: the title of the terminal settings screen, which has the
 // shape of a board header.
@@ -21,6 +22,9 @@ inline constexpr char kOpenPrompt[] = "OPEN>";
 /// The main menu's prompt as a board scan ends in it; its six bytes end a note.
 inline constexpr char kBoardMainPrompt[] = "MAIN>>";
 inline constexpr char kNoteWord[] = "Note";
+/// The line begins with kNoteWord: ASCII, so comparing bytes decides as
+/// jstrncmp over its four characters would, without the character walk.
+inline bool beginsWithNoteWord(const char* line) { return std::strncmp(line, kNoteWord, 4) == 0; }
 inline constexpr char kBaseNoteMark[] = "[ BASENOTE";
 inline constexpr char kBaseNoteStart[] = "[ BASENO";
 

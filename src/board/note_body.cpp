@@ -61,7 +61,7 @@ Rule ruleFor(const char* line) {
   if (isResponseHeader(line, len)) return Rule::Response;
   if (startsWith(line, kOpenPrompt)) return Rule::OpenPrompt;
   if (startsWith(line, kBoardMainPrompt)) return Rule::MainPrompt;
-  if (jstrncmp(line, kNoteWord, 4) == 0) return Rule::NoteLine;
+  if (beginsWithNoteWord(line)) return Rule::NoteLine;
   if (startsWith(line, kBaseNoteStart)) return Rule::BaseNoteStart;
   if (escapeWith(line, 'm')) return Rule::ColourReset;
   if (jstrcmp(line, kSendMailLine) == 0) return Rule::SendMail;
