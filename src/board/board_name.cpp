@@ -1,5 +1,6 @@
 #include "board/board_name.h"
 
+#include <array>
 #include <cstring>
 
 #include "text/ascii.h"
@@ -26,6 +27,13 @@ void copyDirPart(char* out, const char* from, size_t len) {
   makeHarmless(out);
 }
 
+// Bytes that no MS-DOS directory name may hold: control bytes and these.
+constexpr std::array<bool, 256> kNotInDosName = [] {
+  std::array<bool, 256> no{};
+  for (int c = 0; c < 0x20; ++c) no[size_t(c)] = true;
+  for (const char* p = ".\"*+,/:;<=>?[\\]|"; *p; ++p) no[static_cast<unsigned char>(*p)] = true;
+  return no;
+}();
 }  // namespace
 
 bool isDosDirectoryName(const char* part, size_t len) {
@@ -38,7 +46,7 @@ bool isDosDirectoryName(const char* part, size_t len) {
       ++i;
       continue;
     }
-    if (c < 0x20 || std::strchr(".\"*+,/:;<=>?[\\]|", c)) return false;
+    if (kNotInDosName[c]) return false;
   }
   return true;
 }
