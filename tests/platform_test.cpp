@@ -223,6 +223,33 @@ TEST_F(TextFileTest, WritingAppendsWithCrLf) {
   EXPECT_EQ(box.read("out.log"), "old\r\na\r\nb\r\n\r\n" + std::string(200000, 'x') + "\r\n" + lines);
 }
 
+// Files written in turns, a piece at a time, over many blocks each (the
+// captures of a log): held, flushed and held again, and past a thousand
+// other files kept, every byte arrives once and in order.
+TEST_F(TextFileTest, PiecesInTurnsOverManyBlocksArriveWhole) {
+  const char* names[] = {"chat.log", "mail.log", "topics.log"};
+  std::string want[3];
+  auto piece = [&](int round, int which) {
+    ASSERT_TRUE(openForAppend(file, names[which]));
+    std::string line(size_t((round * 13 + which * 7) % 400), char('a' + (round + which) % 26));
+    EXPECT_TRUE(writeText(file, (line + "\n").c_str()));
+    EXPECT_TRUE(closeFile(file));
+    want[which] += line + "\r\n";
+  };
+  for (int round = 0; round < 3000; ++round)
+    for (int which = 0; which < 3; ++which) piece(round, which);
+  for (int i = 0; i < 1100; ++i) {
+    ASSERT_TRUE(openForAppend(file, ("n" + std::to_string(i)).c_str()));
+    EXPECT_TRUE(writeText(file, "x\n"));
+    EXPECT_TRUE(closeFile(file));
+    if (i % 100 == 0) piece(i, i % 3);
+  }
+  for (int round = 3000; round < 4000; ++round) piece(round, round % 3);
+  EXPECT_TRUE(closeAllFiles());
+  for (int which = 0; which < 3; ++which) EXPECT_TRUE(box.read(names[which]) == want[which]) << names[which];
+  EXPECT_EQ(box.read("n1099"), "x\r\n");
+}
+
 TEST_F(TextFileTest, AFullDiskIsReportedByTheLastClose) {
   ASSERT_TRUE(openForAppend(file, "/dev/full"));
   EXPECT_TRUE(writeText(file, "lost\n"));

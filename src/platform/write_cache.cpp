@@ -32,6 +32,7 @@ struct Kept {
   int older = -1, newer = -1;
   int dirtyOlder = -1, dirtyNewer = -1;
   bool dirty = false;
+  bool roomy = false;  // keeps a block's room for held bytes between flushes
   uint64_t serial = 0;  // which file the entry holds, one number per newEntry
 };
 
@@ -80,6 +81,21 @@ int newest = -1, oldest = -1;
 int dirtyNewest = -1, dirtyOldest = -1;
 size_t heldTotal = 0;
 TextFile lossOfKept;
+// The busiest files (the captures of a log of few boards fill a block again
+// and again) keep the room their held bytes grow in: giving it back at every
+// flush made them allocate and copy each block's bytes anew as it grew. Only
+// a few, and only while few files are kept, so that the memory stays that
+// of the bytes held.
+constexpr int kRoomyMax = 8;
+int roomyCount = 0;
+
+bool mayKeepRoom() { return byKey.size() <= kFewKept; }
+
+void giveBackRoom(Kept& e) {
+  std::string().swap(e.held);
+  if (e.roomy) --roomyCount;
+  e.roomy = false;
+}
 
 void unlinkUse(int i) {
   Kept& e = entries[size_t(i)];
@@ -151,8 +167,8 @@ void dropHeld(int i) {
   heldTotal -= e.held.size();
   // Memory held for a file no TextFile has open goes back at once, so that
   // thousands of kept files cost no more than the bytes they hold.
-  if (e.users == 0 || e.held.capacity() > kBlock)
-    std::string().swap(e.held);
+  if (e.roomy ? !mayKeepRoom() : e.users == 0 || e.held.capacity() > kBlock)
+    giveBackRoom(e);
   else
     e.held.clear();
   unlinkDirty(i);
@@ -175,6 +191,7 @@ bool forget(int i) {
   if (same != byFile.end() && same->second == i) byFile.erase(same);
   unlinkUse(i);
   unlinkDirty(i);
+  giveBackRoom(e);
   e = Kept{};
   freeEntries.push_back(i);
   return closed;
@@ -248,6 +265,10 @@ int newEntry(int fd, std::string key, bool underStart, bool readable, dev_t devi
   byKey[e.key] = i;
   byFile[{e.device, e.inode}] = i;
   touch(i);
+  // Past the few files, the busy ones' spare room goes back too.
+  if (roomyCount > 0 && !mayKeepRoom())
+    for (size_t j = 0; j < entries.size(); ++j)
+      if (entries[j].roomy && entries[j].held.empty()) giveBackRoom(entries[j]);
   return i;
 }
 
@@ -391,9 +412,18 @@ bool closeKept(TextFile& f) {
   int i = f.slot;
   Kept& e = entries[size_t(i)];
   e.failureCode = f.failureCode;
-  if (!f.failed && e.held.size() + f.fill >= kBlock) writeKept(f);
+  if (!f.failed && e.held.size() + f.fill >= kBlock) {
+    // A block's worth: a file this busy keeps the room for the next one.
+    if (!e.roomy && roomyCount < kRoomyMax && mayKeepRoom()) {
+      e.roomy = true;
+      ++roomyCount;
+    }
+    writeKept(f);
+  }
   bool ok = !f.failed;
   if (ok && f.fill > 0) {
+    // Fewer than kBlock bytes are held after this, so the room never grows.
+    if (e.roomy && e.held.capacity() < kBlock) e.held.reserve(kBlock);
     e.held.append(f.buffer, f.fill);
     heldTotal += f.fill;
     touchDirty(i);
