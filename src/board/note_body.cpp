@@ -47,14 +47,10 @@ constexpr std::array<bool, 256> kRuleFirstBytes = [] {
   return tested;
 }();
 
-bool escapeAtFive(const char* line) {
-  return line[0] != '\0' && line[1] != '\0' && line[2] != '\0' && line[3] != '\0' && line[4] != '\0' &&
-         line[5] == kResponseLine[0];
-}
-
-Rule ruleFor(const char* line) {
-  if (!kRuleFirstBytes[static_cast<unsigned char>(line[0])] && !escapeAtFive(line)) return Rule::Text;
-  size_t len = std::strlen(line);
+// `len` is the line's strlen (a line as read holds no NUL).
+Rule ruleFor(const char* line, size_t len) {
+  if (!kRuleFirstBytes[static_cast<unsigned char>(line[0])] && !(len > 5 && line[5] == kResponseLine[0]))
+    return Rule::Text;
   // The scan prompt goes to header processing as if it were a header.
   if (isHeader(line, len) || (line[0] == kScanPrompt[0] && std::strcmp(line, kScanPrompt) == 0)) return Rule::Header;
   if (jstrcmp(line, kScanCompleted) == 0) return Rule::ScanCompleted;
@@ -74,7 +70,7 @@ bool endsNote(Rule rule) {
 }  // namespace
 
 bool endsBaseText(const char* line) {
-  Rule rule = ruleFor(line);
+  Rule rule = ruleFor(line, std::strlen(line));
   return endsNote(rule) || rule == Rule::NoteLine || rule == Rule::SendMail;
 }
 
@@ -85,10 +81,14 @@ BoardStep cutNoteBody(PassContext& pass) {
   // The note start may have read the first line already.
   bool ready = board.bodyLineReady;
   board.bodyLineReady = false;
+  size_t length = ready ? std::strlen(line) : 0;
   for (;;) {
-    if (!ready && !nextLine(pass, line)) return BoardStep::LogEnded;
+    if (!ready) {
+      length = size_t(nextLine(pass, line));
+      if (length == 0) return BoardStep::LogEnded;
+    }
     ready = false;
-    switch (ruleFor(line)) {
+    switch (ruleFor(line, length)) {
       case Rule::Header:
         endNote(pass);
         return BoardStep::Header;
@@ -105,8 +105,9 @@ BoardStep cutNoteBody(PassContext& pass) {
         break;
       case Rule::NoteLine: {
         // Only the line after a note line tells a base note from a response.
-        if (readLine(pass.logStream, lookAhead, sizeof pass.workLine) <= 0) {
-          keepLine(pass, pass.captureStream, line, "log:");
+        int aheadLength = readLine(pass.logStream, lookAhead, sizeof pass.workLine);
+        if (aheadLength <= 0) {
+          keepLine(pass, pass.captureStream, line, length, "log:");
           endOfLog(pass);
           return BoardStep::LogEnded;
         }
@@ -116,16 +117,17 @@ BoardStep cutNoteBody(PassContext& pass) {
           board.startedByLookAhead = true;
           return BoardStep::NoteStart;
         }
-        Rule next = ruleFor(lookAhead);
+        Rule next = ruleFor(lookAhead, size_t(aheadLength));
         if (endsNote(next) || next == Rule::SendMail) {
-          keepLine(pass, pass.captureStream, line, "log:");
+          keepLine(pass, pass.captureStream, line, length, "log:");
           std::memcpy(line, lookAhead, sizeof pass.currentLine);
+          length = size_t(aheadLength);
           ready = true;
         } else if (!startsWith(lookAhead, kBaseNoteStart)) {
-          put(pass.captureStream, line);
-          keepLine(pass, pass.captureStream, lookAhead, "log:");
+          putLine(pass.captureStream, line, length);
+          keepLine(pass, pass.captureStream, lookAhead, size_t(aheadLength), "log:");
         } else {
-          keepLine(pass, pass.captureStream, line, "log:");
+          keepLine(pass, pass.captureStream, line, length, "log:");
         }
         break;
       }
@@ -136,13 +138,14 @@ BoardStep cutNoteBody(PassContext& pass) {
         if (cutSendMail(pass) == PieceEnd::LogEnded) return BoardStep::LogEnded;
         // The line that ended the mail, cleaned, is a line of the note,
         // unless the note ends at it.
-        if (endsNote(ruleFor(line)))
+        length = std::strlen(line);
+        if (endsNote(ruleFor(line, length)))
           ready = true;
         else
-          keepLine(pass, pass.captureStream, line, "log:");
+          keepLine(pass, pass.captureStream, line, length, "log:");
         break;
       case Rule::Text:
-        keepLine(pass, pass.captureStream, line, "log:");
+        keepLine(pass, pass.captureStream, line, length, "log:");
         break;
     }
   }
