@@ -312,6 +312,38 @@ TEST_F(TextFileTest, NamesResolveWithoutCase) {
   closeAllFiles();
 }
 
+// A directory entered again is the one entered before from the same place:
+// "B" asked from A is A/B, not the start directory's B, and a directory
+// that cannot be entered leaves the current one as it was.
+TEST_F(TextFileTest, EnteringADirectoryAgainFindsTheSameOne) {
+  box.mkdir("B");
+  box.mkdir("A/B");
+  const std::string start = startDirectory(), absoluteA = start + "/A";
+  struct Step {
+    const char* path;  // nullptr: back to the start directory
+    bool entered;
+    std::string current;
+  } steps[] = {
+      {"b", true, start + "/B"},     {nullptr, true, start},        {"a", true, start + "/A"},
+      {"b", true, start + "/A/B"},   {nullptr, true, start},        {"B", true, start + "/B"},
+      {"none", false, start + "/B"}, {nullptr, true, start},        {"A", true, start + "/A"},
+      {"B", true, start + "/A/B"},   {"", false, start + "/A/B"},    {nullptr, true, start},
+      {"b", true, start + "/B"},     {absoluteA.c_str(), true, absoluteA},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.path ? s.path : "(start)");
+      EXPECT_EQ(s.path ? changeDirectory(s.path) : enterStartDirectory(), s.entered);
+      EXPECT_EQ(currentDirectory(), s.current);
+      EXPECT_EQ(atStartDirectory(), s.current == start);
+    }
+    // A new start forgets what was entered, and the current directory with it.
+    ASSERT_EQ(chdir(box.dir().c_str()), 0);
+    ASSERT_TRUE(recordStartDirectory());
+    EXPECT_EQ(currentDirectory(), start);
+  }
+}
+
 // What the listings know must follow what this process does, and must fold
 // as names fold: never the byte after a Shift-JIS lead byte.
 TEST_F(TextFileTest, TheNameIndexFollowsWhatTheProcessDoes) {

@@ -1,22 +1,27 @@
 #include "platform/directory.h"
 
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/caches.h"
+#include "platform/name_hash.h"
 #include "platform/names.h"
 #include "platform/os_calls.h"
 #include "platform/write_cache.h"
 
 namespace {
-std::string current;
+// Directories entered before, by the name asked for joined to the directory
+// it was asked from (as it stands when that was the start directory or it
+// is absolute): a board's directory is entered for every note, asked from
+// the start directory. Nothing here removes a directory. Its nodes never
+// move, so the current directory can be one of them.
+std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> entered;
 std::string start;
+const std::string* current = &start;
 bool atStart = true;
-// Directories entered before, by the name asked for: a board's directory is
-// entered for every note. Nothing here removes a directory.
-std::map<std::string, std::string> entered;
 }  // namespace
 
-const std::string& currentDirectory() { return current; }
+const std::string& currentDirectory() { return *current; }
 const std::string& startDirectory() { return start; }
 bool atStartDirectory() { return atStart; }
 
@@ -28,39 +33,41 @@ bool recordStartDirectory() {
   clearKeptLoss();  // the cut before had its own end to report it
   forgetCaches();
   if (!os::workingDirectory(start)) return false;
-  current = start;
+  current = &start;
   atStart = true;
   entered.clear();
   return true;
 }
 
 bool enterStartDirectory() {
-  // Called for every line: most of the time there is nothing to do.
-  if (!atStart) current = start;
+  // Called for every line: nothing to do but point back.
+  current = &start;
   atStart = true;
   return true;
 }
 
 bool changeDirectory(const char* path) {
-  std::string asked = joinCurrent(path);
+  bool asIs = path[0] == '/' || path[0] == '\0' || atStart;
+  std::string joined;
+  if (!asIs) joined = joinCurrent(path);
+  std::string_view asked = asIs ? std::string_view(path) : std::string_view(joined);
   auto known = entered.find(asked);
-  if (known != entered.end()) {
-    current = known->second;
-    atStart = current == start;
-    return true;
+  if (known == entered.end()) {
+    std::string resolved = resolvePath(path);
+    if (resolved.empty() || os::enterable(resolved.c_str()) != 0) return false;
+    std::string dir;
+    if (resolved[0] == '/') {
+      dir = std::move(resolved);
+    } else {
+      // Relative only while the start directory is current.
+      dir = start;
+      if (dir.back() != '/') dir += '/';
+      dir += resolved;
+    }
+    known = entered.emplace(std::string(asked), std::move(dir)).first;
   }
-  std::string resolved = resolvePath(path);
-  if (resolved.empty() || os::enterable(resolved.c_str()) != 0) return false;
-  if (resolved[0] == '/') {
-    current = resolved;
-  } else {
-    // Relative only while the start directory is current.
-    current = start;
-    if (current.back() != '/') current += '/';
-    current += resolved;
-  }
-  entered.emplace(std::move(asked), current);
-  atStart = current == start;
+  current = &known->second;
+  atStart = *current == start;
   return true;
 }
 

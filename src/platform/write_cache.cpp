@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/name_hash.h"
 #include "platform/names.h"
 #include "platform/os_calls.h"
 #include "platform/text_file.h"
@@ -70,10 +71,6 @@ struct Asked {
   uint64_t serial;  // the entry's, to tell that the slot still holds that file
 };
 // Looked up by the name as asked, without making a string of it.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-};
 std::unordered_map<std::string, Asked, NameHash, std::equal_to<>> byAsked;
 uint64_t askedSince = 0;
 std::unordered_map<std::pair<dev_t, ino_t>, int, FileIdHash> byFile;
