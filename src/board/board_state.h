@@ -55,7 +55,8 @@ BoardStep cutNoteBody(PassContext& pass);
 /// The line is no text of the base note: the note ends at it, or it is a
 /// note line (a response's or the next base note's), or it begins a sent
 /// mail. The note start reads a base note's lines only up to such a line.
-bool endsBaseText(const char* line);
+/// `length` is the line's, as read.
+bool endsBaseText(const char* line, size_t length);
 
 /// Packs the old file of a changed base note into the log's dated archive
 /// and removes it, or keeps it beside itself when the archive cannot be

@@ -69,8 +69,8 @@ bool endsNote(Rule rule) {
 }
 }  // namespace
 
-bool endsBaseText(const char* line) {
-  Rule rule = ruleFor(line, std::strlen(line));
+bool endsBaseText(const char* line, size_t length) {
+  Rule rule = ruleFor(line, length);
   return endsNote(rule) || rule == Rule::NoteLine || rule == Rule::SendMail;
 }
 

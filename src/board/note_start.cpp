@@ -79,7 +79,8 @@ BoardStep startNote(PassContext& pass) {
     screenPrint(kNewNoteNotice);
     ++pass.counts.notesNew;
     pass.newNote = 1;
-    if (readLine(pass.logStream, pass.currentLine, sizeof pass.currentLine) <= 0) {
+    int length = readLine(pass.logStream, pass.currentLine, sizeof pass.currentLine);
+    if (length <= 0) {
       // The log ends at the note line: the note's file still begins with
       // what the log had of it.
       board.firstLine[0] = '\0';
@@ -90,18 +91,20 @@ BoardStep startNote(PassContext& pass) {
       return BoardStep::LogEnded;
     }
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
-    board.bodyLineReady = endsBaseText(board.firstLine);
+    board.bodyLineReady = endsBaseText(board.firstLine, size_t(length));
   } else {
     screenPrint(kExistingNoteNotice);
-    if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
+    int length = nextLine(pass, pass.currentLine);
+    if (!length) return BoardStep::LogEnded;
     std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
     // The lines after one that is no text of the note are not the note's:
     // reading stops there. The line that stopped it is still compared.
-    bool stopped = endsBaseText(board.firstLine);
-    bool haveSecond = !stopped && readLine(pass.logStream, board.secondLine, sizeof board.secondLine) > 0;
-    stopped = stopped || (haveSecond && endsBaseText(board.secondLine));
-    bool haveThird = haveSecond && !stopped && readLine(pass.logStream, board.thirdLine, sizeof board.thirdLine) > 0;
-    stopped = stopped || (haveThird && endsBaseText(board.thirdLine));
+    bool stopped = endsBaseText(board.firstLine, size_t(length));
+    bool haveSecond = !stopped && (length = readLine(pass.logStream, board.secondLine, sizeof board.secondLine)) > 0;
+    stopped = stopped || (haveSecond && endsBaseText(board.secondLine, size_t(length)));
+    bool haveThird =
+        haveSecond && !stopped && (length = readLine(pass.logStream, board.thirdLine, sizeof board.thirdLine)) > 0;
+    stopped = stopped || (haveThird && endsBaseText(board.thirdLine, size_t(length)));
     if (stopped && haveSecond) std::strcpy(pass.currentLine, haveThird ? board.thirdLine : board.secondLine);
 
     bool unchanged = (haveThird && jstrcmp(board.thirdLine, fourth) == 0) ||
@@ -114,8 +117,9 @@ BoardStep startNote(PassContext& pass) {
       // is new.
       if (!stopped) {
         do {
-          if (!nextLine(pass, pass.currentLine)) return BoardStep::LogEnded;
-        } while (!endsBaseText(pass.currentLine));
+          length = nextLine(pass, pass.currentLine);
+          if (!length) return BoardStep::LogEnded;
+        } while (!endsBaseText(pass.currentLine, size_t(length)));
       }
       board.bodyLineReady = true;
     } else if (!haveThird) {
