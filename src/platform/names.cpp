@@ -300,7 +300,20 @@ std::string resolvePath(const char* path, bool* found) {
   return out;
 }
 
+void resolvePathInto(const char* path, std::string& out, bool* found) {
+  if (plainName(path))
+    if (const std::string* resolved = resolvePlain(path, found)) {
+      out = *resolved;
+      return;
+    }
+  out = resolvePath(path, found);
+}
+
 std::string startRelative(const std::string& resolved) { return resolved.substr(belowStart(resolved)); }
+
+std::string_view startRelativeView(const std::string& resolved) {
+  return std::string_view(resolved).substr(belowStart(resolved));
+}
 
 void resolvePlace(const char* path, std::string& place) {
   const std::string* resolved = plainName(path) ? resolvePlain(path, nullptr) : nullptr;

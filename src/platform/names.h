@@ -3,6 +3,7 @@
 // by name goes through resolvePath first.
 #pragma once
 #include <string>
+#include <string_view>
 
 /// `path` (absolute, or relative to the current directory) as the system
 /// is to be given it: joined to the current directory unless that is the
@@ -15,11 +16,16 @@ std::string joinCurrent(const char* path);
 /// `found`, when given, tells whether the whole path exists. Below the start
 /// directory this costs no system call once a directory has been listed.
 std::string resolvePath(const char* path, bool* found = nullptr);
+/// As resolvePath, into `out`, which the caller keeps: a plain name costs no
+/// allocation once `out` has grown.
+void resolvePathInto(const char* path, std::string& out, bool* found = nullptr);
 
 /// A resolved path below the start directory relative to it, so that one
 /// file has one such name whichever directory was current; other paths as
 /// they are.
 std::string startRelative(const std::string& resolved);
+/// The same name, as a view into `resolved`.
+std::string_view startRelativeView(const std::string& resolved);
 
 /// startRelative(resolvePath(path)) into `place`, which the caller keeps:
 /// a plain name costs no allocation once `place` has grown.

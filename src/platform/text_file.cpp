@@ -99,7 +99,9 @@ bool openReadingShared(TextFile& f, const char* path) {
 bool openAppending(TextFile& f, const char* path) {
   if (openKeptAsked(f, path)) return true;
   bool existed = false;
-  std::string resolved = resolvePath(path, &existed);
+  // Reused: a note file is opened for every note.
+  static std::string resolved;
+  resolvePathInto(path, resolved, &existed);
   if (resolved.empty()) {
     errno = ENOENT;
     return false;

@@ -61,7 +61,7 @@ class Entries {
 Entries entries;
 uint64_t serials = 0;
 std::vector<int> freeEntries;
-std::unordered_map<std::string, int> byKey;
+std::unordered_map<std::string, int, NameHash, std::equal_to<>> byKey;
 // Plain names asked for with the start directory current (telegram.log,
 // chat.log, a room file), so that the next piece for the same file costs
 // one lookup, without resolving the name again. Valid while no name was
@@ -332,7 +332,7 @@ void rememberAsked(const TextFile& f, const char* asked) {
 }
 
 bool openKept(TextFile& f, const std::string& resolved, bool existed) {
-  std::string key = startRelative(resolved);
+  std::string_view key = startRelativeView(resolved);
   bool underStart = key.size() != resolved.size();
   auto known = byKey.find(key);
   if (known != byKey.end()) {
@@ -354,7 +354,7 @@ bool openKept(TextFile& f, const std::string& resolved, bool existed) {
   if (!existed) noteCreated(resolved);
   // Another name of the same file: what it holds comes first.
   releaseKeptFile(device, inode);
-  int i = newEntry(fd, std::move(key), underStart, readable, device, inode, 1);
+  int i = newEntry(fd, std::string(key), underStart, readable, device, inode, 1);
   Kept& e = entries[size_t(i)];
   f.fd = fd;
   f.device = e.device;
@@ -365,7 +365,7 @@ bool openKept(TextFile& f, const std::string& resolved, bool existed) {
 }
 
 int borrowKept(const std::string& resolved, dev_t& device, ino_t& inode, int& slot) {
-  auto known = byKey.find(startRelative(resolved));
+  auto known = byKey.find(startRelativeView(resolved));
   if (known == byKey.end() || !entries[size_t(known->second)].readable) return -1;
   Kept& e = entries[size_t(known->second)];
   ++e.users;
