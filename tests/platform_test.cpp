@@ -133,23 +133,28 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
   for (char c : data)
     if (c != '\r' && c != '\0') text += c;
 
-  ASSERT_TRUE(openForRead(file, "mixed.txt"));
-  const int sizes[] = {256, 65, 64, 63, 66, 2, 3, 100, 256, 129};
-  char line[256];
-  size_t at = 0;
-  for (int i = 0;; ++i) {
-    int size = sizes[i % std::size(sizes)];
-    size_t stop = text.find('\n', at);
-    size_t take = std::min(stop == std::string::npos ? text.size() - at : stop + 1 - at, size_t(size - 1));
-    int got = readLine(file, line, size);
-    ASSERT_EQ(got, int(take)) << "piece " << i << " at " << at;
-    ASSERT_EQ(std::string(line, got), text.substr(at, take)) << "piece " << i;
-    ASSERT_EQ(line[got], '\0');
-    if (got == 0) break;
-    at += take;
+  for (bool widest : {true, false}) {
+    SCOPED_TRACE(widest ? "widest probe" : "plain probe");
+    useWidestLineProbe(widest);
+    ASSERT_TRUE(openForRead(file, "mixed.txt"));
+    const int sizes[] = {256, 65, 64, 63, 66, 2, 3, 100, 256, 129};
+    char line[256];
+    size_t at = 0;
+    for (int i = 0;; ++i) {
+      int size = sizes[i % std::size(sizes)];
+      size_t stop = text.find('\n', at);
+      size_t take = std::min(stop == std::string::npos ? text.size() - at : stop + 1 - at, size_t(size - 1));
+      int got = readLine(file, line, size);
+      ASSERT_EQ(got, int(take)) << "piece " << i << " at " << at;
+      ASSERT_EQ(std::string(line, got), text.substr(at, take)) << "piece " << i;
+      ASSERT_EQ(line[got], '\0');
+      if (got == 0) break;
+      at += take;
+    }
+    EXPECT_EQ(at, text.size());
+    closeFile(file);
   }
-  EXPECT_EQ(at, text.size());
-  closeFile(file);
+  useWidestLineProbe(true);
 }
 
 // Passing over lines must leave the file where reading them one by one

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/line_finder.h"
 #include "platform/log_filter.h"
 #include "platform/names.h"
@@ -264,22 +268,63 @@ namespace {
 }
 }  // namespace
 
-int readLine(TextFile& f, char* line, int size) {
-  // The common line is whole in the buffer, shorter than 63 bytes, with one
-  // CR just before its LF: one 64-byte probe finds its end, and it is moved
-  // as 64 bytes without a call. (A closed file has nothing in its buffer.)
-  size_t start = f.start;
-  if (f.fill - start >= 64 && size >= 65) {
-    const char* from = f.buffer + start;
-    uint64_t hits = breaksIn64(from);
-    int at = hits ? __builtin_ctzll(hits) : 64;
-    if (at < 63 && from[at] == '\r' && from[at + 1] == '\n') {
-      std::memcpy(line, from, 64);
-      line[at] = '\n';
-      line[at + 1] = '\0';
-      f.start = start + size_t(at) + 2;
-      return at + 1;
+namespace {
+// A line found whole in the buffer at `from`, its end at `at` of the 64
+// bytes there: shorter than 63 bytes, with one CR just before its LF, it is
+// moved as 64 bytes without a call. -1 for any other line.
+[[gnu::always_inline]] inline int takeShortLine(TextFile& f, char* line, const char* from, uint64_t hits) {
+  int at = hits ? __builtin_ctzll(hits) : 64;
+  if (at >= 63 || from[at] != '\r' || from[at + 1] != '\n') return -1;
+  std::memcpy(line, from, 64);
+  line[at] = '\n';
+  line[at + 1] = '\0';
+  f.start += size_t(at) + 2;
+  return at + 1;
+}
+
+#if defined(__x86_64__)
+// The same probe, 32 bytes at a time.
+[[gnu::target("avx2")]] int readLineAvx2(TextFile& f, char* line, int size) {
+  if (f.fill - f.start >= 64 && size >= 65) {
+    const char* from = f.buffer + f.start;
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), nul = _mm256_setzero_si256();
+    uint64_t hits = 0;
+    for (int half = 0; half < 2; ++half) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32 * half));
+      const __m256i hit = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr)),
+                                          _mm256_cmpeq_epi8(v, nul));
+      hits |= uint64_t(uint32_t(_mm256_movemask_epi8(hit))) << (32 * half);
     }
+    if (int n = takeShortLine(f, line, from, hits); n >= 0) return n;
+  }
+  return readAnyLine(f, line, size);
+}
+
+bool haveAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+bool withAvx2 = haveAvx2();
+#endif
+}  // namespace
+
+void useWidestLineProbe(bool widest) {
+#if defined(__x86_64__)
+  withAvx2 = widest && haveAvx2();
+#else
+  (void)widest;
+#endif
+}
+
+int readLine(TextFile& f, char* line, int size) {
+  // The common line is whole in the buffer: one 64-byte probe finds its
+  // end. (A closed file has nothing in its buffer.)
+#if defined(__x86_64__)
+  if (withAvx2) return readLineAvx2(f, line, size);
+#endif
+  if (f.fill - f.start >= 64 && size >= 65) {
+    const char* from = f.buffer + f.start;
+    if (int n = takeShortLine(f, line, from, breaksIn64(from)); n >= 0) return n;
   }
   return readAnyLine(f, line, size);
 }
