@@ -281,10 +281,15 @@ int newEntry(int fd, std::string key, bool underStart, bool readable, dev_t devi
   byKey[e.key] = i;
   byFile[{e.device, e.inode}] = i;
   touch(i);
-  // Past the few files, the busy ones' spare room goes back too.
+  // Past the few files, the busy ones' spare room goes back too, once: what
+  // they hold stays.
   if (roomyCount > 0 && !mayKeepRoom())
     for (size_t j = 0; j < entries.size(); ++j)
-      if (entries[j].roomy && entries[j].held.empty()) giveBackRoom(entries[j]);
+      if (Kept& r = entries[j]; r.roomy) {
+        r.held.shrink_to_fit();
+        r.roomy = false;
+        --roomyCount;
+      }
   return i;
 }
 
