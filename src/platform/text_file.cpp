@@ -269,9 +269,9 @@ namespace {
 }  // namespace
 
 namespace {
-// A line found whole in the buffer at `from`, its end at `at` of the 64
-// bytes there: shorter than 63 bytes, with one CR just before its LF, it is
-// moved as 64 bytes without a call. -1 for any other line.
+// The line at `from`, whose first CR, LF or NUL among the 64 bytes there is
+// the lowest bit of `hits`: shorter than 63 bytes, with one CR just before
+// its LF, it is moved as 64 bytes without a call. -1 for any other line.
 [[gnu::always_inline]] inline int takeShortLine(TextFile& f, char* line, const char* from, uint64_t hits) {
   int at = hits ? __builtin_ctzll(hits) : 64;
   if (at >= 63 || from[at] != '\r' || from[at + 1] != '\n') return -1;
