@@ -73,25 +73,6 @@ struct Asked {
 // Looked up by the name as asked, without making a string of it.
 std::unordered_map<std::string, Asked, NameHash, std::equal_to<>> byAsked;
 uint64_t askedSince = 0;
-// In front of it, by where the name asked is: a capture asks for its file
-// by the same constant every time. The name is compared too, for a buffer
-// that names another file each time (a room's).
-struct AskedAt {
-  const char* where = nullptr;
-  const std::pair<const std::string, Asked>* known = nullptr;  // in byAsked
-};
-AskedAt askedAt[16];
-AskedAt& askedAtSlot(const char* where) { return askedAt[(reinterpret_cast<uintptr_t>(where) >> 3) & 15]; }
-void forgetAsked() {
-  byAsked.clear();
-  for (AskedAt& a : askedAt) a = AskedAt{};
-}
-void forgetAsked(const char* asked) {
-  for (AskedAt& a : askedAt)
-    if (a.known && a.known->first == asked) a = AskedAt{};
-  auto known = byAsked.find(std::string_view(asked));
-  if (known != byAsked.end()) byAsked.erase(known);
-}
 std::unordered_map<std::pair<dev_t, ino_t>, int, FileIdHash> byFile;
 int newest = -1, oldest = -1;
 int dirtyNewest = -1, dirtyOldest = -1;
@@ -324,20 +305,16 @@ bool writeAll(int fd, const char* data, size_t len) {
 
 bool openKeptAsked(TextFile& f, const char* asked) {
   if (askedSince != namesRemoved()) {
-    forgetAsked();
+    byAsked.clear();
     askedSince = namesRemoved();
   }
   if (!atStartDirectory()) return false;
-  AskedAt& at = askedAtSlot(asked);
-  if (at.where != asked || at.known->first != asked) {
-    auto known = byAsked.find(std::string_view(asked));
-    if (known == byAsked.end()) return false;
-    at = AskedAt{asked, &*known};
-  }
-  int i = at.known->second.slot;
+  auto known = byAsked.find(std::string_view(asked));
+  if (known == byAsked.end()) return false;
+  int i = known->second.slot;
   Kept& e = entries[size_t(i)];
-  if (e.fd < 0 || e.serial != at.known->second.serial) {
-    forgetAsked(asked);
+  if (e.fd < 0 || e.serial != known->second.serial) {
+    byAsked.erase(known);
     return false;
   }
   ++e.users;
@@ -355,9 +332,8 @@ void rememberAsked(const TextFile& f, const char* asked) {
   const Kept& e = entries[size_t(f.slot)];
   if (e.underStart || e.key.find('/') != std::string::npos) return;
   // A few capture files and rooms; a hostile log cannot make it grow far.
-  if (byAsked.size() >= 256) forgetAsked();
-  auto known = byAsked.insert_or_assign(asked, Asked{f.slot, e.serial}).first;
-  askedAtSlot(asked) = AskedAt{asked, &*known};
+  if (byAsked.size() >= 256) byAsked.clear();
+  byAsked[asked] = Asked{f.slot, e.serial};
 }
 
 bool openKept(TextFile& f, const std::string& resolved, bool existed) {
