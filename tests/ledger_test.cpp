@@ -91,10 +91,12 @@ TEST(Ledger, ARecordAfterABrokenLastLineStandsOnALineOfItsOwn) {
 
 // A stand-in archiver that says it started and then waits for "go": a run
 // that reaches a changed note stays in its pass until the test lets it on.
+// A test that stops early removes the script, which then ends too.
 class WaitingArchiver {
  public:
   WaitingArchiver() {
-    tools_.write("lha", "#!/bin/sh\ntouch \"$0.started\"\nwhile [ ! -e \"$0.go\" ]; do sleep 0.01; done\n"
+    tools_.write("lha", "#!/bin/sh\ntouch \"$0.started\"\n"
+                        "while [ ! -e \"$0.go\" ]; do [ -e \"$0\" ] || exit 1; sleep 0.01; done\n"
                         "cat -- \"$3\" >> \"$2\"\n");
     chmod(tools_.path("lha").c_str(), 0755);
   }
