@@ -1,5 +1,7 @@
 #include "platform/dos_time.h"
 
+#include <cstdio>
+
 DosDateTime dosDateTime(time_t when) {
   struct tm t {};
   if (!localtime_r(&when, &t)) return {uint16_t((0 << 9) | (1 << 5) | 1), 0};
@@ -21,4 +23,11 @@ DosDateTime dosDateTime(time_t when) {
   int sec = t.tm_sec > 59 ? 59 : t.tm_sec;
   return {uint16_t(((year - 1980) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday),
           uint16_t((t.tm_hour << 11) | (t.tm_min << 5) | (sec / 2))};
+}
+
+std::string dosStampText(uint16_t date, uint16_t time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", (date >> 9) + 1980, (date >> 5) & 0x0f,
+                date & 0x1f, time >> 11, (time >> 5) & 0x3f, (time & 0x1f) * 2);
+  return text;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dos_time.h"
 #include "platform/ledger_file.h"
 #include "platform/screen.h"
 
@@ -105,9 +106,8 @@ void recordInLedger(Ledger& ledger, const char* path, uint16_t date, uint16_t ti
   std::string record = ledger.empty ? kHeading : "";
   if (ledger.needsLineEnd) record += '\n';
   char fields[128];
-  std::snprintf(fields, sizeof fields, "%016" PRIx64 "\t%" PRIu64 "\t%04d-%02d-%02d %02d:%02d:%02d\t%s\t", hash,
-                size, (date >> 9) + 1980, (date >> 5) & 0x0f, date & 0x1f, time >> 11, (time >> 5) & 0x3f,
-                (time & 0x1f) * 2, localTimeNow().c_str());
+  std::snprintf(fields, sizeof fields, "%016" PRIx64 "\t%" PRIu64 "\t%s\t%s\t", hash, size,
+                dosStampText(date, time).c_str(), localTimeNow().c_str());
   record += fields;
   // The path is for the reader; a line end or tab in it would break the line.
   for (const char* p = path; *p; ++p) record += (static_cast<unsigned char>(*p) < 0x20) ? '?' : *p;

@@ -7,6 +7,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/directory.h"
+#include "platform/dos_time.h"
 #include "platform/screen.h"
 #include "run/log_plan.h"
 #include "run/log_table.h"
@@ -14,13 +15,6 @@
 #include "run/quit.h"
 
 namespace {
-std::string dosStampText(uint16_t date, uint16_t time) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", (date >> 9) + 1980, (date >> 5) & 0x0f,
-                date & 0x1f, time >> 11, (time >> 5) & 0x3f, (time & 0x1f) * 2);
-  return text;
-}
-
 std::string actionText(const LogPlan& plan) {
   switch (plan.action) {
     case LogAction::NotALog: return "pass over: not a log, by its name";
