@@ -131,10 +131,14 @@ bool scanBoardDir(const std::string& start, const std::string& dir, std::vector<
     return false;
   }
   std::map<std::string, BoardEntry> boards;
+  std::vector<std::pair<std::string, std::string>> copies;  // a kept copy, and the note it is of
   for (const DirEntry& e : entries) {
     if (e.kind != DirEntry::File || hidden(e)) continue;
     std::string of;
-    if (isKeptCopy(e.name, entries, of)) continue;
+    if (isKeptCopy(e.name, entries, of)) {
+      copies.emplace_back(e.name, std::move(of));
+      continue;
+    }
     std::string prefix, number;
     if (!splitNoteName(e.name, prefix, number)) continue;
     bool isNote = true;
@@ -149,13 +153,11 @@ bool scanBoardDir(const std::string& start, const std::string& dir, std::vector<
     note.size = e.size;
     b.notes.push_back(std::move(note));
   }
-  for (const DirEntry& e : entries) {
-    std::string of;
-    if (e.kind != DirEntry::File || !isKeptCopy(e.name, entries, of)) continue;
+  for (const auto& [copy, of] : copies) {
     std::string prefix, number;
     splitNoteName(of, prefix, number);
     for (NoteEntry& n : boards[prefix].notes)
-      if (n.file == of) n.keptCopies.push_back(e.name);
+      if (n.file == of) n.keptCopies.push_back(copy);
   }
   for (auto& [prefix, board] : boards) {
     if (board.notes.empty()) continue;  // kept copies of a file that is no note
