@@ -14,8 +14,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/content_hash.h"
-#include "platform/utf8_log.h"
+#include "text/content_hash.h"
+#include "text/utf8_log.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_hash.h"
+#include "text/content_hash.h"
 #include "platform/directory.h"
 #include "platform/faults.h"
 #include "platform/process.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/utf8_screen.h"
+#include "text/utf8_screen.h"
 
 namespace {
 std::string convert(const uint8_t* text, size_t size, unsigned cuts) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "capture_cases.h"
-#include "platform/content_hash.h"
-#include "platform/utf8_log.h"
+#include "text/content_hash.h"
+#include "text/utf8_log.h"
 
 namespace {
 LogText textOf(const std::string& bytes) {

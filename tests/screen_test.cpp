@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "platform/utf8_screen.h"
-#include "text/notice.h"
+#include "text/utf8_screen.h"
+#include "scan/notice.h"
 #include "support/sandbox.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "scan/pass_context.h"
-#include "text/notice.h"
+#include "scan/notice.h"
 
 namespace {
 // A day's archive of old notes is small; a larger one is not read through.

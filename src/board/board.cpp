@@ -10,7 +10,7 @@
 #include "platform/screen.h"
 #include "run/board_list.h"
 #include "scan/streams.h"
-#include "text/notice.h"
+#include "scan/notice.h"
 #include "text/sjis.h"
 
 BoardStep processHeader(PassContext& pass) {

@@ -7,7 +7,7 @@
 #include "capture/lines.h"
 #include "capture/telegram.h"
 #include "scan/streams.h"
-#include "text/notice.h"
+#include "scan/notice.h"
 #include "text/sjis.h"
 
 namespace {

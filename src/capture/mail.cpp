@@ -9,7 +9,7 @@
 #include "scan/cut_bs.h"
 #include "scan/streams.h"
 #include "text/ascii.h"
-#include "text/notice.h"
+#include "scan/notice.h"
 #include "text/sjis.h"
 
 namespace {

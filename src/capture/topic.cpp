@@ -4,7 +4,7 @@
 
 #include "capture/lines.h"
 #include "scan/streams.h"
-#include "text/notice.h"
+#include "scan/notice.h"
 
 namespace {
 constexpr char kNewsPrompt[] = "NEWS>";

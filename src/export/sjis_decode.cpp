@@ -1,6 +1,6 @@
 #include "export/sjis_decode.h"
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "text/sjis.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include <cstddef>
 
-#include "platform/content_hash.h"
-#include "platform/utf8_log.h"
+#include "text/content_hash.h"
+#include "text/utf8_log.h"
 
 struct LogFilter {
   ContentHash hash;

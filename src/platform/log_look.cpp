@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/content_hash.h"
+#include "text/content_hash.h"
 #include "platform/os_calls.h"
 
 int lookAtLog(const char* path, bool wantHash, LogLook& look) {

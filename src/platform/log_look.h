@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/utf8_log.h"
+#include "text/utf8_log.h"
 
 struct LogLook {
   uint64_t size = 0;

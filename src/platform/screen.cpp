@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/os_calls.h"
-#include "platform/utf8_screen.h"
+#include "text/utf8_screen.h"
 
 namespace {
 char pending[16 * 1024];

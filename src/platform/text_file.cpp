@@ -12,7 +12,7 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/line_finder.h"
+#include "text/line_finder.h"
 #include "platform/log_filter.h"
 #include "platform/names.h"
 #include "platform/os_calls.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/line_starts.h"
+#include "text/line_starts.h"
 
 struct LogFilter;
 constexpr size_t kTextBuffer = 64 * 1024;

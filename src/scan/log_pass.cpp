@@ -13,7 +13,7 @@
 #include "run/quit.h"
 #include "scan/streams.h"
 #include "talk/room.h"
-#include "text/notice.h"
+#include "scan/notice.h"
 #include "text/sjis.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "scan/cut_bs.h"
 #include "scan/streams.h"
 #include "talk/talk_command.h"
-#include "text/notice.h"
+#include "scan/notice.h"
 #include "text/sjis.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/screen.h"
 #include "talk/reform_room.h"
 #include "talk/room_name.h"
-#include "text/notice.h"
+#include "scan/notice.h"
 
 PieceEnd cutRoom(PassContext& pass) {
   std::strcpy(pass.workLine, pass.currentLine);

@@ -1,4 +1,4 @@
-#include "text/notice.h"
+#include "scan/notice.h"
 
 #include <cstring>
 

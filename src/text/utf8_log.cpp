@@ -1,4 +1,4 @@
-#include "platform/utf8_log.h"
+#include "text/utf8_log.h"
 
 #include <iconv.h>
 

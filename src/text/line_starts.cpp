@@ -1,8 +1,8 @@
-#include "platform/line_starts.h"
+#include "text/line_starts.h"
 
 #include <cstring>
 
-#include "platform/line_finder.h"
+#include "text/line_finder.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

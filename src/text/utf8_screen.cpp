@@ -1,4 +1,4 @@
-#include "platform/utf8_screen.h"
+#include "text/utf8_screen.h"
 
 #include <iconv.h>
 
