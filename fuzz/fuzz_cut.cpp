@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,13 +42,10 @@
 
 #include "text/content_hash.h"
 #include "platform/directory.h"
+#include "platform/caches.h"
 #include "platform/faults.h"
-#include "platform/process.h"
-#include "run/board_list.h"
-#include "run/log_table.h"
-#include "run/options.h"
-#include "run/quit.h"
-#include "run/run_state.h"
+#include "platform/run_lock.h"
+#include "run/run.h"
 
 namespace fs = std::filesystem;
 
@@ -224,37 +222,42 @@ void setSurroundings(const Input& in) {
   unsetenv("LOG");
 }
 
-// One run of the program as `snipwell [-opts] [SEL] '?.LOG'` would make it.
+// One run of the program as `snipwell -opts [--again] [SEL] '?.LOG'` would
+// make it, in a Run of its own.
 int runCutter(const Input& in, const std::string& fault) {
   if (chdir(startDir.c_str()) != 0) finding("cannot enter %s", startDir.c_str());
-  resetRun();
+  // What an earlier run learnt of its files is no use in a new directory.
+  forgetCaches();
   setSurroundings(in);
   std::string opts = "-";
   const char* letters = "derht";
   for (int bit = 0; bit < 5; ++bit)
     if (in.options & (1 << bit)) opts += letters[bit];
+  std::vector<std::string> args = {"snipwell", opts};
+  if (in.surroundings & kAgain) args.push_back("--again");
+  if (in.options & kFormat) args.push_back("SEL");
+  // "?.LOG" names A.LOG and B.LOG only; "*.*" every file the start
+  // directory holds, the capture and room files, the archive and SEL.fmt
+  // too, which the run must leave alone.
+  args.push_back(in.surroundings & kWidePattern ? "*.*" : "?.LOG");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   faults::setFaults(fault.c_str());
   faults::watchChange = watchPath;
   int code = -1;
   try {
-    printBanner();
-    if (!recordStartDirectory()) finding("cannot record the start directory");
-    setOptions(opts.c_str());
-    if (in.surroundings & kAgain) setLongOption("--again");
-    if (in.options & kFormat) loadBoardList("SEL");
-    // "?.LOG" names A.LOG and B.LOG only; "*.*" every file the start
-    // directory holds, the capture and room files, the archive and SEL.fmt
-    // too, which the run must leave alone.
-    cutLogs(in.surroundings & kWidePattern ? "*.*" : "?.LOG");
-  } catch (const ProcessEnd& end) {
-    code = end.code;
+    auto run = std::make_unique<Run>();
+    code = runCommandLine(*run, int(args.size()), argv.data());
+    // As the process's end would.
+    releaseStartDirectory();
   } catch (const std::exception& e) {
     finding("exception escaped the run: %s", e.what());
   } catch (...) {
     finding("unknown exception escaped the run");
   }
   faults::watchChange = nullptr;
-  // Every end through quit leaves the start directory current.
+  // Every end of a run leaves the start directory current.
   if (code == 0 && fault.empty() && fs::current_path() != startDir)
     finding("the run ended in %s", fs::current_path().c_str());
   if (chdir(homeDir.c_str()) != 0) finding("cannot leave the start directory");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "scan/cut_bs.h"
@@ -18,11 +19,17 @@ std::string spell(const std::string& s) {
   return out;
 }
 
+// The cleaned line, or kStop where the cleaner stops the run.
+const std::string kStop = "<stop>";
+
 std::string clean(std::string line) {
   char buf[1100];
   line.copy(buf, line.size());
   buf[line.size()] = '\0';
-  return cutBS(buf);
+  size_t length = line.size();
+  if (!cutBS(buf, length)) return kStop;
+  EXPECT_EQ(length, std::strlen(buf)) << line;
+  return buf;
 }
 
 struct Row {
@@ -75,17 +82,17 @@ TEST(CutBS, MovesDoubleByteCharactersWhole) {
   EXPECT_EQ(clean(kanji + "x\b\b\tz"), "\x93\tz");
 }
 
-TEST(CutBS, StopsTheProgramPastColumn1023) {
+TEST(CutBS, StopsPastColumn1023) {
   EXPECT_EQ(clean(std::string(127, '\t') + "abcdefg"), std::string(127, '\t') + "abcdefg");
-  EXPECT_EXIT(clean(std::string(128, '\t')), testing::ExitedWithCode(2), "");
-  EXPECT_EXIT(clean(std::string(127, '\t') + "abcdefgh"), testing::ExitedWithCode(2), "");
+  EXPECT_EQ(clean(std::string(128, '\t')), kStop);
+  EXPECT_EQ(clean(std::string(127, '\t') + "abcdefgh"), kStop);
   // A line with nothing to clean as well.
   EXPECT_EQ(clean(std::string(1023, 'a')), std::string(1023, 'a'));
-  EXPECT_EXIT(clean(std::string(1024, 'a')), testing::ExitedWithCode(2), "");
-  EXPECT_EXIT(clean(std::string(1022, 'a') + "\x93"), testing::ExitedWithCode(2), "");
+  EXPECT_EQ(clean(std::string(1024, 'a')), kStop);
+  EXPECT_EQ(clean(std::string(1022, 'a') + "\x93"), kStop);
   // And one with a backspace, cleaned in place.
   EXPECT_EQ(clean(std::string(1023, 'a') + "\b"), std::string(1022, 'a'));
-  EXPECT_EXIT(clean(std::string(1024, 'a') + "\b"), testing::ExitedWithCode(2), "");
-  EXPECT_EXIT(clean("\b" + std::string(1022, 'a') + "\x93"), testing::ExitedWithCode(2), "");
+  EXPECT_EQ(clean(std::string(1024, 'a') + "\b"), kStop);
+  EXPECT_EQ(clean("\b" + std::string(1022, 'a') + "\x93"), kStop);
 }
 }  // namespace

@@ -14,6 +14,8 @@ TEST(IsExcludedName, EndingsThatAreNotLogs) {
   for (const char* path : kept) EXPECT_EQ(isExcludedName(path), 0) << path;
 }
 
+LogTable logTable;
+
 void fill(std::initializer_list<std::pair<uint16_t, uint16_t>> stamps) {
   logTable.count = 0;
   for (auto [date, time] : stamps) {
@@ -34,18 +36,18 @@ std::string order() {
 TEST(SortLogs, OldestFirstByTheExchangeSort) {
   // X newest, Y and Z tied: X and Z are exchanged, Y and Z never are.
   fill({{100, 9}, {100, 1}, {100, 1}});
-  sortLogs();
+  sortLogs(logTable);
   EXPECT_EQ(order(), "ZYX");
   // The date outweighs the time; tied X and Y come out reversed.
   fill({{100, 1}, {100, 1}, {99, 50}});
-  sortLogs();
+  sortLogs(logTable);
   EXPECT_EQ(order(), "ZYX");
   fill({{5, 5}, {5, 5}});
-  sortLogs();
+  sortLogs(logTable);
   EXPECT_EQ(order(), "XY");
   // Dates and times compare unsigned.
   fill({{0x8000, 0}, {1, 0xffff}});
-  sortLogs();
+  sortLogs(logTable);
   EXPECT_EQ(order(), "YX");
 }
 }  // namespace

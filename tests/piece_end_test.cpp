@@ -1,7 +1,8 @@
 // How each capture hands the log back to the pass, in process: a piece that
 // is done has consumed the line that ended it and no more, so the pass reads
 // the line after it next; a declined line leaves the log unread; the end of
-// the log inside a piece has performed the end-of-log step. A capture that
+// the log inside a piece leaves the log read to its end, for the pass's
+// end-of-log step. A capture that
 // reads one line too many swallows the next piece's first line, which the
 // files of a whole run show only by its absence.
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(PieceEndTest, EachCaptureConsumesItsPieceAndNoMore) {
     EXPECT_EQ(cut(row.cut), row.want) << row.what;
     char next[256] = "";
     if (ends) {
-      EXPECT_FALSE(isOpen(pass.logStream)) << row.what << ": the end-of-log step closes the log";
+      EXPECT_EQ(readLine(pass.logStream, next, sizeof next), 0) << row.what << ": the log is read to its end";
     } else {
       EXPECT_GT(readLine(pass.logStream, next, sizeof next), 0) << row.what;
       EXPECT_EQ(next, after) << row.what;
@@ -78,12 +79,14 @@ TEST_F(PieceEndTest, TheEndOfTheLogRecordsWhatBecameOfIt) {
   char line[256];
   while (nextLine(kept, line)) {
   }
+  endOfLog(kept);
   EXPECT_EQ(kept.outcome, PassOutcome::Cut);
   EXPECT_TRUE(box.exists("A.LOG"));
 
   PassContext& deleted = startPass(logOf("a\n"), remove);
   while (nextLine(deleted, line)) {
   }
+  endOfLog(deleted);
   EXPECT_EQ(deleted.outcome, PassOutcome::Deleted);
   EXPECT_FALSE(box.exists("A.LOG"));
 
@@ -92,6 +95,7 @@ TEST_F(PieceEndTest, TheEndOfTheLogRecordsWhatBecameOfIt) {
   ASSERT_EQ(std::remove(box.path("A.LOG").c_str()), 0);
   while (nextLine(vanished, line)) {
   }
+  endOfLog(vanished);
   EXPECT_EQ(vanished.outcome, PassOutcome::NotRemoved);
 }
 }  // namespace

@@ -48,8 +48,7 @@ std::unordered_map<std::string, int> nextBeside;
 
 void forgetNextBeside() { nextBeside.clear(); }
 
-void keepBeside(PassContext& pass) {
-  const BoardState& board = pass.board;
+void keepBeside(PassContext& pass, const BoardState& board) {
   ++pass.counts.oldNotesKeptBeside;
   watchFileChanges(nullptr, forgetNextBeside);
   std::string note = resolvePath(board.notePath);
@@ -74,8 +73,7 @@ void archiveName(uint16_t dosDate, char* out, size_t size) {
   std::snprintf(out, size, "%d-%d-%d", (dosDate >> 9) + 80, (dosDate >> 5) & 0x0f, dosDate & 0x1f);
 }
 
-void archiveOldNote(PassContext& pass) {
-  BoardState& board = pass.board;
+void archiveOldNote(PassContext& pass, BoardState& board) {
   enterStartDirectory();
   char name[32];
   archiveName(pass.log.date, name, sizeof name);
@@ -89,7 +87,7 @@ void archiveOldNote(PassContext& pass) {
   std::string bytes;
   FileDigest before = fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
   if (memberIn(before, bytes, member) != LzhMember::Absent) {
-    keepBeside(pass);
+    keepBeside(pass, board);
   } else {
     const char* const argv[] = {"lha", "a", archive.c_str(), member.c_str(), nullptr};
     int status = runProgram(argv);
@@ -101,7 +99,7 @@ void archiveOldNote(PassContext& pass) {
     if (held && removeFile(board.notePath))
       ++pass.counts.oldNotesArchived;
     else
-      keepBeside(pass);
+      keepBeside(pass, board);
   }
 
   if (board.inBoardDir && !changeDirectory(board.name.boardDir)) board.inBoardDir = false;

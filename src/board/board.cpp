@@ -8,32 +8,29 @@
 #include "board/board_texts.h"
 #include "platform/directory.h"
 #include "platform/screen.h"
-#include "run/board_list.h"
-#include "scan/streams.h"
 #include "scan/notice.h"
+#include "scan/streams.h"
 #include "text/sjis.h"
 
-BoardStep processHeader(PassContext& pass) {
-  BoardState& board = pass.board;
+BoardStep processHeader(PassContext& pass, BoardState& board) {
   // However the header came, the board's first note keeps the line after
   // its note line, so that its file has the layout a re-read compares.
-  pass.keepFirstLine = 1;
+  board.keepFirstLine = true;
   enterStartDirectory();
   // The header carries its own line end.
   printNotice(pass.options.hideStatus, kColourBoard, pass.currentLine, false);
-  if (boardList.count > 0 && !isListedBoard(pass.currentLine)) return BoardStep::Done;
+  if (pass.boards.count > 0 && !isListedBoard(pass.boards, pass.currentLine)) return BoardStep::Done;
   deriveBoardName(pass.currentLine, board.name);
-  pass.nestedBoard = board.name.nested;
+  board.nestedBoard = board.name.nested;
   return BoardStep::Wait;
 }
 
-BoardStep waitForNote(PassContext& pass) {
-  BoardState& board = pass.board;
+BoardStep waitForNote(PassContext& pass, BoardState& board) {
   char* line = pass.currentLine;
   for (;;) {
     enterStartDirectory();
-    if (!nextLine(pass, line)) return BoardStep::LogEnded;
-    size_t len = std::strlen(line);
+    size_t len = nextLine(pass, line);
+    if (len == 0) return BoardStep::LogEnded;
     // Here only the first three bytes are looked at: a settings title or a
     // header without its ">" counts too.
     if (len >= 2 && line[0] == '<' && line[1] != '<' && (len < 3 || line[2] != '>')) return BoardStep::Header;
@@ -49,14 +46,13 @@ BoardStep waitForNote(PassContext& pass) {
   }
 }
 
-void enterBoardDir(PassContext& pass) {
-  BoardState& board = pass.board;
+void enterBoardDir(BoardState& board) {
   const BoardName& name = board.name;
   enterStartDirectory();
   board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
   if (board.inBoardDir) return;
   // The parent of a two-level board may exist already; that is no failure.
-  if (pass.nestedBoard && name.parentUsable) makeDirectory(name.parentDir);
+  if (board.nestedBoard && name.parentUsable) makeDirectory(name.parentDir);
   if (name.dirUsable && makeDirectory(name.boardDir)) screenPrintf(" Create new Directory :%s\n", name.boardDir);
   board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
 }
@@ -65,15 +61,17 @@ PieceEnd cutBoard(PassContext& pass) {
   const char* line = pass.currentLine;
   if (jstrncmp(line, kTerminalSettingsTitle, kTerminalSettingsChars) == 0) return PieceEnd::Declined;
   if (std::strncmp(line, kMailMenuStart, std::strlen(kMailMenuStart)) == 0) return PieceEnd::Declined;
+  BoardState board{};
   BoardStep step = BoardStep::Header;
   for (;;) {
     switch (step) {
-      case BoardStep::Header: step = processHeader(pass); break;
-      case BoardStep::Wait: step = waitForNote(pass); break;
-      case BoardStep::NoteStart: step = startNote(pass); break;
-      case BoardStep::Body: step = cutNoteBody(pass); break;
+      case BoardStep::Header: step = processHeader(pass, board); break;
+      case BoardStep::Wait: step = waitForNote(pass, board); break;
+      case BoardStep::NoteStart: step = startNote(pass, board); break;
+      case BoardStep::Body: step = cutNoteBody(pass, board); break;
       case BoardStep::Done: return PieceEnd::Done;
       case BoardStep::LogEnded: return PieceEnd::LogEnded;
+      case BoardStep::Failed: return PieceEnd::Failed;
     }
   }
 }

@@ -10,13 +10,19 @@
 #include <cstdint>
 
 #include "board/board_name.h"
+#include "scan/pass_context.h"
 
-struct PassContext;
+enum class BoardStep { Header, Wait, NoteStart, Body, Done, LogEnded, Failed };
 
-enum class BoardStep { Header, Wait, NoteStart, Body, Done, LogEnded };
-
+/// The board capture's own state, from its hand-over to its end.
 struct BoardState {
   BoardName name;  ///< derived anew at every board header
+  /// The board has two levels; set at its header and cleared by its first
+  /// note start, so only that one makes the parent directory.
+  bool nestedBoard = false;
+  /// The new-note block keeps the line after the note line: set at each
+  /// board header and by an archived change; cleared by a new-note block.
+  bool keepFirstLine = false;
   char noteFileName[kNoteFileNameSize];
   /// Where the note file lies, relative to the start directory: in the
   /// board directory, or the start directory when that could not be entered.
@@ -35,22 +41,22 @@ struct BoardState {
 
 /// With the header in currentLine: announce it, apply the selection list,
 /// derive the names. Wait, or Done when the list skips the board.
-BoardStep processHeader(PassContext& pass);
+BoardStep processHeader(PassContext& pass, BoardState& board);
 
 /// Reads up to the board's first note line (NoteStart), a further header,
 /// the end of the scan (Done) or the end of the log.
-BoardStep waitForNote(PassContext& pass);
+BoardStep waitForNote(PassContext& pass, BoardState& board);
 
 /// Makes the board directory current, making it when missing; the start
 /// directory stays current when it cannot be made or entered.
-void enterBoardDir(PassContext& pass);
+void enterBoardDir(BoardState& board);
 
 /// With the note line in currentLine: decides new, unchanged or changed,
 /// opens the note file and writes its block. Body, or LogEnded.
-BoardStep startNote(PassContext& pass);
+BoardStep startNote(PassContext& pass, BoardState& board);
 
 /// Writes the note's lines up to its end; the step after it.
-BoardStep cutNoteBody(PassContext& pass);
+BoardStep cutNoteBody(PassContext& pass, BoardState& board);
 
 /// The line is no text of the base note: the note ends at it, or it is a
 /// note line (a response's or the next base note's), or it begins a sent
@@ -61,7 +67,7 @@ bool endsBaseText(const char* line, size_t length);
 /// Packs the old file of a changed base note into the log's dated archive
 /// and removes it, or keeps it beside itself when the archive cannot be
 /// shown to hold it; then the note's directory is current again.
-void archiveOldNote(PassContext& pass);
+void archiveOldNote(PassContext& pass, BoardState& board);
 
 /// "94-5-14" for a log dated 14 May 1994.
 void archiveName(uint16_t dosDate, char* out, size_t size);

@@ -16,9 +16,16 @@
 #include "text/sjis.h"
 
 namespace {
-void endNote(PassContext& pass) {
+bool endNote(PassContext& pass) {
   enterStartDirectory();
-  closeCapture(pass.captureStream);
+  return closeCapture(pass, pass.captureStream);
+}
+
+// The step after the note ended, or Failed when its file could not be closed.
+BoardStep endNoteThen(PassContext& pass, BoardStep next) { return endNote(pass) ? next : BoardStep::Failed; }
+
+bool keep(PassContext& pass, const char* line, size_t length) {
+  return keepLine(pass, pass.captureStream, line, length, "log:");
 }
 
 bool isHeader(const char* line, size_t len) {
@@ -74,8 +81,7 @@ bool endsBaseText(const char* line, size_t length) {
   return endsNote(rule) || rule == Rule::NoteLine || rule == Rule::SendMail;
 }
 
-BoardStep cutNoteBody(PassContext& pass) {
-  BoardState& board = pass.board;
+BoardStep cutNoteBody(PassContext& pass, BoardState& board) {
   char* line = pass.currentLine;
   char* lookAhead = pass.workLine;
   // The note start may have read the first line already.
@@ -84,68 +90,64 @@ BoardStep cutNoteBody(PassContext& pass) {
   size_t length = ready ? std::strlen(line) : 0;
   for (;;) {
     if (!ready) {
-      length = size_t(nextLine(pass, line));
+      length = nextLine(pass, line);
       if (length == 0) return BoardStep::LogEnded;
     }
     ready = false;
     switch (ruleFor(line, length)) {
       case Rule::Header:
-        endNote(pass);
-        return BoardStep::Header;
-      case Rule::ScanCompleted:
-        endNote(pass);
-        pass.keepFirstLine = 0;
-        return BoardStep::Done;
+        return endNoteThen(pass, BoardStep::Header);
       case Rule::Response:
+      case Rule::ScanCompleted:
       case Rule::MainPrompt:
-        endNote(pass);
-        return BoardStep::Done;
+        return endNoteThen(pass, BoardStep::Done);
       case Rule::OpenPrompt:
       case Rule::BaseNoteStart:
         break;
       case Rule::NoteLine: {
         // Only the line after a note line tells a base note from a response.
-        int aheadLength = readLine(pass.logStream, lookAhead, sizeof pass.workLine);
-        if (aheadLength <= 0) {
-          keepLine(pass, pass.captureStream, line, length, "log:");
-          endOfLog(pass);
-          return BoardStep::LogEnded;
-        }
+        size_t aheadLength = nextLine(pass, lookAhead, sizeof pass.workLine);
+        if (aheadLength == 0) return keep(pass, line, length) ? BoardStep::LogEnded : BoardStep::Failed;
         if (startsWith(lookAhead, kBaseNoteMark)) {
-          closeCapture(pass.captureStream);
+          if (!closeCapture(pass, pass.captureStream)) return BoardStep::Failed;
           std::memcpy(board.baseLine, lookAhead, sizeof board.baseLine);
           board.startedByLookAhead = true;
           return BoardStep::NoteStart;
         }
-        Rule next = ruleFor(lookAhead, size_t(aheadLength));
+        Rule next = ruleFor(lookAhead, aheadLength);
+        bool kept;
         if (endsNote(next) || next == Rule::SendMail) {
-          keepLine(pass, pass.captureStream, line, length, "log:");
+          kept = keep(pass, line, length);
           std::memcpy(line, lookAhead, sizeof pass.currentLine);
-          length = size_t(aheadLength);
+          length = aheadLength;
           ready = true;
         } else if (!startsWith(lookAhead, kBaseNoteStart)) {
-          putLine(pass.captureStream, line, length);
-          keepLine(pass, pass.captureStream, lookAhead, size_t(aheadLength), "log:");
+          kept = putLine(pass, pass.captureStream, line, length) && keep(pass, lookAhead, aheadLength);
         } else {
-          keepLine(pass, pass.captureStream, line, length, "log:");
+          kept = keep(pass, line, length);
         }
+        if (!kept) return BoardStep::Failed;
         break;
       }
       case Rule::ColourReset:
-        keepAfterReset(pass, pass.captureStream, line, "log:");
+        if (!keepAfterReset(pass, pass.captureStream, line, length, "log:")) return BoardStep::Failed;
         break;
       case Rule::SendMail:
-        if (cutSendMail(pass) == PieceEnd::LogEnded) return BoardStep::LogEnded;
+        switch (cutSendMail(pass)) {
+          case PieceEnd::LogEnded: return BoardStep::LogEnded;
+          case PieceEnd::Failed: return BoardStep::Failed;
+          default: break;
+        }
         // The line that ended the mail, cleaned, is a line of the note,
         // unless the note ends at it.
         length = std::strlen(line);
         if (endsNote(ruleFor(line, length)))
           ready = true;
-        else
-          keepLine(pass, pass.captureStream, line, length, "log:");
+        else if (!keep(pass, line, length))
+          return BoardStep::Failed;
         break;
       case Rule::Text:
-        keepLine(pass, pass.captureStream, line, length, "log:");
+        if (!keep(pass, line, length)) return BoardStep::Failed;
         break;
     }
   }

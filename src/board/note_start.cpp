@@ -1,5 +1,6 @@
-// The note start: finds a base note's file and tells whether the note is
-// new, kept already, or changed; opens the file and writes its block.
+// The note start, in three steps: read the base note's head from the log,
+// as far as the stored file can be compared with it; classify the note as
+// new, kept already, changed, or cut short by the log's end; write its block.
 //
 // A stored note file's fourth line is the base note's first text line, or
 // its second, depending on how the note was begun; the two lines after the
@@ -8,141 +9,128 @@
 // Only the base note's own text is read here, kept in a block or passed
 // over: the first line that is no text of it (a header, a prompt, a note
 // line, a sent mail) is left to the note body, which begins with it.
+#include <cstdio>
 #include <cstring>
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
 #include "board/note_heads.h"
-#include "platform/directory.h"
+#include "board/note_kind.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
 #include "scan/streams.h"
-#include "text/sjis.h"
 
 namespace {
-// Joined by hand, once per note start: both parts always fit.
-static_assert(sizeof BoardState::notePath >= sizeof BoardName::boardDir + sizeof BoardState::noteFileName);
-void setNotePath(BoardState& board) {
-  size_t at = 0;
-  if (board.inBoardDir) {
-    at = std::strlen(board.name.boardDir);
-    std::memcpy(board.notePath, board.name.boardDir, at);
-    board.notePath[at++] = '/';
-  }
-  std::strcpy(board.notePath + at, board.noteFileName);
-}
-
-
 // The note's file name relative to the current directory.
 const char* openName(const BoardState& board) { return board.inBoardDir ? board.noteFileName : board.notePath; }
 
-void writeNewNoteBlock(PassContext& pass) {
-  BoardState& board = pass.board;
-  bool text = !board.bodyLineReady;
-  bool title = text && board.firstLine[0] == 'T';
-  put(pass.captureStream, board.noteLine);
-  if (text && pass.keepFirstLine && !title) put(pass.captureStream, board.firstLine);
-  if (board.startedByLookAhead) put(pass.captureStream, board.baseLine);
-  if (title) put(pass.captureStream, board.firstLine);
-  pass.newNote = 0;
-  if (pass.options.displayLog) screenPrintf("Log:%s", board.noteLine);
-  pass.keepFirstLine = 0;
-}
-
-void writeReplacementBlock(PassContext& pass) {
-  BoardState& board = pass.board;
-  put(pass.captureStream, board.noteLine);
-  if (board.startedByLookAhead) put(pass.captureStream, board.baseLine);
-  put(pass.captureStream, board.firstLine);
-  put(pass.captureStream, board.secondLine);
-  if (!board.bodyLineReady) put(pass.captureStream, board.thirdLine);
-  pass.replacedNote = 0;
-}
-
-void openNoteFile(PassContext& pass) {
-  BoardState& board = pass.board;
+bool openNoteFile(PassContext& pass, const BoardState& board) {
   screenPrintf("File:%s\n", board.noteFileName);
-  openCapture(pass, pass.captureStream, openName(board), 2);
+  return openCapture(pass, pass.captureStream, openName(board));
 }
+
+bool put(PassContext& pass, const char* line) { return put(pass, pass.captureStream, line); }
+
+bool keep(PassContext& pass, const char* line) {
+  return keepLine(pass, pass.captureStream, line, std::strlen(line), "log:");
+}
+
+// Reads the lines of the base note's text that tell whether the stored
+// file holds it: one for a new note, up to three for a stored one, stopping
+// at a line that is no text of it. Returns false at the log's end before
+// its first line, where a stored note has nothing to compare.
+bool readNoteHead(PassContext& pass, BoardState& board, NoteHead& head) {
+  char* lines[] = {board.firstLine, board.secondLine, board.thirdLine};
+  int wanted = head.storedLines < 0 ? 1 : 3;
+  for (; head.read < wanted && !head.stopped; ++head.read) {
+    size_t length = nextLine(pass, pass.currentLine);
+    if (length == 0) break;
+    std::memcpy(lines[head.read], pass.currentLine, length + 1);
+    head.stopped = endsBaseText(pass.currentLine, length);
+  }
+  if (head.read >= 2) head.second = board.secondLine;
+  if (head.read >= 3) head.third = board.thirdLine;
+  return head.read > 0 || head.storedLines < 0;
+}
+
+// What a note file begins with, when it is made: the note line, then the
+// lines as the host showed them.
+bool writeNewNoteBlock(PassContext& pass, BoardState& board, bool text) {
+  bool title = text && board.firstLine[0] == 'T';
+  if (!put(pass, board.noteLine)) return false;
+  if (text && board.keepFirstLine && !title && !put(pass, board.firstLine)) return false;
+  if (board.startedByLookAhead && !put(pass, board.baseLine)) return false;
+  if (title && !put(pass, board.firstLine)) return false;
+  if (pass.options.displayLog) screenPrintf("Log:%s", board.noteLine);
+  board.keepFirstLine = false;
+  return true;
+}
+
+bool writeReplacementBlock(PassContext& pass, const BoardState& board) {
+  return put(pass, board.noteLine) && (!board.startedByLookAhead || put(pass, board.baseLine)) &&
+         put(pass, board.firstLine) && put(pass, board.secondLine) &&
+         (board.bodyLineReady || put(pass, board.thirdLine));
+}
+
+// The log ended before a stored note could be compared: the old file stays
+// as it is and gets what the log still had.
+bool writeCutShort(PassContext& pass, const BoardState& board, const NoteHead& head) {
+  return openNoteFile(pass, board) && keep(pass, board.noteLine) &&
+         (!board.startedByLookAhead || keep(pass, board.baseLine)) && keep(pass, board.firstLine) &&
+         (head.read < 2 || keep(pass, board.secondLine));
+}
+
+BoardStep failed(bool ok) { return ok ? BoardStep::LogEnded : BoardStep::Failed; }
 }  // namespace
 
-BoardStep startNote(PassContext& pass) {
-  BoardState& board = pass.board;
+BoardStep startNote(PassContext& pass, BoardState& board) {
   std::memcpy(board.noteLine, pass.currentLine, sizeof board.noteLine);
-  enterBoardDir(pass);
+  enterBoardDir(board);
   buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
-  pass.nestedBoard = 0;
-  setNotePath(board);
+  board.nestedBoard = false;
+  std::snprintf(board.notePath, sizeof board.notePath, "%s%s%s", board.inBoardDir ? board.name.boardDir : "",
+                board.inBoardDir ? "/" : "", board.noteFileName);
 
-  char fourth[256];
-  if (storedFourthLine(board.noteFileName, fourth) < 0) {
-    screenPrint(kNewNoteNotice);
-    ++pass.counts.notesNew;
-    pass.newNote = 1;
-    int length = readLine(pass.logStream, pass.currentLine, sizeof pass.currentLine);
-    if (length <= 0) {
-      // The log ends at the note line: the note's file still begins with
-      // what the log had of it.
-      board.firstLine[0] = '\0';
-      board.bodyLineReady = false;
-      openNoteFile(pass);
-      writeNewNoteBlock(pass);
-      endOfLog(pass);
-      return BoardStep::LogEnded;
-    }
-    std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
-    board.bodyLineReady = endsBaseText(board.firstLine, size_t(length));
-  } else {
-    screenPrint(kExistingNoteNotice);
-    int length = nextLine(pass, pass.currentLine);
-    if (!length) return BoardStep::LogEnded;
-    std::memcpy(board.firstLine, pass.currentLine, sizeof board.firstLine);
-    // The lines after one that is no text of the note are not the note's:
-    // reading stops there. The line that stopped it is still compared.
-    bool stopped = endsBaseText(board.firstLine, size_t(length));
-    bool haveSecond = !stopped && (length = readLine(pass.logStream, board.secondLine, sizeof board.secondLine)) > 0;
-    stopped = stopped || (haveSecond && endsBaseText(board.secondLine, size_t(length)));
-    bool haveThird =
-        haveSecond && !stopped && (length = readLine(pass.logStream, board.thirdLine, sizeof board.thirdLine)) > 0;
-    stopped = stopped || (haveThird && endsBaseText(board.thirdLine, size_t(length)));
-    if (stopped && haveSecond) std::strcpy(pass.currentLine, haveThird ? board.thirdLine : board.secondLine);
+  NoteHead head;
+  head.storedLines = storedFourthLine(board.noteFileName, head.fourth);
+  screenPrint(head.storedLines < 0 ? kNewNoteNotice : kExistingNoteNotice);
+  if (!readNoteHead(pass, board, head)) return BoardStep::LogEnded;
+  // The lines after one that is no text of the note are not the note's:
+  // reading stopped there, and the note body begins with it.
+  if (head.stopped && head.read >= 2) std::strcpy(pass.currentLine, head.read == 3 ? board.thirdLine : board.secondLine);
 
-    bool unchanged = (haveThird && jstrcmp(board.thirdLine, fourth) == 0) ||
-                     (haveSecond && jstrcmp(fourth, board.secondLine) == 0);
-    // Stopped before a second line of text, the note showed nothing that
-    // could tell a change: it is taken as kept.
-    if (unchanged || !haveThird) ++pass.counts.notesAppended;
-    if (unchanged || (stopped && !haveThird)) {
+  switch (classifyNote(head)) {
+    case NoteKind::New:
+      ++pass.counts.notesNew;
+      if (head.read == 0) {
+        // The log ends at the note line: the note's file still begins with
+        // what the log had of it.
+        board.firstLine[0] = '\0';
+        return failed(openNoteFile(pass, board) && writeNewNoteBlock(pass, board, true));
+      }
+      board.bodyLineReady = head.stopped;
+      return openNoteFile(pass, board) && writeNewNoteBlock(pass, board, !head.stopped) ? BoardStep::Body
+                                                                                         : BoardStep::Failed;
+    case NoteKind::Kept:
+      ++pass.counts.notesAppended;
       // The host shows a kept base note again: what follows its own text
       // is new.
-      if (!stopped) {
-        do {
-          length = nextLine(pass, pass.currentLine);
-          if (!length) return BoardStep::LogEnded;
-        } while (!endsBaseText(pass.currentLine, size_t(length)));
+      while (!head.stopped) {
+        size_t length = nextLine(pass, pass.currentLine);
+        if (length == 0) return BoardStep::LogEnded;
+        head.stopped = endsBaseText(pass.currentLine, length);
       }
       board.bodyLineReady = true;
-    } else if (!haveThird) {
-      // The log ended before the note could be compared: keep the old file
-      // as it is and add what the log still had.
-      openNoteFile(pass);
-      keepLine(pass, pass.captureStream, board.noteLine, "log:");
-      if (board.startedByLookAhead) keepLine(pass, pass.captureStream, board.baseLine, "log:");
-      keepLine(pass, pass.captureStream, board.firstLine, "log:");
-      if (haveSecond) keepLine(pass, pass.captureStream, board.secondLine, "log:");
-      endOfLog(pass);
-      return BoardStep::LogEnded;
-    } else {
+      return openNoteFile(pass, board) ? BoardStep::Body : BoardStep::Failed;
+    case NoteKind::CutShort:
+      ++pass.counts.notesAppended;
+      return failed(writeCutShort(pass, board, head));
+    case NoteKind::Changed:
       ++pass.counts.notesChanged;
-      archiveOldNote(pass);
-      pass.replacedNote = 1;
-      pass.keepFirstLine = 1;
-      board.bodyLineReady = stopped;
-    }
+      archiveOldNote(pass, board);
+      board.keepFirstLine = true;
+      board.bodyLineReady = head.stopped;
+      return openNoteFile(pass, board) && writeReplacementBlock(pass, board) ? BoardStep::Body : BoardStep::Failed;
   }
-
-  openNoteFile(pass);
-  if (pass.newNote) writeNewNoteBlock(pass);
-  if (pass.replacedNote) writeReplacementBlock(pass);
-  return BoardStep::Body;
+  return BoardStep::Failed;
 }

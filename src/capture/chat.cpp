@@ -6,8 +6,8 @@
 
 #include "capture/lines.h"
 #include "capture/telegram.h"
-#include "scan/streams.h"
 #include "scan/notice.h"
+#include "scan/streams.h"
 #include "text/sjis.h"
 
 namespace {
@@ -18,8 +18,8 @@ constexpr size_t kEscapeSkip = 3;
 PieceEnd cutChat(PassContext& pass) {
   ++pass.counts.chatRooms;
   char line[256];
-  openCapture(pass, pass.captureStream, "chat.log");
-  putStamp(pass.captureStream, pass.log);
+  if (!openCapture(pass, pass.captureStream, "chat.log") || !putStamp(pass, pass.captureStream))
+    return PieceEnd::Failed;
   // A message longer than a line arrives in pieces; the pieces after a
   // written one are the rest of it, whatever they begin with.
   bool rest = false;
@@ -28,7 +28,7 @@ PieceEnd cutChat(PassContext& pass) {
     if (length == 0) return PieceEnd::LogEnded;
     if (std::strcmp(line, kExitLine) == 0) break;
     if (rest) {
-      keepLine(pass, pass.captureStream, line, length);
+      if (!keepLine(pass, pass.captureStream, line, length)) return PieceEnd::Failed;
       rest = !endsLine(line, length);
       continue;
     }
@@ -44,24 +44,23 @@ PieceEnd cutChat(PassContext& pass) {
     if (jstrncmp(line, kTelegramSent, 2) == 0) {
       printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
       // The cleaned line goes on; the rest of its line is the telegram's.
-      if (sendTelegram(pass, line, &telegramWentOn) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
+      if (PieceEnd sent = sendTelegram(pass, line, &telegramWentOn); sent != PieceEnd::Done) return sent;
       length = std::strlen(line);
     }
     if (jstrcmp(line, kTelegramArrived) == 0) {
       printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
-      if (cutTelegram(pass) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
+      if (PieceEnd arrived = cutTelegram(pass); arrived != PieceEnd::Done) return arrived;
     }
     if (line[0] == '[') {
-      keepLine(pass, pass.captureStream, line, length);
+      if (!keepLine(pass, pass.captureStream, line, length)) return PieceEnd::Failed;
       rest = !endsLine(line, length);
       // Cleaned into a message, a sent line whose rest the telegram took
       // is ended here, so the next message begins a line of its own.
       if (rest && telegramWentOn) {
-        keepLine(pass, pass.captureStream, "\n");
+        if (!keepLine(pass, pass.captureStream, "\n", 1)) return PieceEnd::Failed;
         rest = false;
       }
     }
   }
-  closeCapture(pass.captureStream);
-  return PieceEnd::Done;
+  return closeCapture(pass, pass.captureStream) ? PieceEnd::Done : PieceEnd::Failed;
 }

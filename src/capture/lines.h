@@ -20,28 +20,18 @@ inline bool escapeWith(const char* line, char third) {
 /// First byte "<" and third byte ">", the shape of the host's menu lines.
 inline bool menuShape(const char* line) { return line[0] == '<' && line[1] != '\0' && line[2] == '>'; }
 
-/// The piece holds its line's end: the next piece begins a line of its own.
+/// The piece of `length` bytes holds its line's end: the next piece begins
+/// a line of its own.
 inline bool endsLine(const char* line, size_t length) { return length > 0 && line[length - 1] == '\n'; }
-inline bool endsLine(const char* line) { return endsLine(line, std::strlen(line)); }
 
-/// Keeps a line that begins with an attribute reset (escapeWith 'm'): the
-/// host often sends the reset in front of a message, so the text after the
-/// three bytes is the line; one that holds nothing else is an empty line.
-inline void keepAfterReset(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix = "") {
-  const char* text = line + 3;
-  if (text[0] == '\0' || (text[0] == '\n' && text[1] == '\0'))
-    put(stream, "\n");
-  else
-    keepLine(pass, stream, text, echoPrefix);
-}
-
-/// As keepAfterReset, for a line of `length` bytes as read.
-inline void keepAfterReset(const PassContext& pass, TextFile& stream, const char* line, size_t length,
+/// Keeps a line of `length` bytes that begins with an attribute reset
+/// (escapeWith 'm'): the host often sends the reset in front of a message,
+/// so the text after the three bytes is the line; one that holds nothing
+/// else is an empty line.
+inline bool keepAfterReset(PassContext& pass, TextFile& stream, const char* line, size_t length,
                            const char* echoPrefix = "") {
   const char* text = line + 3;
   size_t rest = length - 3;
-  if (rest == 0 || (rest == 1 && text[0] == '\n'))
-    put(stream, "\n");
-  else
-    keepLine(pass, stream, text, rest, echoPrefix);
+  if (rest == 0 || (rest == 1 && text[0] == '\n')) return put(pass, stream, "\n");
+  return keepLine(pass, stream, text, rest, echoPrefix);
 }

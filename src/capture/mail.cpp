@@ -25,57 +25,55 @@ bool isSlashCommand(const char* line) {
 }
 // Both kinds of mail open their file in the start directory, announce it
 // and head it with the stamp.
-void beginMail(TextFile& stream, const char* name, const char* notice, const PassContext& pass) {
+bool beginMail(TextFile& stream, const char* name, const char* notice, PassContext& pass) {
   enterStartDirectory();
-  openCapture(pass, stream, name);
+  if (!openCapture(pass, stream, name)) return false;
   printNotice(pass.options.hideStatus, kColourTopicMail, notice);
-  putStamp(stream, pass.log);
+  return putStamp(pass, stream);
 }
 }  // namespace
 
 PieceEnd cutMail(PassContext& pass) {
   ++pass.counts.mail;
   char* line = pass.currentLine;
-  beginMail(pass.captureStream, "mail.log", "** Recieve Mail **", pass);
-  put(pass.captureStream, "\n");
-  keepLine(pass, pass.captureStream, line);
+  if (!beginMail(pass.captureStream, "mail.log", "** Recieve Mail **", pass) || !put(pass, pass.captureStream, "\n") ||
+      !keepLine(pass, pass.captureStream, line, std::strlen(line)))
+    return PieceEnd::Failed;
   for (;;) {
     size_t length = nextLine(pass, line);
     if (length == 0) return PieceEnd::LogEnded;
     if (escapeWith(line, 'm')) {
-      keepAfterReset(pass, pass.captureStream, line, length);
+      if (!keepAfterReset(pass, pass.captureStream, line, length)) return PieceEnd::Failed;
       continue;
     }
     if (escapeWith(line, '3')) continue;
     if (startsWith(line, kMainPromptStart)) break;
     if (startsWith(line, kReadMailPrompt)) break;
     if (menuShape(line)) break;
-    keepLine(pass, pass.captureStream, line, length);
+    if (!keepLine(pass, pass.captureStream, line, length)) return PieceEnd::Failed;
   }
-  closeCapture(pass.captureStream);
-  return PieceEnd::Done;
+  return closeCapture(pass, pass.captureStream) ? PieceEnd::Done : PieceEnd::Failed;
 }
 
 PieceEnd cutSendMail(PassContext& pass) {
   ++pass.counts.sentMail;
   char* line = pass.currentLine;
-  beginMail(pass.sideStream, "sendmail.log", "** Send Mail **", pass);
+  if (!beginMail(pass.sideStream, "sendmail.log", "** Send Mail **", pass)) return PieceEnd::Failed;
   for (;;) {
     size_t length = nextLine(pass, line);
     if (length == 0) return PieceEnd::LogEnded;
-    length = cleanLine(line, length);
+    if (!cutBS(line, length)) return failPass(pass, cutBSStop());
     if (line[0] == '.' && line[1] == '\n') break;
     if (escapeWith(line, '3')) continue;
     if (escapeWith(line, 'm')) {
-      keepAfterReset(pass, pass.sideStream, line, length, "log:");
+      if (!keepAfterReset(pass, pass.sideStream, line, length, "log:")) return PieceEnd::Failed;
       continue;
     }
     if (startsWith(line, kMainPromptStart)) break;
     if (isSlashCommand(line)) continue;
     if (menuShape(line)) break;
     if (jstrcmp(line, kUnknownRecipient) == 0) break;
-    keepLine(pass, pass.sideStream, line, length, "log:");
+    if (!keepLine(pass, pass.sideStream, line, length, "log:")) return PieceEnd::Failed;
   }
-  closeCapture(pass.sideStream);
-  return PieceEnd::Done;
+  return closeCapture(pass, pass.sideStream) ? PieceEnd::Done : PieceEnd::Failed;
 }

@@ -14,22 +14,20 @@ namespace {
 constexpr char kSentHead[] = "Telegram send to";
 constexpr size_t kSentHeadLength = sizeof kSentHead - 1;
 constexpr size_t kSentSkip = 4;  // the two characters of 電文
-
-// Big enough for the head and a whole line, and for a whole pair: nothing
-// of a telegram is cut short.
-char record[kSentHeadLength + 256];
-char rest[256];  // a further piece of a sent line
-char pair[2 * 256];
 }  // namespace
 
 PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn) {
   ++pass.counts.telegrams;
   if (wentOn) *wentOn = false;
-  openCapture(pass, pass.sideStream, "telegram.log");
+  if (!openCapture(pass, pass.sideStream, "telegram.log")) return PieceEnd::Failed;
   // Whether the physical line goes on is a matter of the line as read:
   // cleaning never adds or removes its line end.
-  bool goesOn = !endsLine(line);
-  size_t length = cleanLine(line);
+  size_t length = std::strlen(line);
+  bool goesOn = !endsLine(line, length);
+  if (!cutBS(line, length)) return failPass(pass, cutBSStop());
+  // Big enough for the head and a whole line: nothing of a telegram is cut
+  // short.
+  char record[kSentHeadLength + 256];
   std::memcpy(record, kSentHead, kSentHeadLength);
   // A cleaned line of four bytes or fewer adds nothing to the head.
   size_t tail = 0;
@@ -37,27 +35,30 @@ PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn) {
     tail = length - kSentSkip;
     std::memcpy(record + kSentHeadLength, line + kSentSkip, tail);
   }
-  putLine(pass.sideStream, record, kSentHeadLength + tail);
+  if (!putLine(pass, pass.sideStream, record, kSentHeadLength + tail)) return PieceEnd::Failed;
   // A line that the log's end cut short, even at a whole read, is the line
   // it always was; only a piece that really follows is its rest.
+  char rest[256];
   size_t restLength;
-  if (goesOn && (restLength = size_t(readLine(pass.logStream, rest, sizeof rest))) > 0) {
+  if (goesOn && (restLength = nextLine(pass, rest)) > 0) {
     if (wentOn) *wentOn = true;
     for (;;) {
       goesOn = !endsLine(rest, restLength);
-      putLine(pass.sideStream, rest, cleanLine(rest, restLength));
+      if (!cutBS(rest, restLength)) return failPass(pass, cutBSStop());
+      if (!putLine(pass, pass.sideStream, rest, restLength)) return PieceEnd::Failed;
       if (!goesOn) break;
       if ((restLength = nextLine(pass, rest)) == 0) return PieceEnd::LogEnded;
     }
   }
-  closeCapture(pass.sideStream);
-  return PieceEnd::Done;
+  return closeCapture(pass, pass.sideStream) ? PieceEnd::Done : PieceEnd::Failed;
 }
 
 PieceEnd cutTelegram(PassContext& pass) {
   ++pass.counts.telegrams;
   char line[256];
-  openCapture(pass, pass.sideStream, "telegram.log");
+  if (!openCapture(pass, pass.sideStream, "telegram.log")) return PieceEnd::Failed;
+  // Big enough for a whole pair: nothing of a telegram is cut short.
+  char pair[2 * 256];
   // The closing line ends the block wherever it stands, so that a block
   // with an odd number of body lines does not run on into the log.
   size_t length = nextLine(pass, line);
@@ -72,14 +73,13 @@ PieceEnd cutTelegram(PassContext& pass) {
       // A first line without its second keeps its line end, or is given
       // one, so the next record begins a line of its own.
       if (kept == 0 || pair[kept - 1] != '\n') pair[kept++] = '\n';
-      putLine(pass.sideStream, pair, kept);
+      if (!putLine(pass, pass.sideStream, pair, kept)) return PieceEnd::Failed;
       break;
     }
     if (kept > 0) pair[kept - 1] = ' ';
     std::memcpy(pair + kept, line, length);
-    putLine(pass.sideStream, pair, kept + length);
+    if (!putLine(pass, pass.sideStream, pair, kept + length)) return PieceEnd::Failed;
     if ((length = nextLine(pass, line)) == 0) return PieceEnd::LogEnded;
   }
-  closeCapture(pass.sideStream);
-  return PieceEnd::Done;
+  return closeCapture(pass, pass.sideStream) ? PieceEnd::Done : PieceEnd::Failed;
 }

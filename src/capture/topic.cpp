@@ -3,8 +3,8 @@
 #include "capture/topic.h"
 
 #include "capture/lines.h"
-#include "scan/streams.h"
 #include "scan/notice.h"
+#include "scan/streams.h"
 
 namespace {
 constexpr char kNewsPrompt[] = "NEWS>";
@@ -13,21 +13,20 @@ constexpr char kNewsPrompt[] = "NEWS>";
 PieceEnd cutTopic(PassContext& pass) {
   ++pass.counts.topics;
   char* line = pass.currentLine;
-  openCapture(pass, pass.captureStream, "topics.log");
+  if (!openCapture(pass, pass.captureStream, "topics.log")) return PieceEnd::Failed;
   printNotice(pass.options.hideStatus, kColourTopicMail, "** Found Topic **");
-  putStamp(pass.captureStream, pass.log);
+  if (!putStamp(pass, pass.captureStream)) return PieceEnd::Failed;
   for (;;) {
     size_t length = nextLine(pass, line);
     if (length == 0) return PieceEnd::LogEnded;
     // An escape ending in "m" ends the topic and stands in it as an empty
     // line; the rest of that line is lost.
     if (escapeWith(line, 'm')) {
-      put(pass.captureStream, "\n");
+      if (!put(pass, pass.captureStream, "\n")) return PieceEnd::Failed;
       break;
     }
     if (startsWith(line, kNewsPrompt)) break;
-    keepLine(pass, pass.captureStream, line, length);
+    if (!keepLine(pass, pass.captureStream, line, length)) return PieceEnd::Failed;
   }
-  closeCapture(pass.captureStream);
-  return PieceEnd::Done;
+  return closeCapture(pass, pass.captureStream) ? PieceEnd::Done : PieceEnd::Failed;
 }

@@ -13,11 +13,7 @@ void surviveLostScreen() { os::ignoreBrokenPipe(); }
 void endProcess(int code) {
   screenFlush();
   releaseStartDirectory();
-#ifdef SNIPWELL_FUZZ
-  throw ProcessEnd{code};
-#else
   os::exit(code);
-#endif
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -6,17 +6,9 @@
 /// Called first by the entry point.
 void surviveLostScreen();
 
-/// Flushes the screen and ends the process with `code`. Files must have
-/// been closed by the caller.
+/// Flushes the screen, lets go of the run lock and ends the process with
+/// `code`: the entry point's last call. Files must have been closed.
 [[noreturn]] void endProcess(int code);
-
-#ifdef SNIPWELL_FUZZ
-/// The fuzz build runs many cuts in one process: endProcess throws this
-/// instead of exiting, and the fuzz target catches it.
-struct ProcessEnd {
-  int code;
-};
-#endif
 
 /// Runs `argv[0]` found on PATH, without a shell, in the current directory,
 /// sharing standard output and error, and waits for it. Returns its exit

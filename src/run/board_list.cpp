@@ -1,19 +1,15 @@
+// The format file: the board headers to keep, one a line, read whole
+// before the first log so that a list read only in part never skips a
+// board the user listed.
 #include "run/board_list.h"
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
-#include "platform/screen.h"
 #include "platform/text_file.h"
-#include "run/quit.h"
-
-BoardSelectionList boardList;
-
-namespace {
-TextFile formatFile;
-}
 
 std::string formatFileName(const char* firstArgument) {
   // A "." of a directory (./sel, conf.d/sel) is no extension.
@@ -24,14 +20,19 @@ std::string formatFileName(const char* firstArgument) {
   return name + ".fmt";
 }
 
-void loadBoardList(const char* firstArgument) {
+Failure loadBoardList(BoardSelectionList& boardList, const char* firstArgument) {
   std::string name = formatFileName(firstArgument);
+  auto file = std::make_unique<TextFile>();
+  TextFile& formatFile = *file;
   if (!openForRead(formatFile, name.c_str())) {
-    errorLine("cannot open %s: %s", name.c_str(), std::strerror(errno));
+    Failure failure = failureOf(kExitFormatFileError, "cannot open %s: %s", name.c_str(), std::strerror(errno));
     // Mostly a log pattern that the shell expanded into two names.
     if (fileExists(firstArgument))
-      errorLine("%s is not a format file but a log; quote the log pattern, as in snipwell '*.LOG'", firstArgument);
-    quit(kExitFormatFileError);
+      failure.error += failureOf(kExitFormatFileError,
+                                 "\n%s is not a format file but a log; quote the log pattern, as in snipwell '*.LOG'",
+                                 firstArgument)
+                           .error;
+    return failure;
   }
   boardList.formatFileRead = true;
   boardList.formatFile = {uint64_t(formatFile.device), uint64_t(formatFile.inode)};
@@ -43,9 +44,10 @@ void loadBoardList(const char* firstArgument) {
     // Skipping the rest would leave listed boards uncut, and with -d their
     // logs gone.
     if (boardList.count == BoardSelectionList::kCapacity) {
-      errorLine("%s holds more than %d board entries; lines longer than 127 bytes count more than once",
-                name.c_str(), BoardSelectionList::kCapacity);
-      quit(kExitFormatFileError);
+      closeFile(formatFile);
+      return failureOf(kExitFormatFileError,
+                       "%s holds more than %d board entries; lines longer than 127 bytes count more than once",
+                       name.c_str(), BoardSelectionList::kCapacity);
     }
     std::memcpy(boardList.entries[boardList.count++], entry, sizeof entry);
     lastWhole = lineStart;
@@ -57,15 +59,9 @@ void loadBoardList(const char* firstArgument) {
   if (lastWhole && !lineStart && lastLen < int(sizeof entry) - 1)
     std::memcpy(boardList.entries[boardList.count - 1] + lastLen, "\n", 2);
   // A list read only in part would skip boards the user listed.
-  if (formatFile.failed) {
-    errorLine("cannot read %s: %s", name.c_str(), std::strerror(formatFile.error));
-    quit(kExitFormatFileError);
-  }
+  bool readFailed = formatFile.failed;
+  int error = formatFile.error;
   closeFile(formatFile);
-}
-
-bool isListedBoard(const char* header) {
-  for (int i = 0; i < boardList.count; ++i)
-    if (std::strcmp(header, boardList.entries[i]) == 0) return true;
-  return false;
+  if (readFailed) return failureOf(kExitFormatFileError, "cannot read %s: %s", name.c_str(), std::strerror(error));
+  return Failure{};
 }

@@ -1,30 +1,34 @@
+// --html is answered before anything of a cut: it writes only its own
+// directory, and waits for a cut under way here so that no piece is read
+// half written.
 #include "run/html_option.h"
 
 #include <cstring>
 
 #include "export/export_site.h"
 #include "platform/directory.h"
-#include "platform/process.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
 #include "run/log_table.h"
-#include "run/quit.h"
+#include "scan/failure.h"
 
-void answerHtmlExport(int argc, char** argv) {
+bool answerHtmlExport(int argc, char** argv, int& code) {
   int at = 0;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--html") == 0) at = i;
-  if (at == 0) return;
+  if (at == 0) return false;
   if (argc != 3 || at != 1) {
     errorLine("--html takes one directory and nothing else: snipwell --html DIR");
-    endProcess(kExitTooManyOptions);
+    code = kExitTooManyOptions;
+    return true;
   }
   if (!recordStartDirectory()) {
     errorLine("cannot tell the current directory");
-    endProcess(kExitCannotOpenLog);
+    code = kExitCannotOpenLog;
+    return true;
   }
-  // A cut under way here is waited for, so that no piece is read half
-  // written; the lock file is not made, since the export writes only DIR.
+  // The lock file is not made, since the export writes only DIR.
   lockStartDirectory(startDirectory(), tellWaitingForRun, false);
-  endProcess(exportSite(argv[2]));
+  code = exportSite(argv[2]);
+  return true;
 }

@@ -2,6 +2,6 @@
 // site instead of cutting logs.
 #pragma once
 
-/// When the command line is --html DIR, exports and ends the process;
-/// otherwise returns.
-void answerHtmlExport(int argc, char** argv);
+/// When the command line is --html DIR, exports and sets `code` to the
+/// exit code; false for any other command line.
+bool answerHtmlExport(int argc, char** argv, int& code);

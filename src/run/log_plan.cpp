@@ -1,3 +1,5 @@
+// Before each log's pass: whether to cut it and through which filter; after
+// it, the ledger's record of what was cut.
 #include "run/log_plan.h"
 
 #include <cstring>
@@ -5,15 +7,12 @@
 #include "platform/log_filter.h"
 #include "platform/screen.h"
 #include "run/log_table.h"
-#include "scan/log_pass.h"
 
 namespace {
-LogFilter filter;
-
 // Records a log whose pass ended, by the hash of the bytes the pass read. A
 // log that changed while it was cut is not recorded: its new part was not
 // cut.
-void recordCut(Ledger& ledger, const LogEntry& entry, const LogLook& before) {
+void recordCut(Ledger& ledger, const LogFilter& filter, const LogEntry& entry, const LogLook& before) {
   uint64_t read = filter.hash.total;
   uint64_t now = 0;
   bool gone = !currentLogSize(entry.path, now);
@@ -59,21 +58,25 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
   return plan;
 }
 
-PassOutcome cutPlannedLog(Ledger& ledger, const RunOptions& options, LogEntry entry, const LogPlan& plan,
-                          PieceCounts& counts) {
+PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
+  LogFilter& filter = run.filter;
   if (plan.look.text == LogText::HalfUtf8)
     errorLine("%s is UTF-8 only in part; it is cut as Shift-JIS, unconverted", entry.path);
   if (!startLogFilter(filter, plan.look.text))
     errorLine("%s is UTF-8, but this system cannot convert it; it is cut as it stands", entry.path);
   entry.filter = &filter;
-  PassOutcome outcome = cutLog(options, entry, &counts);
+  PassResult result = cutLog(run, entry);
+  // A run that failed ends with its pass, and says nothing more of the log.
+  bool failed = result.outcome == PassOutcome::Failed;
   if (filter.fromUtf8) {
-    errorLine("%s was UTF-8 and was cut as Shift-JIS; %ld character(s) without a Shift-JIS form became the geta mark",
-              entry.path, filter.utf8.substituted);
+    if (!failed)
+      errorLine("%s was UTF-8 and was cut as Shift-JIS; %ld character(s) without a Shift-JIS form became the geta mark",
+                entry.path, filter.utf8.substituted);
     closeUtf8ToShiftJis(filter.utf8);
   }
+  if (failed) return result;
   if (filter.utf8Found)
     errorLine("%s holds UTF-8 text after Shift-JIS text; it is cut as Shift-JIS, unconverted", entry.path);
-  recordCut(ledger, entry, plan.look);
-  return outcome;
+  recordCut(run.ledger, filter, entry, plan.look);
+  return result;
 }

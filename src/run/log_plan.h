@@ -7,7 +7,8 @@
 
 #include "platform/log_look.h"
 #include "run/ledger.h"
-#include "scan/pass_context.h"
+#include "run/log_pass.h"
+#include "run/run.h"
 
 enum class LogAction { Cut, CutBefore, NotALog };
 
@@ -20,8 +21,6 @@ struct LogPlan {
 /// The plan for the log at `path`. With `again` the ledger is not asked.
 LogPlan planLog(const Ledger& ledger, const std::string& path, bool again);
 
-/// Cuts a log planned for cutting, through the filter its text needs, and
-/// records it in the ledger when its pass ended; adds what it cut to
-/// `counts`.
-PassOutcome cutPlannedLog(Ledger& ledger, const RunOptions& options, LogEntry entry, const LogPlan& plan,
-                          PieceCounts& counts);
+/// Cuts a log planned for cutting, through the run's filter set for the
+/// text it has, and records it in the run's ledger when its pass ended.
+PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan);

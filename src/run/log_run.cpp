@@ -1,3 +1,5 @@
+// The log run: from the pattern to "Cutted N file(s)", each log planned,
+// cut and recorded in turn; the first failure ends the run.
 #include "run/log_table.h"
 
 #include <cerrno>
@@ -16,20 +18,19 @@
 #include "run/log_plan.h"
 #include "run/options.h"
 #include "run/own_files.h"
+#include "run/log_pass.h"
 #include "run/quit.h"
+#include "run/run.h"
 #include "run/run_report.h"
-#include "scan/log_pass.h"
 #include "text/sjis.h"
 
-LogTable logTable;
-
-int collectLogs(const char* pattern) {
+int collectLogs(LogTable& logTable, const BoardSelectionList& boardList, const char* pattern) {
   std::vector<FoundFile> found;
   searchDirectory(pattern, found, std::numeric_limits<int>::max());
   std::string directory = directoryPart(pattern);
   int logs = 0;
   for (const FoundFile& file : found) {
-    if (ownFileKind(directory, file) != OwnFile::None) continue;
+    if (ownFileKind(boardList, directory, file) != OwnFile::None) continue;
     if (logs < LogTable::kCapacity) {
       std::snprintf(logTable.names[logs], sizeof logTable.names[logs], "%s", file.name.c_str());
       logTable.nameIndex[logs] = int16_t(logs);
@@ -54,8 +55,8 @@ bool logDirectory(std::string& out) {
   return true;
 }
 
-void sortLogs() {
-  auto later = [](int p, int q) {
+void sortLogs(LogTable& logTable) {
+  auto later = [&](int p, int q) {
     return logTable.fileDate[p] > logTable.fileDate[q] ||
            (logTable.fileDate[p] == logTable.fileDate[q] && logTable.fileTime[p] > logTable.fileTime[q]);
   };
@@ -71,8 +72,8 @@ void sortLogs() {
 }
 
 int isExcludedName(const char* path) {
-  static const char* const kEndings[] = {"BAT", "COM", "EXE", "OBJ", "BIN", "SYS", "LZH", "ARC",
-                                         "BDF", "MAG", "MKI", "PIC", "RGB", "TMP", "TEL", "CFG"};
+  static constexpr char kEndings[][4] = {"BAT", "COM", "EXE", "OBJ", "BIN", "SYS", "LZH", "ARC",
+                                          "BDF", "MAG", "MKI", "PIC", "RGB", "TMP", "TEL", "CFG"};
   size_t len = std::strlen(path);
   if (len < 3) return 0;
   const char* end = path + len - 3;
@@ -103,10 +104,12 @@ void lockRun() {
 }
 }  // namespace
 
-void cutLogs(const char* pattern) {
+int cutLogs(Run& run, const char* pattern) {
+  RunOptions& runOptions = run.options;
+  LogTable& logTable = run.logs;
   // A run that waits for another searches after it, so that it sees the
   // logs the other left and the ledger it wrote.
-  if (!runModes.dryRun) lockRun();
+  if (!run.modes.dryRun) lockRun();
   if (runOptions.talkRoom) {
     const char* handle = std::getenv("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");
@@ -119,18 +122,16 @@ void cutLogs(const char* pattern) {
   std::string searched = pattern;
   std::string base = startDirectory();
   if (base.empty() || base.back() != '/') base += '/';
-  if (collectLogs(pattern) != 0) {
+  if (collectLogs(logTable, run.boards, pattern) != 0) {
     std::string logDir;
-    if (!logDirectory(logDir)) quit(kExitNoLogFile);
+    if (!logDirectory(logDir)) return endRun(kExitNoLogFile);
     searched = logDir + pattern;
-    if (collectLogs(searched.c_str()) != 0) quit(kExitNoLogFile);
+    if (collectLogs(logTable, run.boards, searched.c_str()) != 0) return endRun(kExitNoLogFile);
     base.clear();
   }
-  if (logTable.count == 0) {
-    errorLine("%d logs match %s; at most %d are cut in one run", logTable.matched, searched.c_str(),
-              LogTable::kCapacity);
-    quit(kExitNoLogFile);
-  }
+  if (logTable.count == 0)
+    return endRun(failureOf(kExitNoLogFile, "%d logs match %s; at most %d are cut in one run", logTable.matched,
+                            searched.c_str(), LogTable::kCapacity));
   screenPrintf("%d file(s) found\n", logTable.count);
 
   std::string dir = directoryPart(searched.c_str());
@@ -140,17 +141,20 @@ void cutLogs(const char* pattern) {
   int count = logTable.count;
   if (count != 1) {
     screenPrint("Now Sorting...\n");
-    sortLogs();
+    sortLogs(logTable);
   }
-  Ledger ledger;
+  Ledger& ledger = run.ledger;
   loadLedger(ledger, startDirectory());
-  if (runModes.dryRun) showDryRun(ledger, searched, base, runModes.again);
+  if (run.modes.dryRun) {
+    showDryRun(run, searched, base);
+    return endRun(kExitFin);
+  }
   RunSummary summary;
   int passedAsCut = 0;
   for (int slot = 0; slot < count; ++slot) {
     const char* name = logTable.names[logTable.nameIndex[slot]];
     std::string path = base + name;
-    LogPlan plan = planLog(ledger, path, runModes.again);
+    LogPlan plan = planLog(ledger, path, run.modes.again);
     if (plan.action != LogAction::Cut) ++summary.logsPassedOver;
     if (plan.action == LogAction::NotALog) continue;
     if (plan.action == LogAction::CutBefore) {
@@ -159,12 +163,14 @@ void cutLogs(const char* pattern) {
       continue;
     }
     LogEntry entry{path.c_str(), logTable.fileDate[slot], logTable.fileTime[slot]};
-    PassOutcome outcome = cutPlannedLog(ledger, runOptions, entry, plan, summary.pieces);
-    if (outcome == PassOutcome::Deleted) ++summary.logsDeleted;
+    PassResult result = cutPlannedLog(run, entry, plan);
+    if (result.outcome == PassOutcome::Failed) return endRun(result.failure);
+    summary.pieces += result.counts;
+    if (result.outcome == PassOutcome::Deleted) ++summary.logsDeleted;
     // Only a log that is gone is reported deleted.
-    if (outcome == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);
+    if (result.outcome == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);
   }
   screenPrintf("\nCutted %d file(s)\n", count - passedAsCut);
-  if (runModes.summary) printSummary(summary);
-  quit(kExitFin);
+  if (run.modes.summary) printSummary(summary);
+  return endRun(kExitFin);
 }

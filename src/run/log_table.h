@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "scan/board_selection.h"
+
+struct Run;
+
 struct LogTable {
   static constexpr int kCapacity = 256;
   char names[kCapacity][256];  ///< found names in order of discovery, no directory
@@ -14,26 +18,23 @@ struct LogTable {
   int matched = 0;  ///< logs the search found, also beyond kCapacity
 };
 
-extern LogTable logTable;
-
-/// Cuts every log `pattern` names and ends the run (code 0, or 4).
-[[noreturn]] void cutLogs(const char* pattern);
+/// Cuts every log `pattern` names and ends the run; the exit code (0, or 4).
+int cutLogs(Run& run, const char* pattern);
 
 /// The line on standard error while another run's lock on the start
 /// directory is waited for; `pid` 0 when the system cannot tell it.
 void tellWaitingForRun(long pid);
 
-/// Fills the table from the search, passing over the cutter's own files;
-/// 0 when any log matched (count 0 when more than the table holds did), -1
-/// when none did.
-int collectLogs(const char* pattern);
+/// Fills `table` from the search, passing over the cutter's own files
+/// (`boardList` names the run's format file); 0 when any log matched
+/// (count 0 when more than the table holds did), -1 when none did.
+int collectLogs(LogTable& table, const BoardSelectionList& boardList, const char* pattern);
 
 /// $LOG with a "/" added unless it ends in one; false when LOG is unset.
 bool logDirectory(std::string& out);
 
 /// Oldest first, by the exchange sort users' batch files have relied on.
-void sortLogs();
+void sortLogs(LogTable& table);
 
 /// 1 when the last three bytes of `path` mark a file that is not a log.
 int isExcludedName(const char* path);
-

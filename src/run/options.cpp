@@ -1,38 +1,39 @@
+// The option letters and long options of the command line; the letters
+// are read without case, as on the old system.
 #include "run/options.h"
 
 #include <cstring>
 
-#include "run/quit.h"
 #include "text/ascii.h"
 
-RunOptions runOptions;
-RunModes runModes;
+namespace {
+struct Long {
+  char name[12];
+  bool RunModes::*mode;
+};
+constexpr Long kLong[] = {
+    {"--again", &RunModes::again}, {"--dry-run", &RunModes::dryRun}, {"--summary", &RunModes::summary}};
+}  // namespace
 
-bool setLongOption(const char* argument) {
-  struct Long {
-    const char* name;
-    bool RunModes::*mode;
-  };
-  static const Long kLong[] = {
-      {"--again", &RunModes::again}, {"--dry-run", &RunModes::dryRun}, {"--summary", &RunModes::summary}};
+bool setLongOption(RunModes& modes, const char* argument) {
   for (const Long& option : kLong) {
     if (std::strcmp(argument, option.name) != 0) continue;
-    runModes.*option.mode = true;
+    modes.*option.mode = true;
     return true;
   }
   return false;
 }
 
-void setOptions(const char* argument) {
+bool setOptions(RunOptions& options, const char* argument) {
   for (const char* p = argument + 1; *p; ++p) {
     switch (upperAscii(*p)) {
-      case 'D': runOptions.deleteLog = 1; break;
-      case 'E': runOptions.noEscape = 1; break;
-      case 'R': runOptions.displayLog = 1; break;
-      case 'H': runOptions.hideStatus = 1; break;
-      case 'T': runOptions.talkRoom = 1; break;
-      default: quit(kExitOptionsFailed);
+      case 'D': options.deleteLog = 1; break;
+      case 'E': options.noEscape = 1; break;
+      case 'R': options.displayLog = 1; break;
+      case 'H': options.hideStatus = 1; break;
+      case 'T': options.talkRoom = 1; break;
+      default: return false;
     }
   }
+  return true;
 }
-

@@ -3,8 +3,6 @@
 #pragma once
 #include "scan/run_options.h"
 
-extern RunOptions runOptions;
-
 /// What the long options ask of run control itself; no pass needs them.
 struct RunModes {
   bool again = false;    ///< --again: cut logs the ledger knows as cut
@@ -12,12 +10,10 @@ struct RunModes {
   bool summary = false;  ///< --summary: a table of what was cut before "Fin."
 };
 
-extern RunModes runModes;
-
 /// Sets the mode of a long option ("--again"); false when `argument` is
 /// none of them.
-bool setLongOption(const char* argument);
+bool setLongOption(RunModes& modes, const char* argument);
 
 /// Applies the letters of one option argument ("-dr"); the first byte, the
-/// marker, is passed over. Ends the run with code 5 on a wrong letter.
-void setOptions(const char* argument);
+/// marker, is passed over. False at a wrong letter: the run ends with code 5.
+bool setOptions(RunOptions& options, const char* argument);

@@ -1,13 +1,15 @@
+// Telling the cutter's own files from logs, by name and, for a note file's
+// name, by its first line.
 #include "run/own_files.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "board/board_texts.h"
 #include "platform/directory.h"
 #include "platform/names.h"
 #include "platform/text_file.h"
-#include "run/board_list.h"
 #include "text/ascii.h"
 
 namespace {
@@ -40,16 +42,16 @@ bool isNoteFileName(const std::string& name) {
 // A note file begins with its note line; a script log begins with what the
 // terminal showed before the first menu, so a log named LOG.001 is still cut.
 bool beginsWithNoteLine(const std::string& path) {
-  static TextFile input;
-  if (!openForRead(input, path.c_str(), 512)) return false;
+  auto input = std::make_unique<TextFile>();
+  if (!openForRead(*input, path.c_str(), 512)) return false;
   char line[8];
-  int n = readLine(input, line, sizeof line);
-  closeFile(input);
+  int n = readLine(*input, line, sizeof line);
+  closeFile(*input);
   return n >= 4 && std::memcmp(line, kNoteWord, 4) == 0;
 }
 }  // namespace
 
-OwnFile ownFileKind(const std::string& directory, const FoundFile& file) {
+OwnFile ownFileKind(const BoardSelectionList& boardList, const std::string& directory, const FoundFile& file) {
   if (endsWithFolded(file.name, ".lzh")) return OwnFile::Archive;
   if (boardList.formatFileRead && file.id == boardList.formatFile) return OwnFile::FormatFile;
   if (!isStartDirectory(directory)) return OwnFile::None;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dir_search.h"
+#include "scan/board_selection.h"
 
 enum class OwnFile {
   None,         ///< a log, as far as the cutter can tell
@@ -20,8 +21,8 @@ enum class OwnFile {
 
 /// What `file`, found by a search of `directory` (a pattern's directory
 /// part: empty, relative to the start directory, or absolute), is of the
-/// cutter's own files.
-OwnFile ownFileKind(const std::string& directory, const FoundFile& file);
+/// cutter's own files; `boardList` tells the run's format file.
+OwnFile ownFileKind(const BoardSelectionList& boardList, const std::string& directory, const FoundFile& file);
 
 /// The kind in words, for a user: "a capture file", "a room file", ...
 const char* ownFileWords(OwnFile kind);

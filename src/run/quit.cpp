@@ -1,15 +1,16 @@
+// The ends of a run: the one place that tells a failure, closes the files
+// and picks the exit code.
 #include "run/quit.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/directory.h"
-#include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
 
 namespace {
-const char* const kMessages[] = {
+constexpr char kMessages[][32] = {
     "Fin.",
     "Too many Options !",
     "Cannot open logfile !",
@@ -20,7 +21,7 @@ const char* const kMessages[] = {
     "Format file open error !",
 };
 
-const char* const kUsage[] = {
+constexpr char kUsage[][64] = {
     "prompt>Snipwell [<-derht>] <Logfile>",
     "  -d             Delete Log after Logcutting",
     "  -e             Log without ESCsequence MODE",
@@ -29,6 +30,16 @@ const char* const kUsage[] = {
     "  -t             Logcut TalkRoom",
     "  Logfile        Script Logfile",
 };
+
+// Each line of the error on a line of its own, "snipwell: " in front.
+void tellError(const std::string& error) {
+  for (size_t at = 0; at < error.size();) {
+    size_t end = error.find('\n', at);
+    if (end == std::string::npos) end = error.size();
+    errorLine("%.*s", int(end - at), error.data() + at);
+    at = end + 1;
+  }
+}
 }  // namespace
 
 void printBanner() {
@@ -42,21 +53,25 @@ int closeEveryFile() {
   return lost->failureCode;
 }
 
-void quit(int code) {
+int endRun(const Failure& failure) {
+  tellError(failure.error);
+  if (!failure.screen.empty()) screenPrint(failure.screen.c_str());
   // Bytes held back go out first: a run that was to end well must not say
   // "Fin." when they are lost.
+  int code = failure.code;
   int lostCode = closeEveryFile();
   if (code == kExitFin && lostCode != 0) code = lostCode;
-  if (code >= 0 && code <= 7) screenPrintf("%s\n", kMessages[code]);
+  if (failure.codeMessage && code >= 0 && code <= 7) screenPrintf("%s\n", kMessages[code]);
   enterStartDirectory();
-  endProcess(code);
+  return code;
+}
+
+int endRun(int code) {
+  Failure end;
+  end.code = code;
+  return endRun(end);
 }
 
 void printUsage() {
   for (const char* line : kUsage) screenPrintf("%s\n", line);
-}
-
-void usage() {
-  printUsage();
-  endProcess(0);
 }

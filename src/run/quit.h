@@ -1,29 +1,25 @@
-// The ends of a run. quit prints the message of its code, makes the start
-// directory current again, closes every open file and exits.
+// The ends of a run. Every run ends through endRun, which tells the user
+// what ended it, closes every open file and gives the exit code for the
+// entry point to end the process with.
 #pragma once
+#include "scan/failure.h"
 
-enum ExitCode {
-  kExitFin = 0,              ///< "Fin."
-  kExitTooManyOptions = 1,   ///< "Too many Options !"
-  kExitCannotOpenLog = 2,    ///< "Cannot open logfile !"
-  kExitFileEnd = 3,          ///< "FileEND !!"
-  kExitNoLogFile = 4,        ///< "There are no logfile !"
-  kExitOptionsFailed = 5,    ///< "Options switch failed !"
-  kExitLogReadError = 6,     ///< "Logfile read error !"
-  kExitFormatFileError = 7,  ///< "Format file open error !"
-};
+/// Tells what `failure` says (its error lines on standard error, its
+/// screen text), closes every open file, prints the screen line of its code
+/// unless it has none, makes the start directory current again, and
+/// returns the exit code. A run that was to end well ends with the code of
+/// a file that lost data on closing.
+int endRun(const Failure& failure);
 
-[[noreturn]] void quit(int code);
+/// endRun of a run that ends with `code` and no message of its own.
+int endRun(int code);
 
 /// Closes every open file, writing what was held back of each. A file that
 /// lost data is named on standard error, whatever else ends the run; the
 /// result is the code its owner fails with, 0 when nothing was lost.
 int closeEveryFile();
 
-/// The seven lines of command syntax; exit 0.
-[[noreturn]] void usage();
-
-/// The seven lines alone, for --help.
+/// The seven lines of command syntax; what a run without arguments prints.
 void printUsage();
 
 /// The banner, printed first by every run.

@@ -1,3 +1,5 @@
+// The reports of a run beyond its progress lines, for a user deciding what
+// to cut and checking what was.
 #include "run/run_report.h"
 
 #include <cinttypes>
@@ -12,7 +14,7 @@
 #include "run/log_plan.h"
 #include "run/log_table.h"
 #include "run/own_files.h"
-#include "run/quit.h"
+#include "run/run.h"
 
 namespace {
 std::string actionText(const LogPlan& plan) {
@@ -38,11 +40,12 @@ void printSummary(const RunSummary& summary) {
   screenPrintf("  logs deleted %d, passed over %d\n", summary.logsDeleted, summary.logsPassedOver);
 }
 
-void showDryRun(const Ledger& ledger, const std::string& pattern, const std::string& directory, bool again) {
+void showDryRun(const Run& run, const std::string& pattern, const std::string& directory) {
+  const LogTable& logTable = run.logs;
   int count = logTable.count;
   for (int slot = 0; slot < count; ++slot) {
     std::string path = directory + logTable.names[logTable.nameIndex[slot]];
-    LogPlan plan = planLog(ledger, path, again);
+    LogPlan plan = planLog(run.ledger, path, run.modes.again);
     screenPrintf("%s  %s  %" PRIu64 " bytes  %s\n", path.c_str(),
                  dosStampText(logTable.fileDate[slot], logTable.fileTime[slot]).c_str(), plan.look.size,
                  actionText(plan).c_str());
@@ -52,7 +55,7 @@ void showDryRun(const Ledger& ledger, const std::string& pattern, const std::str
   std::vector<FoundFile> found;
   searchDirectory(pattern.c_str(), found, std::numeric_limits<int>::max());
   for (const FoundFile& file : found) {
-    OwnFile kind = ownFileKind(directoryPart(pattern.c_str()), file);
+    OwnFile kind = ownFileKind(run.boards, directoryPart(pattern.c_str()), file);
     if (kind == OwnFile::None) continue;
     screenPrintf("%s  %s  pass over: %s of the cutter\n", (directory + file.name).c_str(),
                  dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind));
@@ -60,5 +63,4 @@ void showDryRun(const Ledger& ledger, const std::string& pattern, const std::str
   screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
                startDirectory().c_str());
   screenPrint("Dry run: nothing was written, deleted or archived.\n");
-  quit(kExitFin);
 }

@@ -6,6 +6,8 @@
 #include "run/ledger.h"
 #include "scan/piece_counts.h"
 
+struct Run;
+
 struct RunSummary {
   PieceCounts pieces;
   int logsDeleted = 0;
@@ -17,7 +19,6 @@ void printSummary(const RunSummary& summary);
 
 /// Says what a run would do with each log of the sorted LogTable, found by
 /// `pattern` in `directory`, in the order it would, then names the
-/// cutter's own files the pattern matched, and ends the run: nothing is
-/// written, deleted or archived.
-[[noreturn]] void showDryRun(const Ledger& ledger, const std::string& pattern, const std::string& directory,
-                             bool again);
+/// cutter's own files the pattern matched: nothing is written, deleted or
+/// archived.
+void showDryRun(const Run& run, const std::string& pattern, const std::string& directory);

@@ -1,28 +1,20 @@
+// The line cleaner works on the columns of one screen line; a line that
+// runs past them is the one way cleaning fails.
 #include "scan/cut_bs.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "run/quit.h"
 #include "text/sjis.h"
 
 namespace {
 constexpr int kColumns = 1024;
-char columns[kColumns];
-
-[[noreturn]] void tooLong() {
-  screenPrint("cutBS>Too long string data.\n");
-  closeEveryFile();
-  endProcess(2);
-}
 
 // Puts the columns of the line from `in` into `out`, `p` of them set
-// already, and returns the column after the last. `in` is left at the
-// line's end, or, without `kTabs`, at its first tab: only a tab's empty
-// (0) columns can run ahead of the bytes read, so up to a tab `out` can be
-// the line itself.
+// already, and returns the column after the last, or -1 when the line runs
+// past the last column. `in` is left at the line's end, or, without
+// `kTabs`, at its first tab: only a tab's empty (0) columns can run ahead
+// of the bytes read, so up to a tab `out` can be the line itself.
 template <bool kTabs>
 int putColumns(const char*& in, char* out, int p) {
   while (*in) {
@@ -34,7 +26,7 @@ int putColumns(const char*& in, char* out, int p) {
       if (p + 1 < kColumns) out[p + 1] = partner;
       p += 2;
       if (partner == '\0') {
-        if (p >= kColumns) tooLong();
+        if (p >= kColumns) return -1;
         ++in;
         return p - 1;
       }
@@ -54,7 +46,7 @@ int putColumns(const char*& in, char* out, int p) {
       ++in;
     }
     if (p < 0) p = 0;
-    else if (p >= kColumns) tooLong();
+    else if (p >= kColumns) return -1;
   }
   return p;
 }
@@ -85,30 +77,28 @@ bool movesCursor(const char* line, size_t length) {
 }
 }  // namespace
 
-char* cutBS(char* line) {
-  cleanLine(line);
-  return line;
-}
-
-size_t cleanLine(char* line) { return cleanLine(line, std::strlen(line)); }
-
-size_t cleanLine(char* line, size_t length) {
+bool cutBS(char* line, size_t& length) {
   // Without a backspace, Ctrl-Z or tab every byte stays in its column: the
   // line is what it was (the common case).
-  if (!movesCursor(line, length) && length < kColumns - 1) return length;
+  if (!movesCursor(line, length) && length < kColumns - 1) return true;
   // Cleaned in place up to a tab, if there is one.
   const char* in = line;
   int p = putColumns<false>(in, line, 0);
+  if (p < 0) return false;
   if (*in == '\0') {
     line[p] = '\0';
-    return size_t(p);
+    length = size_t(p);
+    return true;
   }
   // From the tab on the columns need room of their own.
+  char columns[kColumns];
   std::memcpy(columns, line, size_t(p));
   p = putColumns<true>(in, columns, p);
-  int out = 0;
+  if (p < 0) return false;
+  size_t out = 0;
   for (int q = 0; q < p; ++q)
     if (columns[q]) line[out++] = columns[q];
   line[out] = '\0';
-  return size_t(out);
+  length = out;
+  return true;
 }

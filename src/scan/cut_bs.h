@@ -4,12 +4,19 @@
 #pragma once
 #include <cstddef>
 
-/// Cleans `line` in place and returns it. A line that runs past column
-/// 1023 ends the program with "cutBS>Too long string data." and code 2.
-char* cutBS(char* line);
+#include "scan/failure.h"
 
-/// As cutBS, returning the cleaned line's length.
-size_t cleanLine(char* line);
+/// Cleans the line of `length` bytes in place and sets `length` to the
+/// cleaned line's. False when it runs past column 1023: the line is then
+/// not to be used, and the run ends with cutBSStop().
+bool cutBS(char* line, size_t& length);
 
-/// As cleanLine, for a line of `length` bytes.
-size_t cleanLine(char* line, size_t length);
+/// The line cleaner's own stop: its message on the screen and code 2,
+/// without the code's own line.
+inline Failure cutBSStop() {
+  Failure stop;
+  stop.code = kExitCannotOpenLog;
+  stop.screen = "cutBS>Too long string data.\n";
+  stop.codeMessage = false;
+  return stop;
+}

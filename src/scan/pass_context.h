@@ -1,16 +1,20 @@
 // The pass context: everything one log pass shares. cutLog builds one for
 // each log and hands it to the dispatcher and every capture, which find in
-// it the pass's lines and flags (its PassState), what the run asked for,
-// the log's entry, the three streams and the board capture's state; the
-// pass's outcome goes back up to run control.
+// it the pass's lines (its PassState), what the run asked for, the log's
+// entry and stamp, and the pass's streams; the pass's outcome, or its
+// failure, goes back up to run control.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-#include "board/board_state.h"
 #include "platform/text_file.h"
+#include "scan/board_selection.h"
+#include "scan/failure.h"
 #include "scan/pass_state.h"
+#include "scan/piece_end.h"
 #include "scan/piece_counts.h"
 #include "scan/run_options.h"
+#include "text/stamp.h"
 
 /// The log a pass cuts, as the log search found it.
 struct LogEntry {
@@ -26,24 +30,37 @@ enum class PassOutcome {
   Deleted,     ///< cut, then removed (-d)
   NotRemoved,  ///< cut, but the removal that -d asked for failed
   KeptUncut,   ///< cut as far as a Ctrl-Z, and kept although -d: text follows it
+  Failed,      ///< the run ends: the pass's failure says why
+};
+
+/// The streams of a pass, each holding at most one open file: `log` the
+/// log; `capture` chat.log, topics.log, mail.log or a note file; `side`
+/// telegram.log or sendmail.log, so that a telegram or a sent mail can be
+/// written while `capture` is open; `room` a talk room's file. Owned by the
+/// run, which lends them to each pass, and left closed by every pass.
+struct PassStreams {
+  TextFile log, capture, side, room;
 };
 
 /// One log pass: its PassState, what it was given and what it works with.
 struct PassContext : PassState {
-  const RunOptions& options;  ///< the run's, read-only
+  const RunOptions& options;         ///< the run's, read-only
+  const BoardSelectionList& boards;  ///< the boards to cut; all when empty
   LogEntry log;
-  /// The three streams hold at most one open file each: logStream the log;
-  /// captureStream chat.log, topics.log, mail.log or a note file;
-  /// sideStream telegram.log or sendmail.log, so that a telegram or a sent
-  /// mail can be written while captureStream is open.
   TextFile& logStream;
   TextFile& captureStream;
   TextFile& sideStream;
-  BoardState board{};
+  TextFile& roomStream;
+  char stamp[kStampSize];  ///< the CaptureStamp of the log, which heads every piece
+  size_t stampLength = 0;
   PassOutcome outcome = PassOutcome::Cut;  ///< set by the end-of-log step
+  Failure failure;                         ///< what ended the run, when something did
   PieceCounts counts{};                    ///< what this pass cut, for --summary
 
-  PassContext(const RunOptions& runOptions, const LogEntry& entry, TextFile& log, TextFile& capture,
-              TextFile& side)
-      : PassState{}, options(runOptions), log(entry), logStream(log), captureStream(capture), sideStream(side) {}
+  PassContext(const RunOptions& runOptions, const BoardSelectionList& boardList, const LogEntry& entry,
+              PassStreams& streams);
 };
+
+/// Records `failure` as what ended the pass; Failed, for the capture to
+/// return.
+PieceEnd failPass(PassContext& pass, Failure failure);

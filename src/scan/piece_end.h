@@ -4,5 +4,6 @@
 enum class PieceEnd {
   Done,      ///< the piece is cut; the pass reads on
   Declined,  ///< the line opens no piece of this kind; the next test looks at it
-  LogEnded,  ///< the log ended inside the piece; the end-of-log step is done
+  LogEnded,  ///< the log ended inside the piece; the pass does the end-of-log step
+  Failed,    ///< a file could not be written or a line cleaned: the pass's failure says why
 };

@@ -1,57 +1,47 @@
+// The pass's writes and the end-of-log step: every way a capture file can
+// lose what a pass wrote becomes the pass's failure, named for the user.
 #include "scan/streams.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/files.h"
-#include "platform/screen.h"
-#include "run/quit.h"
-#include "text/stamp.h"
 
 namespace {
-[[noreturn]] void lost(const TextFile& file, const char* what) {
-  errorLine("cannot %s %s: %s", what, file.path.c_str(), std::strerror(file.error ? file.error : EIO));
-  quit(file.failureCode);
+bool lost(PassContext& pass, const TextFile& file, const char* what) {
+  failPass(pass, failureOf(file.failureCode, "cannot %s %s: %s", what, file.path.c_str(),
+                           std::strerror(file.error ? file.error : EIO)));
+  return false;
 }
 }  // namespace
 
-void openCapture(const PassContext& pass, TextFile& stream, const char* name, int failCode) {
+bool openCapture(PassContext& pass, TextFile& stream, const char* name, int failCode) {
   if (!openForAppend(stream, name)) {
-    errorLine("cannot open %s: %s", name, std::strerror(errno));
-    quit(failCode);
+    failPass(pass, failureOf(failCode, "cannot open %s: %s", name, std::strerror(errno)));
+    return false;
   }
   stream.failureCode = failCode;
   // The log itself under another name (a link, a second path to the start
   // directory): appended to, it would be read back as it grows, for ever.
   if (isOpen(pass.logStream) && stream.device == pass.logStream.device && stream.inode == pass.logStream.inode) {
-    errorLine("%s is the log being cut; nothing is appended to it", name);
-    quit(failCode);
+    failPass(pass, failureOf(failCode, "%s is the log being cut; nothing is appended to it", name));
+    return false;
   }
+  return true;
 }
 
-void put(TextFile& stream, const char* text) {
-  if (!writeText(stream, text)) lost(stream, "write");
+bool put(PassContext& pass, TextFile& stream, const char* text) {
+  return writeText(stream, text) || lost(pass, stream, "write");
 }
 
-void writeFailed(const TextFile& stream) { lost(stream, "write"); }
+bool writeFailed(PassContext& pass, const TextFile& stream) { return lost(pass, stream, "write"); }
 
-void putStamp(TextFile& stream, const LogEntry& log) {
-  // Every piece of a log gets the same stamp; formatting it costs more
-  // than the rest of a short piece.
-  static char stamp[kStampSize];
-  static size_t stampLength = 0;
-  static uint16_t stampDate, stampTime;  // what it was formatted of
-  if (stampLength == 0 || log.date != stampDate || log.time != stampTime) {
-    formatCaptureStamp(stamp, log.date, log.time);
-    stampLength = std::strlen(stamp);
-    stampDate = log.date;
-    stampTime = log.time;
-  }
-  if (!writeLine(stream, stamp, stampLength)) lost(stream, "write");
+bool putStamp(PassContext& pass, TextFile& stream) {
+  return writeLine(stream, pass.stamp, pass.stampLength) || lost(pass, stream, "write");
 }
 
-void closeCapture(TextFile& stream) {
-  if (!closeFile(stream)) lost(stream, "write");
+bool closeCapture(PassContext& pass, TextFile& stream) {
+  return closeFile(stream) || lost(pass, stream, "write");
 }
 
 void endOfLog(PassContext& pass) {
@@ -59,11 +49,15 @@ void endOfLog(PassContext& pass) {
   int readError = pass.logStream.error;
   // What follows a Ctrl-Z in mid-log was never cut: -d must not delete it.
   bool textUncut = pass.options.deleteLog && hasTextAfterEndMark(pass.logStream);
-  if (int lostCode = closeEveryFile()) quit(lostCode);
+  if (TextFile* lostFile = nullptr; !closeAllFiles(&lostFile)) {
+    lost(pass, *lostFile, "write");
+    return;
+  }
   // The rest of the log was not cut: keep it, and do not call the run a success.
   if (readFailed) {
-    errorLine("cannot read %s: %s; the log is kept", pass.log.path, std::strerror(readError));
-    quit(kExitCannotOpenLog);
+    failPass(pass, failureOf(kExitCannotOpenLog, "cannot read %s: %s; the log is kept", pass.log.path,
+                             std::strerror(readError)));
+    return;
   }
   if (textUncut) {
     errorLine("%s holds more after its end mark (Ctrl-Z) than was cut; the log is kept", pass.log.path);

@@ -1,64 +1,64 @@
 // Writing to the capture files of a pass, and the end-of-log step.
 //
-// A capture file that cannot be opened, written or closed ends the run
-// through quit, with a line on standard error saying why: carrying on would
-// report success after losing pieces, and with -d lose the log too.
+// A capture file that cannot be opened, written or closed fails the pass:
+// carrying on would report success after losing pieces, and with -d lose
+// the log too. Each call here that can fail returns false with the pass's
+// failure set; the capture then returns PieceEnd::Failed at once.
 #pragma once
+#include <cstddef>
+
 #include "platform/screen.h"
 #include "platform/text_file.h"
 #include "scan/pass_context.h"
 
-/// Opens `name` for appending; on failure quit(failCode). The pass's log
-/// itself, under whatever name, is never appended to.
-void openCapture(const PassContext& pass, TextFile& stream, const char* name, int failCode = 2);
+/// Opens `name` for appending; a failure ends the run with `failCode`. The
+/// pass's log itself, under whatever name, is never appended to.
+bool openCapture(PassContext& pass, TextFile& stream, const char* name, int failCode = kExitCannotOpenLog);
 
-/// Writes `text` as it stands (format "%s"); on failure quit.
-void put(TextFile& stream, const char* text);
+/// Writes `text` as it stands (format "%s").
+bool put(PassContext& pass, TextFile& stream, const char* text);
 
-/// Ends the run for a write that failed.
-[[noreturn]] void writeFailed(const TextFile& stream);
+/// Writes `length` bytes of a line as read from the log: no "\n" but
+/// perhaps the last byte (see writeLine).
+inline bool putLine(PassContext& pass, TextFile& stream, const char* line, size_t length);
 
-/// Writes a line the capture keeps and, with -r, echoes it to the screen
-/// after `echoPrefix` ("", "log:" or "Log:", as each capture's echo reads).
-/// Inline: most lines a capture reads it keeps.
-inline void keepLine(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix = "") {
-  put(stream, line);
-  if (pass.options.displayLog) screenPrintf("%s%s", echoPrefix, line);
-}
-
-/// Writes `length` bytes of a line as read from the log (no "\n" but
-/// perhaps the last byte; see writeLine); on failure quit.
-inline void putLine(TextFile& stream, const char* line, size_t length) {
-  if (!writeLine(stream, line, length)) writeFailed(stream);
-}
-
-/// As keepLine, for `length` bytes of a line as read from the log, whose
-/// length the capture knows (see putLine).
-inline void keepLine(const PassContext& pass, TextFile& stream, const char* line, size_t length,
+/// Writes a line the capture keeps, of `length` bytes as putLine takes
+/// them, and with -r echoes it to the screen after `echoPrefix` ("", "log:"
+/// or "Log:", as each capture's echo reads). Inline: most lines a capture
+/// reads it keeps.
+inline bool keepLine(PassContext& pass, TextFile& stream, const char* line, size_t length,
                      const char* echoPrefix = "") {
-  putLine(stream, line, length);
+  if (!putLine(pass, stream, line, length)) return false;
   if (pass.options.displayLog) {
     screenPrint(echoPrefix);
     screenWrite(line, length);
   }
+  return true;
 }
 
-/// Writes the CaptureStamp of the log's date and time.
-void putStamp(TextFile& stream, const LogEntry& log);
+/// Writes the CaptureStamp of the pass's log.
+bool putStamp(PassContext& pass, TextFile& stream);
 
-/// Closes a capture file; on failure quit.
-void closeCapture(TextFile& stream);
+/// Closes a capture file.
+bool closeCapture(PassContext& pass, TextFile& stream);
 
-/// Closes every open file and, with -d, deletes the log unless something of
-/// this pass was lost or text after a Ctrl-Z in it was never cut; records
-/// the outcome in the context.
-void endOfLog(PassContext& pass);
+/// Records a write to `stream` that failed as the pass's failure; false.
+bool writeFailed(PassContext& pass, const TextFile& stream);
+
+inline bool putLine(PassContext& pass, TextFile& stream, const char* line, size_t length) {
+  return writeLine(stream, line, length) || writeFailed(pass, stream);
+}
 
 /// Reads the next log line into `line` (256 bytes, or `size`) and returns
-/// its length. At the end of the data performs the end-of-log step and
-/// returns 0. Inline: it runs once for every line of every log.
-inline int nextLine(PassContext& pass, char* line, int size = 256) {
-  if (int length = readLine(pass.logStream, line, size); length > 0) return length;
-  endOfLog(pass);
-  return 0;
+/// its length; 0 at the end of the data, where the capture returns
+/// LogEnded and the pass does the end-of-log step. Inline: it runs once
+/// for every line of every log.
+inline size_t nextLine(PassContext& pass, char* line, int size = 256) {
+  int length = readLine(pass.logStream, line, size);
+  return length > 0 ? size_t(length) : 0;
 }
+
+/// The end-of-log step: closes every open file and, with -d, deletes the
+/// log unless something of this pass was lost or text after a Ctrl-Z in
+/// it was never cut; records the outcome, or the failure, in the context.
+void endOfLog(PassContext& pass);

@@ -1,3 +1,7 @@
+// A talk-room visit is read one line ahead, since the user's own leave
+// command is known only by the leave line after it; the room file has a
+// stream of its own, which carries its exit code 6 into every path that
+// can lose what was written to it.
 #include "talk/reform_room.h"
 
 #include <cstring>
@@ -6,23 +10,13 @@
 #include "capture/lines.h"
 #include "capture/telegram.h"
 #include "platform/text_file.h"
-#include "run/quit.h"
 #include "scan/cut_bs.h"
+#include "scan/notice.h"
 #include "scan/streams.h"
 #include "talk/talk_command.h"
-#include "scan/notice.h"
 #include "text/sjis.h"
 
 namespace {
-// The room file has a stream of its own, which carries its exit code 6 into
-// every path that can lose what was written to it.
-TextFile roomStream;
-
-char hand[256];      // the line in hand
-char ahead[256];     // the next line, read one ahead
-char stripped[256];  // an escape line without its leading sequences
-char sent[256];      // a sent telegram, cleaned for telegram.log
-
 bool isLeaveLine(const char* line) {
   return jstrcmp(line, kLeaveForNow) == 0 || jstrcmp(line, kLeaveRoom) == 0;
 }
@@ -43,50 +37,72 @@ int stripLeadingEscapes(const char* line, size_t& length, char* out) {
   return removed;
 }
 
-// Writes the line in hand (of `length` bytes) if it is talk. True when it
-// was written and its line goes on in the next piece.
-bool handleLine(const PassContext& pass, char* line, size_t length) {
+// What became of a line of the visit.
+enum class Kept { Ended, GoesOn, Failed };
+
+// Writes `line` of `length` bytes, cleaned, to the room file. GoesOn when
+// its line goes on in the next piece (`goesOn`).
+Kept keepCleaned(PassContext& pass, char* line, size_t length, bool goesOn, const char* echoPrefix) {
+  if (!cutBS(line, length)) {
+    failPass(pass, cutBSStop());
+    return Kept::Failed;
+  }
+  if (!keepLine(pass, pass.roomStream, line, length, echoPrefix)) return Kept::Failed;
+  return goesOn ? Kept::GoesOn : Kept::Ended;
+}
+
+// Writes the line in hand (of `length` bytes) if it is talk. GoesOn when
+// it was written and its line goes on in the next piece.
+Kept handleLine(PassContext& pass, char* line, size_t length) {
   bool goesOn = !endsLine(line, length);
   if (line[0] == '\x1b') {
     // A line that opens with two sequences in a row is not talk.
-    if (stripLeadingEscapes(line, length, stripped) != 1) return false;
-    keepLine(pass, roomStream, stripped, cleanLine(stripped, length), "Log:");
-    return goesOn;
+    char stripped[256];
+    if (stripLeadingEscapes(line, length, stripped) != 1) return Kept::Ended;
+    return keepCleaned(pass, stripped, length, goesOn, "Log:");
   }
   if (line[0] == '[') {
-    size_t cleaned = cleanLine(line, length);
-    if (endsInTalkCommand(line)) return false;
-    keepLine(pass, roomStream, line, cleaned, "Log:");
-    return goesOn;
+    if (!cutBS(line, length)) {
+      failPass(pass, cutBSStop());
+      return Kept::Failed;
+    }
+    if (endsInTalkCommand(line)) return Kept::Ended;
+    if (!keepLine(pass, pass.roomStream, line, length, "Log:")) return Kept::Failed;
+    return goesOn ? Kept::GoesOn : Kept::Ended;
   }
-  return false;
+  return Kept::Ended;
 }
 
 // The rest of a written line, which may begin with anything: cleaned and
-// written, and shown without a second "Log:". True when it goes on again.
-bool keepRest(const PassContext& pass, char* line, size_t length) {
-  bool goesOn = !endsLine(line, length);
-  keepLine(pass, roomStream, line, cleanLine(line, length));
-  return goesOn;
+// written, and shown without a second "Log:". GoesOn when it goes on again.
+Kept keepRest(PassContext& pass, char* line, size_t length) {
+  return keepCleaned(pass, line, length, !endsLine(line, length), "");
 }
 
 // A telegram sent or received during the visit goes to telegram.log, as in
 // a chat room. The room sees the line as it was read: a sent line is
-// cleaned in a copy. False when the log ended inside a received block or
-// in the rest of a sent line.
-bool passTelegram(PassContext& pass, const char* line) {
+// cleaned in a copy. Done, or how the telegram ended the visit: the log
+// ended inside a received block or in the rest of a sent line, or a file
+// failed.
+PieceEnd passTelegram(PassContext& pass, const char* line) {
   if (jstrncmp(line, kTelegramSent, 2) == 0) {
     printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
+    char sent[256];
     std::strcpy(sent, line);
-    return sendTelegram(pass, sent) != PieceEnd::LogEnded;
+    return sendTelegram(pass, sent);
   } else if (jstrcmp(line, kTelegramArrived) == 0) {
     printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
-    return cutTelegram(pass) != PieceEnd::LogEnded;
+    return cutTelegram(pass);
   }
-  return true;
+  return PieceEnd::Done;
 }
 
-enum class Visit { GoesOn, Left, LogEnded };
+enum class Visit { GoesOn, Left, LogEnded, Failed };
+
+Visit visitAfter(PieceEnd telegram) {
+  if (telegram == PieceEnd::LogEnded) return Visit::LogEnded;
+  return telegram == PieceEnd::Failed ? Visit::Failed : Visit::GoesOn;
+}
 
 // A line before the talk: never written, but a leave line there ends the
 // visit, so that a room left at once does not swallow the log up to the
@@ -94,7 +110,7 @@ enum class Visit { GoesOn, Left, LogEnded };
 Visit openingLine(PassContext& pass, char* line) {
   if (!nextLine(pass, line)) return Visit::LogEnded;
   if (isLeaveLine(line)) return Visit::Left;
-  return passTelegram(pass, line) ? Visit::GoesOn : Visit::LogEnded;
+  return visitAfter(passTelegram(pass, line));
 }
 
 // Passes over the lines before the talk, up to the first escape line, which
@@ -121,15 +137,18 @@ Visit passOverOpening(PassContext& pass, char* line) {
 }  // namespace
 
 PieceEnd reformRoom(PassContext& pass, const char* roomFile) {
-  openCapture(pass, roomStream, roomFile, kExitLogReadError);
+  if (!openCapture(pass, pass.roomStream, roomFile, kExitLogReadError)) return PieceEnd::Failed;
+  char hand[256];   // the line in hand
+  char ahead[256];  // the next line, read one ahead
   char* line = hand;
   char* next = ahead;
   switch (passOverOpening(pass, line)) {
     case Visit::LogEnded:
       return PieceEnd::LogEnded;
+    case Visit::Failed:
+      return PieceEnd::Failed;
     case Visit::Left:
-      closeCapture(roomStream);
-      return PieceEnd::Done;
+      return closeCapture(pass, pass.roomStream) ? PieceEnd::Done : PieceEnd::Failed;
     case Visit::GoesOn:
       break;
   }
@@ -140,16 +159,17 @@ PieceEnd reformRoom(PassContext& pass, const char* roomFile) {
   bool rest = false;  // the line in hand goes on a written line
   size_t length = std::strlen(line);
   for (;;) {
-    bool goesOn = rest && keepRest(pass, line, length);
+    Kept kept = rest ? keepRest(pass, line, length) : Kept::Ended;
+    if (kept == Kept::Failed) return PieceEnd::Failed;
     size_t nextLength = nextLine(pass, next);
     if (nextLength == 0) return PieceEnd::LogEnded;
-    if (isLeaveLine(next)) {
-      closeCapture(roomStream);
-      return PieceEnd::Done;
-    }
-    if (!rest) goesOn = handleLine(pass, line, length);
+    if (isLeaveLine(next)) return closeCapture(pass, pass.roomStream) ? PieceEnd::Done : PieceEnd::Failed;
+    if (!rest && (kept = handleLine(pass, line, length)) == Kept::Failed) return PieceEnd::Failed;
+    bool goesOn = kept == Kept::GoesOn;
     // The rest of a line is talk, not a telegram.
-    if (!goesOn && !passTelegram(pass, next)) return PieceEnd::LogEnded;
+    if (!goesOn) {
+      if (PieceEnd telegram = passTelegram(pass, next); telegram != PieceEnd::Done) return telegram;
+    }
     rest = goesOn;
     std::swap(line, next);
     length = nextLength;

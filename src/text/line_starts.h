@@ -41,15 +41,18 @@ struct LineBeginnings {
   alignas(64) unsigned char near[4][256] = {};
 };
 
-constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
+/// The table for the `n` beginnings at `first`; built at compile time.
+constexpr LineBeginnings beginningsOf(const Beginning* first, size_t n) {
+  const Beginning* const last = first + n;
   // In a constant, each throw stops the build.
-  if (list.size() > LineBeginnings::kMost) throw "too many beginnings";
+  if (n > LineBeginnings::kMost) throw "too many beginnings";
   LineBeginnings set;
   int entries = 0;
   // Sorted by first byte, so that each byte's entries follow one another.
   for (int c = 1; c < 256; ++c) {
     set.from[c] = static_cast<unsigned char>(entries);
-    for (const Beginning& b : list) {
+    for (const Beginning* p = first; p != last; ++p) {
+      const Beginning& b = *p;
       int length = b.length;
       if (length == 0)
         while (length < 8 && b.text[length] != '\0') ++length;
@@ -68,7 +71,7 @@ constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
     }
     set.count[c] = static_cast<unsigned char>(entries - set.from[c]);
   }
-  if (entries != int(list.size())) throw "a beginning's first byte is asked for, and is not NUL";
+  if (entries != int(n)) throw "a beginning's first byte is asked for, and is not NUL";
   int groups = 0;
   for (int c = 0; c < 256; ++c) {
     set.stops[c] = set.count[c] > 0 || c == '\r' || c == '\0';
@@ -106,6 +109,10 @@ constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
       if (place > 1 || d != '\n') set.near[place][d] |= kDropped;
     }
   return set;
+}
+
+constexpr LineBeginnings beginningsOf(std::initializer_list<Beginning> list) {
+  return beginningsOf(list.begin(), list.size());
 }
 
 /// True when `line`, of `length` bytes as read, begins as one of `set`.

@@ -33,9 +33,9 @@ PassContext& PassFixture::startPass(const std::string& log, const RunOptions& ru
   EXPECT_TRUE(recordStartDirectory());
   DosDateTime stamp = dosDateTime(testTime());
   logPath_ = box.path("A.LOG");
-  streams_ = std::make_unique<Streams>();
-  pass_ = std::make_unique<PassContext>(options, LogEntry{logPath_.c_str(), stamp.date, stamp.time}, streams_->log,
-                                        streams_->capture, streams_->side);
+  streams_ = std::make_unique<PassStreams>();
+  pass_ = std::make_unique<PassContext>(options, boards, LogEntry{logPath_.c_str(), stamp.date, stamp.time},
+                                        *streams_);
   EXPECT_TRUE(openForRead(pass_->logStream, logPath_.c_str()));
   return *pass_;
 }

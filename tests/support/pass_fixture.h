@@ -36,13 +36,11 @@ class PassFixture : public testing::Test {
   std::string file(const std::string& rel);
 
   Sandbox box;
-  RunOptions options;  ///< what the pass was started with
+  RunOptions options;         ///< what the pass was started with
+  BoardSelectionList boards;  ///< the pass's selection list: empty, every board
 
  private:
-  struct Streams {
-    TextFile log, capture, side;
-  };
-  std::unique_ptr<Streams> streams_;
+  std::unique_ptr<PassStreams> streams_;
   std::unique_ptr<PassContext> pass_;
   std::string logPath_;
   std::string before_;  ///< the test binary's directory, entered again at the end

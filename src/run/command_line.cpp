@@ -1,0 +1,105 @@
+// The command line of a run: --help and --version answer before anything
+// else, --html instead of a cut; otherwise the banner, the options, the
+// format file and the log run.
+#include <cstring>
+#include <string>
+
+#include "platform/directory.h"
+#include "platform/screen.h"
+#include "run/board_list.h"
+#include "run/html_option.h"
+#include "run/log_table.h"
+#include "run/options.h"
+#include "run/quit.h"
+#include "run/run.h"
+
+namespace {
+// Follows the seven usage lines.
+const char kHelp[] =
+    "\n"
+    "snipwell [-derht] [--dry-run] [--summary] [--again] [FORMAT] LOGFILE\n"
+    "  LOGFILE        a log, or a pattern with * and ? (quote it: '*.LOG'),\n"
+    "                 looked for here, then in the directory named by $LOG\n"
+    "  FORMAT         with two file arguments: FORMAT.fmt lists the board\n"
+    "                 headers to keep, one per line\n"
+    "  $HANDLE        your handle, for -t\n"
+    "  --dry-run      show what a run would do with each log, and do nothing\n"
+    "  --summary      end with a table of what was cut\n"
+    "  --again        cut logs the ledger says were cut before\n"
+    "  --html DIR     write a site of the files cut here into DIR, for a\n"
+    "                 browser (UTF-8); DIR/index.html is its start\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Files written, always appended to, in the current directory (Shift-JIS):\n"
+    "  telegram.log   telegrams sent and received\n"
+    "  chat.log       chat-room talk\n"
+    "  topics.log     topics read\n"
+    "  mail.log       mail received\n"
+    "  sendmail.log   mail sent\n"
+    "  BOARD/NAME.005 one directory per board, one note file per base note\n"
+    "  94-5-14.lzh    old files of changed notes, packed with lha; named\n"
+    "                 after the log's date\n"
+    "  room12.log     with -t, one file per talk room\n"
+    "  .snipwell-ledger\n"
+    "                 the logs cut here, which later runs pass over\n"
+    "  .snipwell-lock the file a run locks, so that runs here take turns\n"
+    "\n"
+    "Exit codes and more: man snipwell\n";
+
+// Only these exact arguments are special: any other "--..." is an option
+// argument whose second "-" is a wrong letter, as it always was.
+bool answerHelpOrVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      printUsage();
+      screenPrint(kHelp);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      screenPrint("snipwell " SNIPWELL_VERSION "\n");
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+int runCommandLine(Run& run, int argc, char** argv) {
+  if (answerHelpOrVersion(argc, argv)) return 0;
+  if (int code; answerHtmlExport(argc, argv, code)) return code;
+  printBanner();
+  if (!recordStartDirectory()) {
+    errorLine("cannot tell the current directory");
+    return kExitCannotOpenLog;
+  }
+  if (argc < 2) {
+    printUsage();
+    return 0;
+  }
+
+  std::string first, second;
+  bool listWanted = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (setLongOption(run.modes, arg)) {
+      continue;
+    } else if (arg[0] == '-') {
+      if (!setOptions(run.options, arg)) return endRun(kExitOptionsFailed);
+    } else if (first.empty()) {
+      first = arg;
+    } else if (second.empty()) {
+      second = arg;
+      listWanted = true;
+    } else {
+      // Mostly a log pattern that the shell expanded before we saw it.
+      return endRun(failureOf(kExitTooManyOptions,
+                              "more than two file arguments; quote the log pattern, as in snipwell '*.LOG'"));
+    }
+  }
+  if (second.empty()) second = first;
+  if (listWanted) {
+    if (Failure failure = loadBoardList(run.boards, first.c_str()); failure.failed()) return endRun(failure);
+  }
+  return cutLogs(run, second.c_str());
+}
