@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "capture/mail.h"
+#include "capture/telegram.h"
+#include "run/log_pass.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -140,5 +143,25 @@ TEST(LogPass, AFailedDeleteIsNotReportedAsDone) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, cutOne(box, "A.LOG") + "\nCutted 1 file(s)\nFin.\n");
   EXPECT_TRUE(box.exists("A.LOG"));
+}
+
+// The reader passes over every line the dispatcher's tests cannot take, so
+// each piece's opening line must be one they may: a line test whose
+// beginning disagreed with what it compares would never see its piece.
+TEST(LogPass, EveryOpeningLineIsHandedToTheLineTests) {
+  const std::string openings[] = {
+      "\x1b[m",                                     // a lone attribute reset
+      std::string(kTelegramSent) + " to you\n",     // a sent telegram
+      kTelegramArrived,                             // an arrived one
+      "-- entering room 3\n",                       // a chat room
+      "Number : 12\n",                              // a topic or mail
+      kSendMailLine,                                // a sent mail
+      "<ABC.DEF>\n",                                // a board header
+      "[Room 12] hi\n",                             // talk rooms
+      "-- Room 7 came\n",
+  };
+  for (const std::string& line : openings) EXPECT_TRUE(mayTakeLine(line.data(), line.size())) << line;
+  const std::string hostText[] = {"Welcome\n", "Note 5    T\n", "MAIN>\n", "-- exit --\n", "[a] hello\n"};
+  for (const std::string& line : hostText) EXPECT_FALSE(mayTakeLine(line.data(), line.size())) << line;
 }
 }  // namespace
