@@ -61,7 +61,9 @@ PieceEnd cutBoard(PassContext& pass) {
   const char* line = pass.currentLine;
   if (jstrncmp(line, kTerminalSettingsTitle, kTerminalSettingsChars) == 0) return PieceEnd::Declined;
   if (std::strncmp(line, kMailMenuStart, std::strlen(kMailMenuStart)) == 0) return PieceEnd::Declined;
-  BoardState board{};
+  // Every line buffer is written before it is read; only the names and
+  // flags begin set.
+  BoardState board;
   BoardStep step = BoardStep::Header;
   for (;;) {
     switch (step) {

@@ -9,7 +9,6 @@
 // Only the base note's own text is read here, kept in a block or passed
 // over: the first line that is no text of it (a header, a prompt, a note
 // line, a sent mail) is left to the note body, which begins with it.
-#include <cstdio>
 #include <cstring>
 
 #include "board/board_state.h"
@@ -21,6 +20,19 @@
 #include "scan/streams.h"
 
 namespace {
+// Joined by hand, once per note start: both parts always fit, and a
+// formatted join costs a twentieth of a board reader's cut.
+static_assert(sizeof BoardState::notePath >= sizeof BoardName::boardDir + sizeof BoardState::noteFileName);
+void setNotePath(BoardState& board) {
+  size_t at = 0;
+  if (board.inBoardDir) {
+    at = std::strlen(board.name.boardDir);
+    std::memcpy(board.notePath, board.name.boardDir, at);
+    board.notePath[at++] = '/';
+  }
+  std::strcpy(board.notePath + at, board.noteFileName);
+}
+
 // The note's file name relative to the current directory.
 const char* openName(const BoardState& board) { return board.inBoardDir ? board.noteFileName : board.notePath; }
 
@@ -88,8 +100,7 @@ BoardStep startNote(PassContext& pass, BoardState& board) {
   enterBoardDir(board);
   buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
   board.nestedBoard = false;
-  std::snprintf(board.notePath, sizeof board.notePath, "%s%s%s", board.inBoardDir ? board.name.boardDir : "",
-                board.inBoardDir ? "/" : "", board.noteFileName);
+  setNotePath(board);
 
   NoteHead head;
   head.storedLines = storedFourthLine(board.noteFileName, head.fourth);

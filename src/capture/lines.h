@@ -6,10 +6,14 @@
 
 #include "scan/streams.h"
 
-/// The line's first bytes are `prefix` (a byte comparison). Most lines
-/// differ in their first byte, which is looked at inline.
-inline bool startsWith(const char* line, const char* prefix) {
-  return (line[0] == prefix[0] || prefix[0] == '\0') && std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+/// The line's first bytes are the text `prefix`, which holds no NUL. `line`
+/// is a whole line buffer of 256 bytes: a shorter line's NUL never matches,
+/// so a comparison of the prefix's length, which the compiler unrolls, reads
+/// only the buffer.
+template <size_t N>
+inline bool startsWith(const char* line, const char (&prefix)[N]) {
+  static_assert(N > 1 && N - 1 <= 255);
+  return std::memcmp(line, prefix, N - 1) == 0;
 }
 
 /// First byte ESC and third byte `third`, such as the attribute reset ESC [ m.

@@ -4,7 +4,9 @@
 // the two can never disagree.
 #include "run/log_pass.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -114,20 +116,40 @@ constexpr LineBeginnings beginningsOfTests() {
 // Most host text begins as none of the tests, and is passed over unread.
 constexpr LineBeginnings kTestedBeginnings = beginningsOfTests();
 
+// Bit i of the entry of a byte: test i may take a line that begins with it.
+constexpr std::array<uint16_t, 256> testsByFirstByte() {
+  static_assert(std::size(kLineTests) <= 16);
+  std::array<uint16_t, 256> tests{};
+  for (size_t i = 0; i < std::size(kLineTests); ++i) {
+    if (kLineTests[i].beginning.any & 1) throw "a line test's first byte is asked for";
+    tests[static_cast<unsigned char>(kLineTests[i].beginning.text[0])] |= uint16_t(1u << i);
+  }
+  return tests;
+}
+constexpr std::array<uint16_t, 256> kTestsByFirstByte = testsByFirstByte();
+
 // A quick look at the line's first bytes before the test's own comparison:
 // the line buffer holds 256 bytes, and a test compares what it needs.
 bool beginsAs(const char* line, const Beginning& b) {
-  for (int i = 0; i < 8 && (b.length ? i < b.length : b.text[i] != '\0'); ++i)
+  for (int i = 1; i < 8 && (b.length ? i < b.length : b.text[i] != '\0'); ++i)
     if (!(b.any >> i & 1) && line[i] != b.text[i]) return false;
   return true;
 }
 
+// Only the tests whose beginning has the line's first byte look at it, in
+// the table's order. A test that declines may have changed the line (a sent
+// telegram is cleaned in place, a number line gives way to the next line):
+// the tests after it look at the line as it is then.
 PieceEnd dispatch(PassContext& pass) {
-  for (const LineTest& test : kLineTests) {
-    if (!beginsAs(pass.currentLine, test.beginning)) continue;
+  const char* line = pass.currentLine;
+  for (unsigned next = 0;;) {
+    unsigned tests = kTestsByFirstByte[static_cast<unsigned char>(line[0])] >> next << next;
+    if (tests == 0) return PieceEnd::Done;
+    const LineTest& test = kLineTests[__builtin_ctz(tests)];
+    next = unsigned(__builtin_ctz(tests)) + 1;
+    if (!beginsAs(line, test.beginning)) continue;
     if (PieceEnd end = test.take(pass); end != PieceEnd::Declined) return end;
   }
-  return PieceEnd::Done;
 }
 
 PassResult resultOf(PassContext& pass) { return {pass.outcome, std::move(pass.failure), pass.counts}; }
