@@ -8,7 +8,7 @@
 namespace {
 constexpr int kMaxId = kRoomNameSize - 1 - 8;  // beside "room" and ".log"
 
-bool endsLine(char c) { return c == '\0' || c == '\n'; }
+bool isLineEnd(char c) { return c == '\0' || c == '\n'; }
 
 // The name from the id's bytes. A "/" would lead out of the start directory.
 // A lead byte whose partner was cut off would pair with the "." of ".log";
@@ -38,15 +38,15 @@ void roomFileName(const char* line, char* name) {
   if (std::strncmp(line, "[Room", 5) == 0) {
     // Column 5 is not part of the id.
     int n = 0;
-    while (n < 4 && 6 + n < len && line[6 + n] != ']' && !endsLine(line[6 + n])) ++n;
+    while (n < 4 && 6 + n < len && line[6 + n] != ']' && !isLineEnd(line[6 + n])) ++n;
     formName(name, "room", line + 6, n);
   } else if (line[7] == ' ') {
     int n = 0;
-    while (line[8 + n] != ' ' && !endsLine(line[8 + n])) ++n;
+    while (line[8 + n] != ' ' && !isLineEnd(line[8 + n])) ++n;
     formName(name, "room", line + 8, n);
   } else {
     int n = 0;
-    if (!endsLine(line[7])) {
+    if (!isLineEnd(line[7])) {
       n = 1;
       while (n < 4 && isAsciiDigit(line[7 + n])) ++n;
     }
