@@ -11,25 +11,27 @@ bool loaded = false;
 
 int leadIndex(unsigned char lead) { return lead <= 0x9f ? lead - 0x81 : lead - 0xe0 + (0x9f - 0x81 + 1); }
 
-void fill(Utf8Char& c, const unsigned char* bytes, size_t len) {
-  c.len = static_cast<unsigned char>(cp932Character(bytes, len, c.bytes));
+void fill(Cp932& cp932, Utf8Char& c, const unsigned char* bytes, size_t len) {
+  c.len = static_cast<unsigned char>(cp932Character(cp932, bytes, len, c.bytes));
 }
 }  // namespace
 
 bool loadSjisTable() {
   if (loaded) return true;
-  if (!openCp932()) return false;
+  Cp932 cp932;
+  if (!openCp932(cp932)) return false;
   for (int b = 0; b < 256; ++b) {
     unsigned char byte = static_cast<unsigned char>(b);
-    if (!isLeadByte(byte)) fill(singles[b], &byte, 1);
+    if (!isLeadByte(byte)) fill(cp932, singles[b], &byte, 1);
   }
   for (int lead = 0x81; lead <= 0xfc; ++lead) {
     if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
     for (int trail = 0; trail < 256; ++trail) {
       unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
-      fill(doubles[leadIndex(pair[0])][trail], pair, 2);
+      fill(cp932, doubles[leadIndex(pair[0])][trail], pair, 2);
     }
   }
+  closeCp932(cp932);
   loaded = true;
   return true;
 }

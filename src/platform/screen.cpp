@@ -1,3 +1,5 @@
+// The screen is buffered and, on a UTF-8 terminal, converted as it passes;
+// every byte the cutter shows goes through here.
 #include "platform/screen.h"
 
 #include <langinfo.h>
@@ -12,23 +14,28 @@
 #include "text/utf8_screen.h"
 
 namespace {
-char pending[16 * 1024];
-size_t used = 0;
-
-// Decided once, at the first output: a terminal gets its lines as they are
-// printed, and a UTF-8 terminal gets the Shift-JIS text converted. Files and
-// pipes get the bytes as they are.
-bool decided = false;
-bool outIsTerminal = false;
-bool outConverts = false;
-bool errConverts = false;
-Utf8Screen outScreen;
-Utf8Screen errScreen;
+// The process's one screen: standard output and error, as the process has
+// them from its start to its end, whichever runs it makes.
+struct Screen {
+  char pending[16 * 1024];
+  size_t used = 0;
+  // Decided once, at the first output: a terminal gets its lines as they
+  // are printed, and a UTF-8 terminal gets the Shift-JIS text converted.
+  // Files and pipes get the bytes as they are.
+  bool decided = false;
+  bool outIsTerminal = false;
+  bool outConverts = false;
+  bool errConverts = false;
+  Utf8Screen outScreen;
+  Utf8Screen errScreen;
+  char shown[utf8Room(2048)];  ///< a message converted for standard error
+};
+Screen screen;
 
 // Pieces of a longer text are converted in turn, so that the buffer always
 // has room for one piece's output.
 constexpr size_t kPiece = 2048;
-static_assert(utf8Room(kPiece) <= sizeof pending);
+static_assert(utf8Room(kPiece) <= sizeof screen.pending);
 
 bool localeIsUtf8() {
   bool utf8 = std::setlocale(LC_CTYPE, "") && isUtf8Codeset(nl_langinfo(CODESET));
@@ -38,14 +45,14 @@ bool localeIsUtf8() {
 }
 
 void decide() {
-  if (decided) return;
-  decided = true;
-  outIsTerminal = os::isTerminal(1);
+  if (screen.decided) return;
+  screen.decided = true;
+  screen.outIsTerminal = os::isTerminal(1);
   bool errIsTerminal = os::isTerminal(2);
-  if (!outIsTerminal && !errIsTerminal) return;
+  if (!screen.outIsTerminal && !errIsTerminal) return;
   if (!localeIsUtf8()) return;
-  outConverts = outIsTerminal && openUtf8Screen(outScreen);
-  errConverts = errIsTerminal && openUtf8Screen(errScreen);
+  screen.outConverts = screen.outIsTerminal && openUtf8Screen(screen.outScreen);
+  screen.errConverts = errIsTerminal && openUtf8Screen(screen.errScreen);
 }
 
 void writeAll(int fd, const char* p, size_t n) {
@@ -59,25 +66,25 @@ void writeAll(int fd, const char* p, size_t n) {
 }
 
 void writePending() {
-  writeAll(1, pending, used);
-  used = 0;
+  writeAll(1, screen.pending, screen.used);
+  screen.used = 0;
 }
 
 void bufferAsIs(const char* text, size_t len) {
-  if (len > sizeof pending - used) writePending();
-  if (len > sizeof pending) {
+  if (len > sizeof screen.pending - screen.used) writePending();
+  if (len > sizeof screen.pending) {
     writeAll(1, text, len);
     return;
   }
-  std::memcpy(pending + used, text, len);
-  used += len;
+  std::memcpy(screen.pending + screen.used, text, len);
+  screen.used += len;
 }
 
 void bufferConverted(const char* text, size_t len) {
   while (len > 0) {
     size_t piece = len < kPiece ? len : kPiece;
-    if (utf8Room(piece) > sizeof pending - used) writePending();
-    used += toUtf8(outScreen, text, piece, pending + used);
+    if (utf8Room(piece) > sizeof screen.pending - screen.used) writePending();
+    screen.used += toUtf8(screen.outScreen, text, piece, screen.pending + screen.used);
     text += piece;
     len -= piece;
   }
@@ -86,20 +93,20 @@ void bufferConverted(const char* text, size_t len) {
 
 void screenFlush() {
   decide();
-  if (outConverts) {
-    if (utf8Room(0) > sizeof pending - used) writePending();
-    used += endUtf8(outScreen, pending + used);
+  if (screen.outConverts) {
+    if (utf8Room(0) > sizeof screen.pending - screen.used) writePending();
+    screen.used += endUtf8(screen.outScreen, screen.pending + screen.used);
   }
   writePending();
 }
 
 void screenWrite(const char* text, size_t len) {
   decide();
-  if (outConverts)
+  if (screen.outConverts)
     bufferConverted(text, len);
   else
     bufferAsIs(text, len);
-  if (outIsTerminal && std::memchr(text, '\n', len)) writePending();
+  if (screen.outIsTerminal && std::memchr(text, '\n', len)) writePending();
 }
 
 void screenPrint(const char* text) { screenWrite(text, std::strlen(text)); }
@@ -172,13 +179,13 @@ void errorLine(const char* format, ...) {
   size_t len = size_t(head) + (n < 0 ? 0 : size_t(n));
   if (len > sizeof msg - 2) len = sizeof msg - 2;
   msg[len++] = '\n';
-  if (!errConverts) {
+  if (!screen.errConverts) {
     writeAll(2, msg, len);
     return;
   }
   // The messages are ours, in ASCII, but the paths in them may be Shift-JIS.
-  static char shown[utf8Room(sizeof msg)];
-  size_t m = toUtf8(errScreen, msg, len, shown);
-  m += endUtf8(errScreen, shown + m);
-  writeAll(2, shown, m);
+  static_assert(sizeof screen.shown == utf8Room(sizeof msg));
+  size_t m = toUtf8(screen.errScreen, msg, len, screen.shown);
+  m += endUtf8(screen.errScreen, screen.shown + m);
+  writeAll(2, screen.shown, m);
 }

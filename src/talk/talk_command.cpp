@@ -5,8 +5,8 @@
 #include "text/ascii.h"
 
 namespace {
-const char* const kCommands[] = {"W",   "Q",   "U",   "H",   "R",   "T",    "RA",   "REP",  "REF",
-                                 "ASS", "DIS", "RES", "CAN", "LOCK", "OPEN", "CLOSE"};
+constexpr char kCommands[][6] = {"W",   "Q",   "U",   "H",   "R",    "T",    "RA",   "REP",
+                                 "REF", "ASS", "DIS", "RES", "CAN", "LOCK", "OPEN", "CLOSE"};
 constexpr size_t kLongest = 5;  // CLOSE
 
 // `end` is the text's length without its line end.

@@ -2,16 +2,20 @@
 
 #include <iconv.h>
 
-namespace {
-iconv_t converter = iconv_t(-1);
+bool openCp932(Cp932& cp932) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == iconv_t(-1)) return false;
+  cp932.converter = cd;
+  return true;
 }
 
-bool openCp932() {
-  if (converter == iconv_t(-1)) converter = iconv_open("UTF-8", "CP932");
-  return converter != iconv_t(-1);
+void closeCp932(Cp932& cp932) {
+  if (cp932.converter) iconv_close(iconv_t(cp932.converter));
+  cp932.converter = nullptr;
 }
 
-size_t cp932Character(const unsigned char* bytes, size_t len, char* out) {
+size_t cp932Character(Cp932& cp932, const unsigned char* bytes, size_t len, char* out) {
+  iconv_t converter = iconv_t(cp932.converter);
   char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
   size_t inLeft = len, outLeft = 4;
   char* o = out;

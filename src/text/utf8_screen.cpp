@@ -152,7 +152,7 @@ void putByte(Utf8Screen& s, unsigned char b, char*& out) {
 bool openUtf8Screen(Utf8Screen& screen) {
   // CP932 also knows the NEC and IBM characters of Japanese PCs (circled
   // numbers and the like), which plain Shift-JIS does not.
-  static const char* const kNames[] = {"CP932", "SHIFT_JIS", "SJIS"};
+  static constexpr char kNames[][10] = {"CP932", "SHIFT_JIS", "SJIS"};
   for (const char* from : kNames) {
     iconv_t cd = iconv_open("UTF-8", from);
     if (cd != iconv_t(-1)) {
