@@ -12,14 +12,6 @@
 #include "platform/text_file.h"
 #include "text/ascii.h"
 
-const KindFile kKindFiles[KindCount] = {
-    {"telegram.log", "telegram", "電報"},
-    {"chat.log", "chat", "チャット"},
-    {"topics.log", "topics", "トピック"},
-    {"mail.log", "mail", "受信メール"},
-    {"sendmail.log", "sendmail", "送信メール"},
-};
-
 namespace {
 // Archives hold old note texts; one larger than this is not looked into.
 constexpr size_t kArchiveReadMax = 256u << 20;

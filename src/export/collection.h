@@ -12,11 +12,17 @@
 enum Kind { Telegrams, Chats, Topics, Mails, SentMails, KindCount };
 
 struct KindFile {
-  const char* file;   ///< as the cutter names it
-  const char* page;   ///< the page's name, without ".html"
-  const char* label;  ///< for the reader, UTF-8
+  char file[16];   ///< as the cutter names it
+  char page[16];   ///< the page's name, without ".html"
+  char label[32];  ///< for the reader, UTF-8
 };
-extern const KindFile kKindFiles[KindCount];
+inline constexpr KindFile kKindFiles[KindCount] = {
+    {"telegram.log", "telegram", "電報"},
+    {"chat.log", "chat", "チャット"},
+    {"topics.log", "topics", "トピック"},
+    {"mail.log", "mail", "受信メール"},
+    {"sendmail.log", "sendmail", "送信メール"},
+};
 
 struct NoteEntry {
   std::string file;                     ///< "NEWS.005"
