@@ -15,6 +15,7 @@
 #include "platform/names.h"
 #include "platform/text_file.h"
 #include "support/sandbox.h"
+#include "text/cpu_paths.h"
 
 namespace {
 TEST(Wildcard, MatchesAsTheDirectorySearchDoes) {
@@ -133,9 +134,9 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
   for (char c : data)
     if (c != '\r' && c != '\0') text += c;
 
-  for (bool widest : {true, false}) {
-    SCOPED_TRACE(widest ? "widest probe" : "plain probe");
-    useWidestLineProbe(widest);
+  for (CpuPath path : {CpuPath::Best, CpuPath::Sse2, CpuPath::Plain}) {
+    SCOPED_TRACE("path " + std::to_string(int(path)));
+    useCpuPath(path);
     ASSERT_TRUE(openForRead(file, "mixed.txt"));
     const int sizes[] = {256, 65, 64, 63, 66, 2, 3, 100, 256, 129};
     char line[256];
@@ -154,7 +155,7 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
     EXPECT_EQ(at, text.size());
     closeFile(file);
   }
-  useWidestLineProbe(true);
+  useCpuPath(CpuPath::Best);
 }
 
 // Passing over lines must leave the file where reading them one by one
@@ -197,15 +198,15 @@ TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
   EXPECT_EQ(want.back(), "\x1b[m");
   // Every way of passing over: the best of this machine, the AVX2 one, and
   // the one of machines without vectors.
-  for (PassOverPath path : {PassOverPath::Best, PassOverPath::Avx2, PassOverPath::Plain}) {
-    usePassOverPath(path);
+  for (CpuPath path : {CpuPath::Best, CpuPath::Avx2, CpuPath::Plain}) {
+    useCpuPath(path);
     got.clear();
     ASSERT_TRUE(openForRead(file, "a.txt"));
     for (int n; (n = readLineBeginningWith(file, line, 256, wanted)) > 0;) got.emplace_back(line, size_t(n));
     closeFile(file);
     EXPECT_TRUE(got == want) << "path " << int(path) << ": " << got.size() << " lines against " << want.size();
   }
-  usePassOverPath(PassOverPath::Best);
+  useCpuPath(CpuPath::Best);
 }
 
 TEST_F(TextFileTest, WritingAppendsWithCrLf) {

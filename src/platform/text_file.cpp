@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "text/cpu_paths.h"
 #include "text/line_finder.h"
 #include "platform/log_filter.h"
 #include "platform/names.h"
@@ -299,28 +300,14 @@ namespace {
   }
   return readAnyLine(f, line, size);
 }
-
-bool haveAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-bool withAvx2 = haveAvx2();
 #endif
 }  // namespace
-
-void useWidestLineProbe(bool widest) {
-#if defined(__x86_64__)
-  withAvx2 = widest && haveAvx2();
-#else
-  (void)widest;
-#endif
-}
 
 int readLine(TextFile& f, char* line, int size) {
   // The common line is whole in the buffer: one 64-byte probe finds its
   // end. (A closed file has nothing in its buffer.)
 #if defined(__x86_64__)
-  if (withAvx2) return readLineAvx2(f, line, size);
+  if (cpuPath() >= CpuPath::Avx2) return readLineAvx2(f, line, size);
 #endif
   if (f.fill - f.start >= 64 && size >= 65) {
     const char* from = f.buffer + f.start;

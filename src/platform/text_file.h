@@ -67,9 +67,6 @@ void markFailed(TextFile& file);
 /// are dropped first. Returns the number of bytes stored, 0 when there is no
 /// more data.
 int readLine(TextFile& file, char* line, int size);
-/// Tests: whether readLine probes with the widest vectors the machine has
-/// (the default) or with those of every machine (both read alike).
-void useWidestLineProbe(bool widest);
 
 /// As readLine, but passes over every line that does not begin as one of
 /// `wanted` (line_starts.h): returns the next line that does, 0 when there
