@@ -34,15 +34,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "text/content_hash.h"
-#include "platform/directory.h"
 #include "platform/faults.h"
 #include "platform/process.h"
+#include "store/store.h"
 #include "run/board_list.h"
 #include "run/log_table.h"
 #include "run/options.h"
@@ -201,7 +202,8 @@ void watchPath(faults::Call, const char* path) {
   fs::path p(whole);
   for (const fs::path& part : p)
     if (part == "..") finding("path with a \"..\" component changed: %s", path);
-  fs::path absolute = p.is_absolute() ? p : fs::path(currentDirectory()) / p;
+  // The process stays in the start directory: a relative path is from there.
+  fs::path absolute = p.is_absolute() ? p : startDir / p;
   std::string norm = absolute.lexically_normal().string();
   std::string inside = startDir.string() + "/";
   if (norm.compare(0, inside.size(), inside) != 0 || norm.size() == inside.size())
@@ -236,16 +238,19 @@ int runCutter(const Input& in, const std::string& fault) {
   faults::setFaults(fault.c_str());
   faults::watchChange = watchPath;
   int code = -1;
+  // A fresh store for each run: nothing of the run before is known.
+  auto store = std::make_unique<Store>();
   try {
     printBanner();
-    if (!recordStartDirectory()) finding("cannot record the start directory");
+    if (!store->recordStart()) finding("cannot record the start directory");
+    closeOnQuit(store.get());
     setOptions(opts.c_str());
     if (in.surroundings & kAgain) setLongOption("--again");
-    if (in.options & kFormat) loadBoardList("SEL");
+    if (in.options & kFormat) loadBoardList(*store, "SEL");
     // "?.LOG" names A.LOG and B.LOG only; "*.*" every file the start
     // directory holds, the capture and room files, the archive and SEL.fmt
     // too, which the run must leave alone.
-    cutLogs(in.surroundings & kWidePattern ? "*.*" : "?.LOG");
+    cutLogs(*store, in.surroundings & kWidePattern ? "*.*" : "?.LOG");
   } catch (const ProcessEnd& end) {
     code = end.code;
   } catch (const std::exception& e) {
@@ -254,6 +259,8 @@ int runCutter(const Input& in, const std::string& fault) {
     finding("unknown exception escaped the run");
   }
   faults::watchChange = nullptr;
+  closeOnQuit(nullptr);
+  store.reset();
   // Every end through quit leaves the start directory current.
   if (code == 0 && fault.empty() && fs::current_path() != startDir)
     finding("the run ended in %s", fs::current_path().c_str());

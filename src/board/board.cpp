@@ -6,7 +6,6 @@
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
-#include "platform/directory.h"
 #include "platform/screen.h"
 #include "run/board_list.h"
 #include "scan/streams.h"
@@ -18,7 +17,6 @@ BoardStep processHeader(PassContext& pass) {
   // However the header came, the board's first note keeps the line after
   // its note line, so that its file has the layout a re-read compares.
   pass.keepFirstLine = 1;
-  enterStartDirectory();
   // The header carries its own line end.
   printNotice(pass.options.hideStatus, kColourBoard, pass.currentLine, false);
   if (boardList.count > 0 && !isListedBoard(pass.currentLine)) return BoardStep::Done;
@@ -31,7 +29,6 @@ BoardStep waitForNote(PassContext& pass) {
   BoardState& board = pass.board;
   char* line = pass.currentLine;
   for (;;) {
-    enterStartDirectory();
     if (!nextLine(pass, line)) return BoardStep::LogEnded;
     size_t len = std::strlen(line);
     // Here only the first three bytes are looked at: a settings title or a
@@ -52,13 +49,13 @@ BoardStep waitForNote(PassContext& pass) {
 void enterBoardDir(PassContext& pass) {
   BoardState& board = pass.board;
   const BoardName& name = board.name;
-  enterStartDirectory();
-  board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
+  Store& store = pass.store;
+  board.inBoardDir = name.dirUsable && store.usableDirectory(name.boardDir);
   if (board.inBoardDir) return;
   // The parent of a two-level board may exist already; that is no failure.
-  if (pass.nestedBoard && name.parentUsable) makeDirectory(name.parentDir);
-  if (name.dirUsable && makeDirectory(name.boardDir)) screenPrintf(" Create new Directory :%s\n", name.boardDir);
-  board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
+  if (pass.nestedBoard && name.parentUsable) store.makeDirectory(name.parentDir);
+  if (name.dirUsable && store.makeDirectory(name.boardDir)) screenPrintf(" Create new Directory :%s\n", name.boardDir);
+  board.inBoardDir = name.dirUsable && store.usableDirectory(name.boardDir);
 }
 
 PieceEnd cutBoard(PassContext& pass) {

@@ -12,10 +12,9 @@
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
-#include "board/note_heads.h"
-#include "platform/directory.h"
+#include "store/note_heads.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
+#include "store/text_files.h"
 #include "scan/streams.h"
 #include "text/sjis.h"
 
@@ -33,8 +32,8 @@ void setNotePath(BoardState& board) {
 }
 
 
-// The note's file name relative to the current directory.
-const char* openName(const BoardState& board) { return board.inBoardDir ? board.noteFileName : board.notePath; }
+// Where the note's file is opened: by its path from the start directory.
+const char* openPath(const BoardState& board) { return board.inBoardDir ? board.notePath : board.noteFileName; }
 
 void writeNewNoteBlock(PassContext& pass) {
   BoardState& board = pass.board;
@@ -62,7 +61,7 @@ void writeReplacementBlock(PassContext& pass) {
 void openNoteFile(PassContext& pass) {
   BoardState& board = pass.board;
   screenPrintf("File:%s\n", board.noteFileName);
-  openCapture(pass, pass.captureStream, openName(board), 2);
+  openCapture(pass, pass.captureStream, openPath(board), 2, board.noteFileName);
 }
 }  // namespace
 
@@ -75,7 +74,7 @@ BoardStep startNote(PassContext& pass) {
   setNotePath(board);
 
   char fourth[256];
-  if (storedFourthLine(board.noteFileName, fourth) < 0) {
+  if (storedFourthLine(pass.store, board.notePath, fourth) < 0) {
     screenPrint(kNewNoteNotice);
     ++pass.counts.notesNew;
     pass.newNote = 1;

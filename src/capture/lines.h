@@ -27,7 +27,7 @@ inline bool endsLine(const char* line) { return endsLine(line, std::strlen(line)
 /// Keeps a line that begins with an attribute reset (escapeWith 'm'): the
 /// host often sends the reset in front of a message, so the text after the
 /// three bytes is the line; one that holds nothing else is an empty line.
-inline void keepAfterReset(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix = "") {
+inline void keepAfterReset(const PassContext& pass, AppendFile& stream, const char* line, const char* echoPrefix = "") {
   const char* text = line + 3;
   if (text[0] == '\0' || (text[0] == '\n' && text[1] == '\0'))
     put(stream, "\n");
@@ -36,7 +36,7 @@ inline void keepAfterReset(const PassContext& pass, TextFile& stream, const char
 }
 
 /// As keepAfterReset, for a line of `length` bytes as read.
-inline void keepAfterReset(const PassContext& pass, TextFile& stream, const char* line, size_t length,
+inline void keepAfterReset(const PassContext& pass, AppendFile& stream, const char* line, size_t length,
                            const char* echoPrefix = "") {
   const char* text = line + 3;
   size_t rest = length - 3;

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
+#include "store/store.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
+#include "store/text_files.h"
 #include "run/quit.h"
 
 BoardSelectionList boardList;
 
 namespace {
-TextFile formatFile;
+TextReader formatFile;
 }
 
 std::string formatFileName(const char* firstArgument) {
@@ -24,12 +24,12 @@ std::string formatFileName(const char* firstArgument) {
   return name + ".fmt";
 }
 
-void loadBoardList(const char* firstArgument) {
+void loadBoardList(Store& store, const char* firstArgument) {
   std::string name = formatFileName(firstArgument);
-  if (!openForRead(formatFile, name.c_str())) {
+  if (!openForRead(store, formatFile, name.c_str())) {
     errorLine("cannot open %s: %s", name.c_str(), std::strerror(errno));
     // Mostly a log pattern that the shell expanded into two names.
-    if (fileExists(firstArgument))
+    if (store.fileExists(firstArgument))
       errorLine("%s is not a format file but a log; quote the log pattern, as in snipwell '*.LOG'", firstArgument);
     quit(kExitFormatFileError);
   }

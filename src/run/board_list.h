@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dir_search.h"
+#include "store/dir_search.h"
+
+struct Store;
 
 struct BoardSelectionList {
   static constexpr int kCapacity = 32;
@@ -24,7 +26,7 @@ std::string formatFileName(const char* firstArgument);
 /// Reads the format file named after `firstArgument`; a last line without
 /// its line end is given one. Ends the run with code 7 when it cannot be
 /// opened or read, or holds more entries than the list.
-void loadBoardList(const char* firstArgument);
+void loadBoardList(Store& store, const char* firstArgument);
 
 /// True when `header`, line end included, equals an entry.
 bool isListedBoard(const char* header);

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "export/export_site.h"
-#include "platform/directory.h"
 #include "platform/process.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
 #include "run/log_table.h"
 #include "run/quit.h"
+#include "store/store.h"
 
 void answerHtmlExport(int argc, char** argv) {
   int at = 0;
@@ -19,12 +19,13 @@ void answerHtmlExport(int argc, char** argv) {
     errorLine("--html takes one directory and nothing else: snipwell --html DIR");
     endProcess(kExitTooManyOptions);
   }
-  if (!recordStartDirectory()) {
+  Store store;
+  if (!store.recordStart()) {
     errorLine("cannot tell the current directory");
     endProcess(kExitCannotOpenLog);
   }
   // A cut under way here is waited for, so that no piece is read half
   // written; the lock file is not made, since the export writes only DIR.
-  lockStartDirectory(startDirectory(), tellWaitingForRun, false);
-  endProcess(exportSite(argv[2]));
+  lockStartDirectory(store.startDirectory(), tellWaitingForRun, false);
+  endProcess(exportSite(store, argv[2]));
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/log_filter.h"
+#include "store/log_filter.h"
 #include "platform/screen.h"
 #include "run/log_table.h"
 #include "scan/log_pass.h"
@@ -59,14 +59,14 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
   return plan;
 }
 
-PassOutcome cutPlannedLog(Ledger& ledger, const RunOptions& options, LogEntry entry, const LogPlan& plan,
+PassOutcome cutPlannedLog(Store& store, Ledger& ledger, const RunOptions& options, LogEntry entry, const LogPlan& plan,
                           PieceCounts& counts) {
   if (plan.look.text == LogText::HalfUtf8)
     errorLine("%s is UTF-8 only in part; it is cut as Shift-JIS, unconverted", entry.path);
   if (!startLogFilter(filter, plan.look.text))
     errorLine("%s is UTF-8, but this system cannot convert it; it is cut as it stands", entry.path);
   entry.filter = &filter;
-  PassOutcome outcome = cutLog(options, entry, &counts);
+  PassOutcome outcome = cutLog(store, options, entry, &counts);
   if (filter.fromUtf8) {
     errorLine("%s was UTF-8 and was cut as Shift-JIS; %ld character(s) without a Shift-JIS form became the geta mark",
               entry.path, filter.utf8.substituted);

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "platform/log_look.h"
+#include "store/log_look.h"
 #include "run/ledger.h"
 #include "scan/pass_context.h"
 
@@ -23,5 +23,5 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again);
 /// Cuts a log planned for cutting, through the filter its text needs, and
 /// records it in the ledger when its pass ended; adds what it cut to
 /// `counts`.
-PassOutcome cutPlannedLog(Ledger& ledger, const RunOptions& options, LogEntry entry, const LogPlan& plan,
+PassOutcome cutPlannedLog(Store& store, Ledger& ledger, const RunOptions& options, LogEntry entry, const LogPlan& plan,
                           PieceCounts& counts);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dir_search.h"
-#include "platform/directory.h"
+#include "store/dir_search.h"
+#include "store/store.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
 #include "run/ledger.h"
@@ -23,13 +23,13 @@
 
 LogTable logTable;
 
-int collectLogs(const char* pattern) {
+int collectLogs(Store& store, const char* pattern) {
   std::vector<FoundFile> found;
-  searchDirectory(pattern, found, std::numeric_limits<int>::max());
+  searchDirectory(store, pattern, found, std::numeric_limits<int>::max());
   std::string directory = directoryPart(pattern);
   int logs = 0;
   for (const FoundFile& file : found) {
-    if (ownFileKind(directory, file) != OwnFile::None) continue;
+    if (ownFileKind(store, directory, file) != OwnFile::None) continue;
     if (logs < LogTable::kCapacity) {
       std::snprintf(logTable.names[logs], sizeof logTable.names[logs], "%s", file.name.c_str());
       logTable.nameIndex[logs] = int16_t(logs);
@@ -83,30 +83,31 @@ int isExcludedName(const char* path) {
   return 0;
 }
 
-void tellWaitingForRun(long pid) {
+void tellWaitingForRun(const std::string& directory, long pid) {
   if (pid > 0)
-    errorLine("another run (process %ld) is cutting in %s; waiting for it to end", pid, startDirectory().c_str());
+    errorLine("another run (process %ld) is cutting in %s; waiting for it to end", pid, directory.c_str());
   else
-    errorLine("another run is cutting in %s; waiting for it to end", startDirectory().c_str());
+    errorLine("another run is cutting in %s; waiting for it to end", directory.c_str());
 }
 
 namespace {
 // From here to the end of the run no other run cuts in this directory, so
 // that the pieces of two runs never interleave.
-void lockRun() {
-  int error = lockStartDirectory(startDirectory(), tellWaitingForRun);
+void lockRun(const std::string& startDirectory) {
+  int error = lockStartDirectory(startDirectory, tellWaitingForRun);
   // A start directory that cannot be written fails the run at its first
   // write, with its own message.
   if (error != 0 && error != EROFS && error != EACCES)
     errorLine("cannot lock %s/%s: %s; another run here at the same time would mix its pieces with these",
-              startDirectory().c_str(), kRunLockName, std::strerror(error));
+              startDirectory.c_str(), kRunLockName, std::strerror(error));
 }
 }  // namespace
 
-void cutLogs(const char* pattern) {
+void cutLogs(Store& store, const char* pattern) {
+  const std::string& startDirectory = store.startDirectory();
   // A run that waits for another searches after it, so that it sees the
   // logs the other left and the ledger it wrote.
-  if (!runModes.dryRun) lockRun();
+  if (!runModes.dryRun) lockRun(startDirectory);
   if (runOptions.talkRoom) {
     const char* handle = std::getenv("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");
@@ -117,13 +118,13 @@ void cutLogs(const char* pattern) {
 
   // Each log's path: the directory the search looked in, then its name.
   std::string searched = pattern;
-  std::string base = startDirectory();
+  std::string base = startDirectory;
   if (base.empty() || base.back() != '/') base += '/';
-  if (collectLogs(pattern) != 0) {
+  if (collectLogs(store, pattern) != 0) {
     std::string logDir;
     if (!logDirectory(logDir)) quit(kExitNoLogFile);
     searched = logDir + pattern;
-    if (collectLogs(searched.c_str()) != 0) quit(kExitNoLogFile);
+    if (collectLogs(store, searched.c_str()) != 0) quit(kExitNoLogFile);
     base.clear();
   }
   if (logTable.count == 0) {
@@ -143,8 +144,8 @@ void cutLogs(const char* pattern) {
     sortLogs();
   }
   Ledger ledger;
-  loadLedger(ledger, startDirectory());
-  if (runModes.dryRun) showDryRun(ledger, searched, base, runModes.again);
+  loadLedger(ledger, startDirectory);
+  if (runModes.dryRun) showDryRun(store, ledger, searched, base, runModes.again);
   RunSummary summary;
   int passedAsCut = 0;
   for (int slot = 0; slot < count; ++slot) {
@@ -159,7 +160,7 @@ void cutLogs(const char* pattern) {
       continue;
     }
     LogEntry entry{path.c_str(), logTable.fileDate[slot], logTable.fileTime[slot]};
-    PassOutcome outcome = cutPlannedLog(ledger, runOptions, entry, plan, summary.pieces);
+    PassOutcome outcome = cutPlannedLog(store, ledger, runOptions, entry, plan, summary.pieces);
     if (outcome == PassOutcome::Deleted) ++summary.logsDeleted;
     // Only a log that is gone is reported deleted.
     if (outcome == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);

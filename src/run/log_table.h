@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct Store;
+
 struct LogTable {
   static constexpr int kCapacity = 256;
   char names[kCapacity][256];  ///< found names in order of discovery, no directory
@@ -16,17 +18,18 @@ struct LogTable {
 
 extern LogTable logTable;
 
-/// Cuts every log `pattern` names and ends the run (code 0, or 4).
-[[noreturn]] void cutLogs(const char* pattern);
+/// Cuts every log `pattern` names through `store` and ends the run (code 0,
+/// or 4).
+[[noreturn]] void cutLogs(Store& store, const char* pattern);
 
 /// The line on standard error while another run's lock on the start
-/// directory is waited for; `pid` 0 when the system cannot tell it.
-void tellWaitingForRun(long pid);
+/// `directory` is waited for; `pid` 0 when the system cannot tell it.
+void tellWaitingForRun(const std::string& directory, long pid);
 
 /// Fills the table from the search, passing over the cutter's own files;
 /// 0 when any log matched (count 0 when more than the table holds did), -1
 /// when none did.
-int collectLogs(const char* pattern);
+int collectLogs(Store& store, const char* pattern);
 
 /// $LOG with a "/" added unless it ends in one; false when LOG is unset.
 bool logDirectory(std::string& out);

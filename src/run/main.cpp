@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/directory.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "run/board_list.h"
@@ -11,6 +10,7 @@
 #include "run/log_table.h"
 #include "run/options.h"
 #include "run/quit.h"
+#include "store/store.h"
 
 namespace {
 // Follows the seven usage lines.
@@ -68,10 +68,13 @@ int main(int argc, char** argv) {
   answerHelpOrVersion(argc, argv);
   answerHtmlExport(argc, argv);
   printBanner();
-  if (!recordStartDirectory()) {
+  // The run's files, all of them through it; it lives until the process ends.
+  Store store;
+  if (!store.recordStart()) {
     errorLine("cannot tell the current directory");
     endProcess(kExitCannotOpenLog);
   }
+  closeOnQuit(&store);
   if (argc < 2) usage();
 
   std::string first, second;
@@ -94,6 +97,6 @@ int main(int argc, char** argv) {
     }
   }
   if (second.empty()) second = first;
-  if (listWanted) loadBoardList(first.c_str());
-  cutLogs(second.c_str());
+  if (listWanted) loadBoardList(store, first.c_str());
+  cutLogs(store, second.c_str());
 }

@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-#include "platform/dir_search.h"
+#include "store/dir_search.h"
 
 enum class OwnFile {
   None,         ///< a log, as far as the cutter can tell
@@ -20,8 +20,8 @@ enum class OwnFile {
 
 /// What `file`, found by a search of `directory` (a pattern's directory
 /// part: empty, relative to the start directory, or absolute), is of the
-/// cutter's own files.
-OwnFile ownFileKind(const std::string& directory, const FoundFile& file);
+/// cutter's own files; `store` reads and resolves.
+OwnFile ownFileKind(Store& store, const std::string& directory, const FoundFile& file);
 
 /// The kind in words, for a user: "a capture file", "a room file", ...
 const char* ownFileWords(OwnFile kind);

@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/directory.h"
 #include "platform/process.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
+#include "store/store.h"
 
 namespace {
 const char* const kMessages[] = {
@@ -29,17 +28,21 @@ const char* const kUsage[] = {
     "  -t             Logcut TalkRoom",
     "  Logfile        Script Logfile",
 };
+// See closeOnQuit.
+Store* runStore = nullptr;
 }  // namespace
+
+void closeOnQuit(Store* store) { runStore = store; }
 
 void printBanner() {
   screenPrint("Fennick for Ostrel and Tarsk(Ostrel shell) Version 2.54p1\n\n");
 }
 
 int closeEveryFile() {
-  TextFile* lost = nullptr;
-  if (closeAllFiles(&lost)) return 0;
-  errorLine("cannot write %s: %s", lost->path.c_str(), std::strerror(lost->error ? lost->error : EIO));
-  return lost->failureCode;
+  FileLoss lost;
+  if (!runStore || runStore->closeAll(&lost)) return 0;
+  errorLine("cannot write %s: %s", lost.path.c_str(), std::strerror(lost.error ? lost.error : EIO));
+  return lost.failureCode;
 }
 
 void quit(int code) {
@@ -48,7 +51,6 @@ void quit(int code) {
   int lostCode = closeEveryFile();
   if (code == kExitFin && lostCode != 0) code = lostCode;
   if (code >= 0 && code <= 7) screenPrintf("%s\n", kMessages[code]);
-  enterStartDirectory();
   endProcess(code);
 }
 

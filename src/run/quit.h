@@ -1,6 +1,8 @@
-// The ends of a run. quit prints the message of its code, makes the start
-// directory current again, closes every open file and exits.
+// The ends of a run. quit prints the message of its code, closes every open
+// file of the run's store and exits.
 #pragma once
+
+struct Store;
 
 enum ExitCode {
   kExitFin = 0,              ///< "Fin."
@@ -14,6 +16,12 @@ enum ExitCode {
 };
 
 [[noreturn]] void quit(int code);
+
+/// The store whose files quit and closeEveryFile close: the run's, told by
+/// its entry point before any file is opened. (A failure deep in a pass
+/// still ends the run from there; once failures are returned up, run
+/// control closes its own store and this goes.)
+void closeOnQuit(Store* store);
 
 /// Closes every open file, writing what was held back of each. A file that
 /// lost data is named on standard error, whatever else ends the run; the

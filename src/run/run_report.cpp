@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/dir_search.h"
-#include "platform/directory.h"
+#include "store/dir_search.h"
+#include "store/store.h"
 #include "platform/dos_time.h"
 #include "platform/screen.h"
 #include "run/log_plan.h"
@@ -38,7 +38,7 @@ void printSummary(const RunSummary& summary) {
   screenPrintf("  logs deleted %d, passed over %d\n", summary.logsDeleted, summary.logsPassedOver);
 }
 
-void showDryRun(const Ledger& ledger, const std::string& pattern, const std::string& directory, bool again) {
+void showDryRun(Store& store, const Ledger& ledger, const std::string& pattern, const std::string& directory, bool again) {
   int count = logTable.count;
   for (int slot = 0; slot < count; ++slot) {
     std::string path = directory + logTable.names[logTable.nameIndex[slot]];
@@ -50,15 +50,15 @@ void showDryRun(const Ledger& ledger, const std::string& pattern, const std::str
   // The search passed over these; a user who wonders where a file went
   // finds it here.
   std::vector<FoundFile> found;
-  searchDirectory(pattern.c_str(), found, std::numeric_limits<int>::max());
+  searchDirectory(store, pattern.c_str(), found, std::numeric_limits<int>::max());
   for (const FoundFile& file : found) {
-    OwnFile kind = ownFileKind(directoryPart(pattern.c_str()), file);
+    OwnFile kind = ownFileKind(store, directoryPart(pattern.c_str()), file);
     if (kind == OwnFile::None) continue;
     screenPrintf("%s  %s  pass over: %s of the cutter\n", (directory + file.name).c_str(),
                  dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind));
   }
   screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
-               startDirectory().c_str());
+               store.startDirectory().c_str());
   screenPrint("Dry run: nothing was written, deleted or archived.\n");
   quit(kExitFin);
 }

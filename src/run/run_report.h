@@ -6,6 +6,8 @@
 #include "run/ledger.h"
 #include "scan/piece_counts.h"
 
+struct Store;
+
 struct RunSummary {
   PieceCounts pieces;
   int logsDeleted = 0;
@@ -19,5 +21,5 @@ void printSummary(const RunSummary& summary);
 /// `pattern` in `directory`, in the order it would, then names the
 /// cutter's own files the pattern matched, and ends the run: nothing is
 /// written, deleted or archived.
-[[noreturn]] void showDryRun(const Ledger& ledger, const std::string& pattern, const std::string& directory,
+[[noreturn]] void showDryRun(Store& store, const Ledger& ledger, const std::string& pattern, const std::string& directory,
                              bool again);

@@ -1,6 +1,5 @@
 #include "run/run_state.h"
 
-#include "platform/caches.h"
 #include "run/board_list.h"
 #include "run/log_table.h"
 #include "run/options.h"
@@ -10,5 +9,4 @@ void resetRun() {
   runModes = RunModes{};
   logTable = LogTable{};
   boardList = BoardSelectionList{};
-  forgetCaches();
 }

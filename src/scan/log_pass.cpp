@@ -8,7 +8,6 @@
 #include "capture/mail.h"
 #include "capture/telegram.h"
 #include "capture/topic.h"
-#include "platform/directory.h"
 #include "platform/screen.h"
 #include "run/quit.h"
 #include "scan/streams.h"
@@ -18,7 +17,8 @@
 
 namespace {
 // The streams of every pass; each pass leaves them closed.
-TextFile logFile, captureFile, sideFile;
+LogReader logFile;
+AppendFile captureFile, sideFile;
 
 // strncmp(line, text, N - 1) == 0, without a call: line is a whole line
 // buffer, and text holds no NUL, so bytes after a NUL in line cannot match.
@@ -68,30 +68,25 @@ PieceEnd dispatch(PassContext& pass) {
   // Each test looks at the first bytes before it calls a comparison: a
   // tenth of host lines get this far, and a call costs more than the look.
   if (beginsLike(line, kTelegramSent) && jstrncmp(line, kTelegramSent, 2) == 0) {
-    enterStartDirectory();
     printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
     // Cleaned in place, the line goes on to the later tests.
     if (sendTelegram(pass, line) == PieceEnd::LogEnded) return PieceEnd::LogEnded;
   }
   if (beginsLike(line, kTelegramArrived) && jstrcmp(line, kTelegramArrived) == 0) {
-    enterStartDirectory();
     printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
     return cutTelegram(pass);
   }
   if (startsWith(line, kChatEntered)) {
-    enterStartDirectory();
     printNotice(pass.options.hideStatus, kColourChat, "== Found chat log ==");
     return cutChat(pass);
   }
   if (startsWith(line, kNumberLine)) {
     // The line after it is a topic, a mail, or goes on to the sent-mail test.
     if (!nextLine(pass, line)) return PieceEnd::LogEnded;
-    enterStartDirectory();
     if (jstrncmp(line, "Subject: ", 9) == 0) return cutTopic(pass);
     if (jstrncmp(line, "Sender : ", 9) == 0) return cutMail(pass);
   }
   if (beginsLike(line, kSendMailLine) && jstrcmp(line, kSendMailLine) == 0) {
-    enterStartDirectory();
     return cutSendMail(pass);
   }
   if (line[0] == '<' && line[1] != '<' && line[1] != '\0' && line[std::strlen(line) - 2] == '>') {
@@ -110,25 +105,22 @@ PassOutcome ended(const PassContext& pass, PieceCounts* counts) {
 }
 }  // namespace
 
-PassOutcome cutLog(const RunOptions& options, const LogEntry& entry, PieceCounts* counts) {
-  PassContext pass(options, entry, logFile, captureFile, sideFile);
+PassOutcome cutLog(Store& store, const RunOptions& options, const LogEntry& entry, PieceCounts* counts) {
+  PassContext pass(options, store, entry, logFile, captureFile, sideFile);
   screenPrintf("\n<<<Target Logfile is %s >>>\n", entry.path);
   // The stamp heads this log's telegrams and is written before the log is
   // opened, so a log that cannot be opened still leaves it.
-  enterStartDirectory();
   openCapture(pass, pass.captureStream, "telegram.log");
   putStamp(pass.captureStream, pass.log);
   closeCapture(pass.captureStream);
 
-  pass.logStream.filter = entry.filter;
-  if (!openForRead(pass.logStream, entry.path)) {
+  if (!openLog(store, pass.logStream, entry.path, entry.filter)) {
     errorLine("cannot open %s: %s", entry.path, std::strerror(errno));
     quit(kExitCannotOpenLog);
   }
   screenPrint("\n");
   for (;;) {
-    enterStartDirectory();
-    // Host text that no test takes changes nothing, not even the directory.
+    // Host text that no test takes changes nothing.
     if (readLineBeginningWith(pass.logStream, pass.currentLine, sizeof pass.currentLine, kTestedBeginnings) == 0) {
       endOfLog(pass);
       return ended(pass, counts);

@@ -3,7 +3,7 @@
 #pragma once
 #include "scan/pass_context.h"
 
-/// Cuts the log of `entry` as `options` ask and tells what became of it;
-/// adds what it cut to `counts`. A log that cannot be opened ends the run
-/// with code 2.
-PassOutcome cutLog(const RunOptions& options, const LogEntry& entry, PieceCounts* counts = nullptr);
+/// Cuts the log of `entry` as `options` ask, through `store`, and tells
+/// what became of it; adds what it cut to `counts`. A log that cannot be
+/// opened ends the run with code 2.
+PassOutcome cutLog(Store& store, const RunOptions& options, const LogEntry& entry, PieceCounts* counts = nullptr);

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "board/board_state.h"
-#include "platform/text_file.h"
+#include "store/store.h"
+#include "store/text_files.h"
 #include "scan/pass_state.h"
 #include "scan/piece_counts.h"
 #include "scan/run_options.h"
@@ -31,19 +32,26 @@ enum class PassOutcome {
 /// One log pass: its PassState, what it was given and what it works with.
 struct PassContext : PassState {
   const RunOptions& options;  ///< the run's, read-only
+  Store& store;               ///< the run's file store
   LogEntry log;
   /// The three streams hold at most one open file each: logStream the log;
   /// captureStream chat.log, topics.log, mail.log or a note file;
   /// sideStream telegram.log or sendmail.log, so that a telegram or a sent
   /// mail can be written while captureStream is open.
-  TextFile& logStream;
-  TextFile& captureStream;
-  TextFile& sideStream;
+  LogReader& logStream;
+  AppendFile& captureStream;
+  AppendFile& sideStream;
   BoardState board{};
   PassOutcome outcome = PassOutcome::Cut;  ///< set by the end-of-log step
   PieceCounts counts{};                    ///< what this pass cut, for --summary
 
-  PassContext(const RunOptions& runOptions, const LogEntry& entry, TextFile& log, TextFile& capture,
-              TextFile& side)
-      : PassState{}, options(runOptions), log(entry), logStream(log), captureStream(capture), sideStream(side) {}
+  PassContext(const RunOptions& runOptions, Store& runStore, const LogEntry& entry, LogReader& log,
+              AppendFile& capture, AppendFile& side)
+      : PassState{},
+        options(runOptions),
+        store(runStore),
+        log(entry),
+        logStream(log),
+        captureStream(capture),
+        sideStream(side) {}
 };

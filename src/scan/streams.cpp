@@ -3,39 +3,40 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
+#include "store/store.h"
 #include "platform/screen.h"
 #include "run/quit.h"
 #include "text/stamp.h"
 
 namespace {
-[[noreturn]] void lost(const TextFile& file, const char* what) {
+[[noreturn]] void lost(const AppendFile& file, const char* what) {
   errorLine("cannot %s %s: %s", what, file.path.c_str(), std::strerror(file.error ? file.error : EIO));
   quit(file.failureCode);
 }
 }  // namespace
 
-void openCapture(const PassContext& pass, TextFile& stream, const char* name, int failCode) {
-  if (!openForAppend(stream, name)) {
-    errorLine("cannot open %s: %s", name, std::strerror(errno));
+void openCapture(const PassContext& pass, AppendFile& stream, const char* name, int failCode, const char* shown) {
+  if (!shown) shown = name;
+  if (!openForAppend(pass.store, stream, name)) {
+    errorLine("cannot open %s: %s", shown, std::strerror(errno));
     quit(failCode);
   }
   stream.failureCode = failCode;
   // The log itself under another name (a link, a second path to the start
   // directory): appended to, it would be read back as it grows, for ever.
   if (isOpen(pass.logStream) && stream.device == pass.logStream.device && stream.inode == pass.logStream.inode) {
-    errorLine("%s is the log being cut; nothing is appended to it", name);
+    errorLine("%s is the log being cut; nothing is appended to it", shown);
     quit(failCode);
   }
 }
 
-void put(TextFile& stream, const char* text) {
+void put(AppendFile& stream, const char* text) {
   if (!writeText(stream, text)) lost(stream, "write");
 }
 
-void writeFailed(const TextFile& stream) { lost(stream, "write"); }
+void writeFailed(const AppendFile& stream) { lost(stream, "write"); }
 
-void putStamp(TextFile& stream, const LogEntry& log) {
+void putStamp(AppendFile& stream, const LogEntry& log) {
   // Every piece of a log gets the same stamp; formatting it costs more
   // than the rest of a short piece.
   static char stamp[kStampSize];
@@ -50,7 +51,7 @@ void putStamp(TextFile& stream, const LogEntry& log) {
   if (!writeLine(stream, stamp, stampLength)) lost(stream, "write");
 }
 
-void closeCapture(TextFile& stream) {
+void closeCapture(AppendFile& stream) {
   if (!closeFile(stream)) lost(stream, "write");
 }
 
@@ -69,6 +70,6 @@ void endOfLog(PassContext& pass) {
     errorLine("%s holds more after its end mark (Ctrl-Z) than was cut; the log is kept", pass.log.path);
     pass.outcome = PassOutcome::KeptUncut;
   } else if (pass.options.deleteLog) {
-    pass.outcome = removeFile(pass.log.path) ? PassOutcome::Deleted : PassOutcome::NotRemoved;
+    pass.outcome = pass.store.removeFile(pass.log.path) ? PassOutcome::Deleted : PassOutcome::NotRemoved;
   }
 }

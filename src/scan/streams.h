@@ -5,36 +5,38 @@
 // report success after losing pieces, and with -d lose the log too.
 #pragma once
 #include "platform/screen.h"
-#include "platform/text_file.h"
+#include "store/text_files.h"
 #include "scan/pass_context.h"
 
-/// Opens `name` for appending; on failure quit(failCode). The pass's log
-/// itself, under whatever name, is never appended to.
-void openCapture(const PassContext& pass, TextFile& stream, const char* name, int failCode = 2);
+/// Opens `name` for appending; on failure quit(failCode), naming the file
+/// `shown` when given. The pass's log itself, under whatever name, is never
+/// appended to.
+void openCapture(const PassContext& pass, AppendFile& stream, const char* name, int failCode = 2,
+                 const char* shown = nullptr);
 
 /// Writes `text` as it stands (format "%s"); on failure quit.
-void put(TextFile& stream, const char* text);
+void put(AppendFile& stream, const char* text);
 
 /// Ends the run for a write that failed.
-[[noreturn]] void writeFailed(const TextFile& stream);
+[[noreturn]] void writeFailed(const AppendFile& stream);
 
 /// Writes a line the capture keeps and, with -r, echoes it to the screen
 /// after `echoPrefix` ("", "log:" or "Log:", as each capture's echo reads).
 /// Inline: most lines a capture reads it keeps.
-inline void keepLine(const PassContext& pass, TextFile& stream, const char* line, const char* echoPrefix = "") {
+inline void keepLine(const PassContext& pass, AppendFile& stream, const char* line, const char* echoPrefix = "") {
   put(stream, line);
   if (pass.options.displayLog) screenPrintf("%s%s", echoPrefix, line);
 }
 
 /// Writes `length` bytes of a line as read from the log (no "\n" but
 /// perhaps the last byte; see writeLine); on failure quit.
-inline void putLine(TextFile& stream, const char* line, size_t length) {
+inline void putLine(AppendFile& stream, const char* line, size_t length) {
   if (!writeLine(stream, line, length)) writeFailed(stream);
 }
 
 /// As keepLine, for `length` bytes of a line as read from the log, whose
 /// length the capture knows (see putLine).
-inline void keepLine(const PassContext& pass, TextFile& stream, const char* line, size_t length,
+inline void keepLine(const PassContext& pass, AppendFile& stream, const char* line, size_t length,
                      const char* echoPrefix = "") {
   putLine(stream, line, length);
   if (pass.options.displayLog) {
@@ -44,10 +46,10 @@ inline void keepLine(const PassContext& pass, TextFile& stream, const char* line
 }
 
 /// Writes the CaptureStamp of the log's date and time.
-void putStamp(TextFile& stream, const LogEntry& log);
+void putStamp(AppendFile& stream, const LogEntry& log);
 
 /// Closes a capture file; on failure quit.
-void closeCapture(TextFile& stream);
+void closeCapture(AppendFile& stream);
 
 /// Closes every open file and, with -d, deletes the log unless something of
 /// this pass was lost or text after a Ctrl-Z in it was never cut; records

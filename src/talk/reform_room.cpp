@@ -5,7 +5,7 @@
 
 #include "capture/lines.h"
 #include "capture/telegram.h"
-#include "platform/text_file.h"
+#include "store/text_files.h"
 #include "run/quit.h"
 #include "scan/cut_bs.h"
 #include "scan/streams.h"
@@ -16,7 +16,7 @@
 namespace {
 // The room file has a stream of its own, which carries its exit code 6 into
 // every path that can lose what was written to it.
-TextFile roomStream;
+AppendFile roomStream;
 
 char hand[256];      // the line in hand
 char ahead[256];     // the next line, read one ahead

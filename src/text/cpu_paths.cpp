@@ -14,14 +14,11 @@ CpuPath widestOfProcessor() {
   return CpuPath::Plain;
 #endif
 }
-
-// The choice itself: set once at start, changed only by tests.
-CpuPath chosen = widestOfProcessor();
 }  // namespace
 
-CpuPath cpuPath() { return chosen; }
+CpuPath cpu_paths::chosen = widestOfProcessor();
 
 void useCpuPath(CpuPath widest) {
   CpuPath best = widestOfProcessor();
-  chosen = widest == CpuPath::Best || widest > best ? best : widest;
+  cpu_paths::chosen = widest == CpuPath::Best || widest > best ? best : widest;
 }

@@ -14,8 +14,14 @@ enum class CpuPath {
   Best,        ///< for useCpuPath: the widest the processor has
 };
 
-/// The widest path the loops may take now.
-CpuPath cpuPath();
+namespace cpu_paths {
+/// The choice itself, made once at start; only useCpuPath changes it.
+extern CpuPath chosen;
+}  // namespace cpu_paths
+
+/// The widest path the loops may take now. Inline: the line probe asks for
+/// every line.
+inline CpuPath cpuPath() { return cpu_paths::chosen; }
 
 /// Tests: no loop goes wider than `widest` from now on (nor wider than the
 /// processor allows); Best restores what it has.
