@@ -41,8 +41,6 @@
 #include <vector>
 
 #include "text/content_hash.h"
-#include "platform/directory.h"
-#include "platform/caches.h"
 #include "platform/faults.h"
 #include "platform/run_lock.h"
 #include "run/run.h"
@@ -199,7 +197,8 @@ void watchPath(faults::Call, const char* path) {
   fs::path p(whole);
   for (const fs::path& part : p)
     if (part == "..") finding("path with a \"..\" component changed: %s", path);
-  fs::path absolute = p.is_absolute() ? p : fs::path(currentDirectory()) / p;
+  // The process stays in the start directory: a relative path is from there.
+  fs::path absolute = p.is_absolute() ? p : startDir / p;
   std::string norm = absolute.lexically_normal().string();
   std::string inside = startDir.string() + "/";
   if (norm.compare(0, inside.size(), inside) != 0 || norm.size() == inside.size())
@@ -226,8 +225,6 @@ void setSurroundings(const Input& in) {
 // make it, in a Run of its own.
 int runCutter(const Input& in, const std::string& fault) {
   if (chdir(startDir.c_str()) != 0) finding("cannot enter %s", startDir.c_str());
-  // What an earlier run learnt of its files is no use in a new directory.
-  forgetCaches();
   setSurroundings(in);
   std::string opts = "-";
   const char* letters = "derht";
@@ -247,6 +244,7 @@ int runCutter(const Input& in, const std::string& fault) {
   faults::watchChange = watchPath;
   int code = -1;
   try {
+    // A Run of its own, with a store that knows nothing of the run before.
     auto run = std::make_unique<Run>();
     code = runCommandLine(*run, int(args.size()), argv.data());
     // As the process's end would.

@@ -8,6 +8,7 @@
 
 #include "capture_cases.h"
 #include "text/content_hash.h"
+#include "text/cpu_paths.h"
 #include "text/utf8_log.h"
 
 namespace {
@@ -149,8 +150,8 @@ TEST(ContentHash, IsTheSameInAnyPiecesAndTellsEveryByte) {
   EXPECT_NE(hashOf(""), hashOf(std::string(1, '\0')));
   // Ledgers hold these values: a change of the function, or a path of the
   // processor that computes another, would make every log look new.
-  for (HashPath path : {HashPath::Plain, HashPath::Sse2, HashPath::Avx2, HashPath::Best}) {
-    useHashPath(path);
+  for (CpuPath path : {CpuPath::Plain, CpuPath::Sse2, CpuPath::Avx2, CpuPath::Best}) {
+    useCpuPath(path);
     EXPECT_EQ(hashOf(text), 0x2f9f857b987696a6u) << std::hex << hashOf(text);
     EXPECT_EQ(hashOf(text, 100), 0x2f9f857b987696a6u);
   }
@@ -162,8 +163,8 @@ TEST(ContentHash, IsTheSameInAnyPiecesAndTellsEveryByte) {
 TEST(ContentHash, FindsTwoBytesWhereverTheyAreAndHashesAlike) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += char('a' + i % 26);
-  for (HashPath path : {HashPath::Plain, HashPath::Sse2, HashPath::Avx2, HashPath::Best}) {
-    useHashPath(path);
+  for (CpuPath path : {CpuPath::Plain, CpuPath::Sse2, CpuPath::Avx2, CpuPath::Best}) {
+    useCpuPath(path);
     for (size_t at : {size_t(0), size_t(62), size_t(64), size_t(1000), text.size() - 1})
       for (size_t piece : {size_t(1), size_t(63), size_t(64), size_t(65), size_t(1000), text.size()})
         for (unsigned which : {0u, 1u, 2u, 3u}) {
@@ -179,7 +180,7 @@ TEST(ContentHash, FindsTwoBytesWhereverTheyAreAndHashesAlike) {
           EXPECT_EQ(hashValue(h), hashOf(bytes));
         }
   }
-  useHashPath(HashPath::Best);
+  useCpuPath(CpuPath::Best);
 }
 
 TEST(Utf8Log, AUtf8LogIsCutAsShiftJisAndTheUserIsTold) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -7,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "board/note_heads.h"
-#include "platform/dir_search.h"
-#include "platform/directory.h"
+#include "store/note_heads.h"
+#include "store/dir_search.h"
 #include "platform/dos_time.h"
-#include "platform/files.h"
-#include "platform/names.h"
-#include "platform/text_file.h"
+#include "store/names.h"
+#include "store/store.h"
+#include "store/text_files.h"
 #include "support/sandbox.h"
+#include "text/cpu_paths.h"
 
 namespace {
 TEST(Wildcard, MatchesAsTheDirectorySearchDoes) {
@@ -60,54 +61,60 @@ TEST(DosDateTime, FromLocalTime) {
 
 class TextFileTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(chdir(box.dir().c_str()), 0); recordStartDirectory(); }
+  void SetUp() override {
+    ASSERT_EQ(chdir(box.dir().c_str()), 0);
+    ASSERT_TRUE(store.recordStart());
+  }
   Sandbox box;
-  TextFile file;
+  Store store;
+  TextReader in;
+  LogReader log;
+  AppendFile file;
 };
 
 TEST_F(TextFileTest, ReadingDropsCarriageReturnsAndStopsAtCtrlZ) {
   box.write("a.txt", std::string("one\r\ntw\ro\r\n\x1athree\r\n"));
-  ASSERT_TRUE(openForRead(file, "a.txt"));
+  ASSERT_TRUE(openForRead(store, in, "a.txt"));
   char line[256];
-  EXPECT_EQ(readLine(file, line, 256), 4);
+  EXPECT_EQ(readLine(in, line, 256), 4);
   EXPECT_STREQ(line, "one\n");
-  EXPECT_EQ(readLine(file, line, 256), 4);
+  EXPECT_EQ(readLine(in, line, 256), 4);
   EXPECT_STREQ(line, "two\n");
-  EXPECT_EQ(readLine(file, line, 256), 0);
-  closeFile(file);
+  EXPECT_EQ(readLine(in, line, 256), 0);
+  closeFile(in);
 }
 
 TEST_F(TextFileTest, LongLinesArriveInPiecesCountedAfterCarriageReturnsGo) {
   std::string physical;
   for (int i = 0; i < 600; ++i) physical += char('a' + i % 26), physical += '\r';
   box.write("long.txt", physical + "\r\n");
-  ASSERT_TRUE(openForRead(file, "long.txt"));
+  ASSERT_TRUE(openForRead(store, in, "long.txt"));
   char line[256];
-  EXPECT_EQ(readLine(file, line, 256), 255);
-  EXPECT_EQ(readLine(file, line, 256), 255);
-  EXPECT_EQ(readLine(file, line, 256), 91);  // 90 letters and the line end
-  EXPECT_EQ(readLine(file, line, 128), 0);
-  closeFile(file);
+  EXPECT_EQ(readLine(in, line, 256), 255);
+  EXPECT_EQ(readLine(in, line, 256), 255);
+  EXPECT_EQ(readLine(in, line, 256), 91);  // 90 letters and the line end
+  EXPECT_EQ(readLine(in, line, 128), 0);
+  closeFile(in);
 
   // The limit falls inside a run of bytes with no line end near it.
   box.write("plain.txt", std::string(200, 'y') + "\r\nz\r\n");
-  ASSERT_TRUE(openForRead(file, "plain.txt"));
-  EXPECT_EQ(readLine(file, line, 128), 127);
-  EXPECT_EQ(readLine(file, line, 256), 74);
+  ASSERT_TRUE(openForRead(store, in, "plain.txt"));
+  EXPECT_EQ(readLine(in, line, 128), 127);
+  EXPECT_EQ(readLine(in, line, 256), 74);
   EXPECT_EQ(std::string(line), std::string(73, 'y') + "\n");
-  EXPECT_EQ(readLine(file, line, 256), 2);
-  closeFile(file);
+  EXPECT_EQ(readLine(in, line, 256), 2);
+  closeFile(in);
 }
 
 TEST_F(TextFileTest, NulBytesAreDroppedAsCarriageReturnsAre) {
   box.write("nul.txt", std::string("a\0b\r\0\nc\0", 8));
-  ASSERT_TRUE(openForRead(file, "nul.txt"));
+  ASSERT_TRUE(openForRead(store, in, "nul.txt"));
   char line[256];
-  EXPECT_EQ(readLine(file, line, 256), 3);
+  EXPECT_EQ(readLine(in, line, 256), 3);
   EXPECT_STREQ(line, "ab\n");
-  EXPECT_EQ(readLine(file, line, 256), 1);
+  EXPECT_EQ(readLine(in, line, 256), 1);
   EXPECT_STREQ(line, "c");
-  closeFile(file);
+  closeFile(in);
 }
 
 // Lines of every length around what the reader takes at once, across the
@@ -133,10 +140,10 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
   for (char c : data)
     if (c != '\r' && c != '\0') text += c;
 
-  for (bool widest : {true, false}) {
-    SCOPED_TRACE(widest ? "widest probe" : "plain probe");
-    useWidestLineProbe(widest);
-    ASSERT_TRUE(openForRead(file, "mixed.txt"));
+  for (CpuPath path : {CpuPath::Best, CpuPath::Sse2, CpuPath::Plain}) {
+    SCOPED_TRACE("path " + std::to_string(int(path)));
+    useCpuPath(path);
+    ASSERT_TRUE(openForRead(store, in, "mixed.txt"));
     const int sizes[] = {256, 65, 64, 63, 66, 2, 3, 100, 256, 129};
     char line[256];
     size_t at = 0;
@@ -144,7 +151,7 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
       int size = sizes[i % std::size(sizes)];
       size_t stop = text.find('\n', at);
       size_t take = std::min(stop == std::string::npos ? text.size() - at : stop + 1 - at, size_t(size - 1));
-      int got = readLine(file, line, size);
+      int got = readLine(in, line, size);
       ASSERT_EQ(got, int(take)) << "piece " << i << " at " << at;
       ASSERT_EQ(std::string(line, got), text.substr(at, take)) << "piece " << i;
       ASSERT_EQ(line[got], '\0');
@@ -152,9 +159,9 @@ TEST_F(TextFileTest, EveryPieceIsFgetsOnTheTextWithoutCarriageReturnsOrNuls) {
       at += take;
     }
     EXPECT_EQ(at, text.size());
-    closeFile(file);
+    closeFile(in);
   }
-  useWidestLineProbe(true);
+  useCpuPath(CpuPath::Best);
 }
 
 // Passing over lines must leave the file where reading them one by one
@@ -189,28 +196,28 @@ TEST_F(TextFileTest, LinesPassedOverAreReadAsReadLineReadsThem) {
   box.write("a.txt", text);
   std::vector<std::string> want, got;
   char line[256];
-  ASSERT_TRUE(openForRead(file, "a.txt"));
-  for (int n; (n = readLine(file, line, 256)) > 0;)
+  ASSERT_TRUE(openForRead(store, in, "a.txt"));
+  for (int n; (n = readLine(in, line, 256)) > 0;)
     if (begins(std::string(line, size_t(n)))) want.emplace_back(line, size_t(n));
-  closeFile(file);
+  closeFile(in);
   EXPECT_GT(want.size(), 1000u);
   EXPECT_EQ(want.back(), "\x1b[m");
   // Every way of passing over: the best of this machine, the AVX2 one, and
   // the one of machines without vectors.
-  for (PassOverPath path : {PassOverPath::Best, PassOverPath::Avx2, PassOverPath::Plain}) {
-    usePassOverPath(path);
+  for (CpuPath path : {CpuPath::Best, CpuPath::Avx2, CpuPath::Plain}) {
+    useCpuPath(path);
     got.clear();
-    ASSERT_TRUE(openForRead(file, "a.txt"));
-    for (int n; (n = readLineBeginningWith(file, line, 256, wanted)) > 0;) got.emplace_back(line, size_t(n));
-    closeFile(file);
+    ASSERT_TRUE(openLog(store, log, "a.txt", nullptr));
+    for (int n; (n = readLineBeginningWith(log, line, 256, wanted)) > 0;) got.emplace_back(line, size_t(n));
+    closeFile(log);
     EXPECT_TRUE(got == want) << "path " << int(path) << ": " << got.size() << " lines against " << want.size();
   }
-  usePassOverPath(PassOverPath::Best);
+  useCpuPath(CpuPath::Best);
 }
 
 TEST_F(TextFileTest, WritingAppendsWithCrLf) {
   box.write("out.log", "old\r\n");
-  ASSERT_TRUE(openForAppend(file, "out.log"));
+  ASSERT_TRUE(openForAppend(store, file, "out.log"));
   std::string big(200000, 'x');
   big += "\n";
   EXPECT_TRUE(writeText(file, "a\nb\n\n"));
@@ -224,7 +231,7 @@ TEST_F(TextFileTest, WritingAppendsWithCrLf) {
     lines += one + "\r\n";
   }
   EXPECT_TRUE(closeFile(file));
-  EXPECT_TRUE(closeAllFiles());
+  EXPECT_TRUE(store.closeAll());
   EXPECT_EQ(box.read("out.log"), "old\r\na\r\nb\r\n\r\n" + std::string(200000, 'x') + "\r\n" + lines);
 }
 
@@ -235,7 +242,7 @@ TEST_F(TextFileTest, PiecesInTurnsOverManyBlocksArriveWhole) {
   const char* names[] = {"chat.log", "mail.log", "topics.log"};
   std::string want[3];
   auto piece = [&](int round, int which) {
-    ASSERT_TRUE(openForAppend(file, names[which]));
+    ASSERT_TRUE(openForAppend(store, file, names[which]));
     std::string line(size_t((round * 13 + which * 7) % 400), char('a' + (round + which) % 26));
     EXPECT_TRUE(writeText(file, (line + "\n").c_str()));
     EXPECT_TRUE(closeFile(file));
@@ -244,109 +251,99 @@ TEST_F(TextFileTest, PiecesInTurnsOverManyBlocksArriveWhole) {
   for (int round = 0; round < 3000; ++round)
     for (int which = 0; which < 3; ++which) piece(round, which);
   for (int i = 0; i < 1100; ++i) {
-    ASSERT_TRUE(openForAppend(file, ("n" + std::to_string(i)).c_str()));
+    ASSERT_TRUE(openForAppend(store, file, ("n" + std::to_string(i)).c_str()));
     EXPECT_TRUE(writeText(file, "x\n"));
     EXPECT_TRUE(closeFile(file));
     if (i % 100 == 0) piece(i, i % 3);
   }
   for (int round = 3000; round < 4000; ++round) piece(round, round % 3);
-  EXPECT_TRUE(closeAllFiles());
+  EXPECT_TRUE(store.closeAll());
   for (int which = 0; which < 3; ++which) EXPECT_TRUE(box.read(names[which]) == want[which]) << names[which];
   EXPECT_EQ(box.read("n1099"), "x\r\n");
 }
 
 TEST_F(TextFileTest, AFullDiskIsReportedByTheLastClose) {
-  ASSERT_TRUE(openForAppend(file, "/dev/full"));
+  ASSERT_TRUE(openForAppend(store, file, "/dev/full"));
   EXPECT_TRUE(writeText(file, "lost\n"));
   closeFile(file);
-  TextFile* lost = nullptr;
-  EXPECT_FALSE(closeAllFiles(&lost));
-  ASSERT_NE(lost, nullptr);
-  EXPECT_EQ(lost->path, "/dev/full");
+  FileLoss lost;
+  EXPECT_FALSE(store.closeAll(&lost));
+  
+  EXPECT_EQ(lost.path, "/dev/full");
   // A whole block is written at once, and fails at once.
-  ASSERT_TRUE(openForAppend(file, "/dev/full"));
+  ASSERT_TRUE(openForAppend(store, file, "/dev/full"));
   EXPECT_FALSE(writeText(file, std::string(70000, 'x').c_str()));
   EXPECT_FALSE(closeFile(file));
-  closeAllFiles();
+  store.closeAll();
 }
 
 TEST_F(TextFileTest, ReadingSeesWhatWasWrittenUnderAnyName) {
   box.write("Note.006", "one\r\ntwo\r\n");
-  ASSERT_TRUE(openForAppend(file, "Note.005"));
+  ASSERT_TRUE(openForAppend(store, file, "Note.005"));
   writeText(file, "one\n");
   closeFile(file);  // held back
-  ASSERT_TRUE(openForAppend(file, "NOTE.005"));
+  ASSERT_TRUE(openForAppend(store, file, "NOTE.005"));
   writeText(file, "two\n");
   closeFile(file);
-  ASSERT_TRUE(openForAppend(file, "note.005"));
+  ASSERT_TRUE(openForAppend(store, file, "note.005"));
   writeText(file, "three\n");
   closeFile(file);
   char last[256];
-  ASSERT_EQ(storedFourthLine("NOTE.005", last), 3);
+  ASSERT_EQ(storedFourthLine(store, "NOTE.005", last), 3);
   EXPECT_STREQ(last, "three\n");
-  closeAllFiles();
+  store.closeAll();
   EXPECT_EQ(box.read("Note.005"), "one\r\ntwo\r\nthree\r\n");
   // Lines on the disk, then lines held back: read in that order.
-  ASSERT_EQ(storedFourthLine("note.006", last), 2);
-  ASSERT_TRUE(openForAppend(file, "NOTE.006"));
+  ASSERT_EQ(storedFourthLine(store, "note.006", last), 2);
+  ASSERT_TRUE(openForAppend(store, file, "NOTE.006"));
   writeText(file, "three\nfour\nfive\n");
   closeFile(file);
-  ASSERT_EQ(storedFourthLine("Note.006", last), 4);
+  ASSERT_EQ(storedFourthLine(store, "Note.006", last), 4);
   EXPECT_STREQ(last, "four\n");
-  closeAllFiles();
+  store.closeAll();
   EXPECT_EQ(box.read("Note.006"), "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
 }
 
 TEST_F(TextFileTest, NamesResolveWithoutCase) {
   box.write("Room12.log", "x");
   box.write("Sub/Inner/Note.005", "y");
-  EXPECT_EQ(resolvePath("room12.LOG"), "Room12.log");
-  EXPECT_EQ(resolvePath("SUB/inner/NOTE.005"), "Sub/Inner/Note.005");
-  EXPECT_EQ(resolvePath("sub/new.txt"), "Sub/new.txt");
-  EXPECT_EQ(resolvePath("none/x"), "none/x");
-  ASSERT_TRUE(openForAppend(file, "ROOM12.LOG"));
+  EXPECT_EQ(store.names.resolve("room12.LOG"), "Room12.log");
+  EXPECT_EQ(store.names.resolve("SUB/inner/NOTE.005"), "Sub/Inner/Note.005");
+  EXPECT_EQ(store.names.resolve("sub/new.txt"), "Sub/new.txt");
+  EXPECT_EQ(store.names.resolve("none/x"), "none/x");
+  ASSERT_TRUE(openForAppend(store, file, "ROOM12.LOG"));
   writeText(file, "z");
   closeFile(file);
-  closeAllFiles();
+  store.closeAll();
   EXPECT_EQ(box.read("Room12.log"), "xz");
   // A name made by this process is found again without listing anew.
-  ASSERT_TRUE(makeDirectory("ABC"));
-  ASSERT_TRUE(openForAppend(file, "abc/def.001"));
+  ASSERT_TRUE(store.makeDirectory("ABC"));
+  ASSERT_TRUE(openForAppend(store, file, "abc/def.001"));
   closeFile(file);
-  EXPECT_EQ(resolvePath("Abc/DEF.001"), "ABC/def.001");
-  closeAllFiles();
+  EXPECT_EQ(store.names.resolve("Abc/DEF.001"), "ABC/def.001");
+  store.closeAll();
 }
 
-// A directory entered again is the one entered before from the same place:
-// "B" asked from A is A/B, not the start directory's B, and a directory
-// that cannot be entered leaves the current one as it was.
-TEST_F(TextFileTest, EnteringADirectoryAgainFindsTheSameOne) {
-  box.mkdir("B");
-  box.mkdir("A/B");
-  const std::string start = startDirectory(), absoluteA = start + "/A";
-  struct Step {
-    const char* path;  // nullptr: back to the start directory
-    bool entered;
-    std::string current;
-  } steps[] = {
-      {"b", true, start + "/B"},     {nullptr, true, start},        {"a", true, start + "/A"},
-      {"b", true, start + "/A/B"},   {nullptr, true, start},        {"B", true, start + "/B"},
-      {"none", false, start + "/B"}, {nullptr, true, start},        {"A", true, start + "/A"},
-      {"B", true, start + "/A/B"},   {"", false, start + "/A/B"},    {nullptr, true, start},
-      {"b", true, start + "/B"},     {absoluteA.c_str(), true, absoluteA},
-  };
-  for (int round = 0; round < 2; ++round) {
-    for (const Step& s : steps) {
-      SCOPED_TRACE(s.path ? s.path : "(start)");
-      EXPECT_EQ(s.path ? changeDirectory(s.path) : enterStartDirectory(), s.entered);
-      EXPECT_EQ(currentDirectory(), s.current);
-      EXPECT_EQ(atStartDirectory(), s.current == start);
-    }
-    // A new start forgets what was entered, and the current directory with it.
-    ASSERT_EQ(chdir(box.dir().c_str()), 0);
-    ASSERT_TRUE(recordStartDirectory());
-    EXPECT_EQ(currentDirectory(), start);
-  }
+// A board's directory is looked at once per run (the look counts as
+// "chdir" for fault injection): found usable, it stays so; one that is
+// missing or no directory is not, until it is made.
+TEST_F(TextFileTest, ADirectoryFoundUsableIsNotLookedAtAgain) {
+  box.mkdir("Board");
+  box.write("afile", "x");
+  EXPECT_TRUE(store.usableDirectory("BOARD"));
+  EXPECT_FALSE(store.usableDirectory("afile"));
+  EXPECT_FALSE(store.usableDirectory("none"));
+  EXPECT_FALSE(store.usableDirectory(""));
+  ASSERT_TRUE(store.makeDirectory("NONE"));
+  EXPECT_TRUE(store.usableDirectory("none"));
+  // Removed behind the store's back, it is still taken as usable: the
+  // system is not asked again.
+  ASSERT_EQ(rmdir(box.path("Board").c_str()), 0);
+  EXPECT_TRUE(store.usableDirectory("BOARD"));
+  // A store of its own asks anew.
+  Store other;
+  ASSERT_TRUE(other.recordStart());
+  EXPECT_FALSE(other.usableDirectory("BOARD"));
 }
 
 // What the listings know must follow what this process does, and must fold
@@ -370,20 +367,20 @@ TEST_F(TextFileTest, TheNameIndexFollowsWhatTheProcessDoes) {
       {"keep/none/x", "Keep/none/x", false},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(resolvePath(row.asked, &found), row.resolved) << row.asked;
+    EXPECT_EQ(store.names.resolve(row.asked, &found), row.resolved) << row.asked;
     EXPECT_EQ(found, row.found) << row.asked;
   }
-  ASSERT_TRUE(openForAppend(file, "keep/new.001"));
+  ASSERT_TRUE(openForAppend(store, file, "keep/new.001"));
   closeFile(file);
-  EXPECT_EQ(resolvePath("KEEP/NEW.001", &found), "Keep/new.001");
+  EXPECT_EQ(store.names.resolve("KEEP/NEW.001", &found), "Keep/new.001");
   EXPECT_TRUE(found);
-  ASSERT_TRUE(removeFile("KEEP/NEW.001"));
-  EXPECT_EQ(resolvePath("keep/New.001", &found), "Keep/New.001");
+  ASSERT_TRUE(store.removeFile("KEEP/NEW.001"));
+  EXPECT_EQ(store.names.resolve("keep/New.001", &found), "Keep/New.001");
   EXPECT_FALSE(found);
-  ASSERT_TRUE(renameFile("keep/note.001", "Keep/Note.001.1"));
-  EXPECT_EQ(resolvePath("KEEP/NOTE.001.1", &found), "Keep/Note.001.1");
+  ASSERT_TRUE(store.renameFile("keep/note.001", "Keep/Note.001.1"));
+  EXPECT_EQ(store.names.resolve("KEEP/NOTE.001.1", &found), "Keep/Note.001.1");
   EXPECT_TRUE(found);
-  EXPECT_FALSE(fileExists("keep/note.001"));
-  closeAllFiles();
+  EXPECT_FALSE(store.fileExists("keep/note.001"));
+  store.closeAll();
 }
 }  // namespace

@@ -14,11 +14,11 @@
 namespace {
 int reportFd = -1;
 
-void reportWaiting(long pid) {
+void reportWaiting(const std::string&, long pid) {
   if (write(reportFd, &pid, sizeof pid) != sizeof pid) _exit(4);
 }
 
-void neverWaits(long) { _exit(5); }
+void neverWaits(const std::string&, long) { _exit(5); }
 
 TEST(RunLock, ALockFileThisUserMayOnlyReadStillKeepsItsRunApartFromTheOwners) {
   Sandbox box;

@@ -11,17 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
 #include "board/lzh_members.h"
-#include "platform/caches.h"
-#include "platform/directory.h"
-#include "platform/files.h"
-#include "platform/names.h"
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "store/store.h"
 #include "scan/pass_context.h"
 #include "scan/notice.h"
 
@@ -41,26 +37,19 @@ bool archiveHoldsNewData(const FileDigest& before, const FileDigest& after) {
   return before.state == FileDigest::Read && (before.size != after.size || before.hash != after.hash);
 }
 
-// The first number of a kept copy still to try, by note file: a note
-// changed thousands of times a day is kept beside itself as often, and
-// looking from 1 each time would cost a look per copy already kept.
-std::unordered_map<std::string, int> nextBeside;
-
-void forgetNextBeside() { nextBeside.clear(); }
-
+// Looking from NOTE.1 each time would cost a look per copy already kept: the
+// store keeps the next number to try (Store::nextBeside).
 void keepBeside(PassContext& pass, const BoardState& board) {
+  Store& store = pass.store;
   ++pass.counts.oldNotesKeptBeside;
-  watchFileChanges(nullptr, forgetNextBeside);
-  std::string note = resolvePath(board.notePath);
-  if (note[0] != '/') note = startDirectory() + "/" + note;
-  int& next = nextBeside[note];
+  int& next = store.nextBeside[store.names.resolve(board.notePath)];
   char beside[sizeof board.notePath + 8];
   int n = next > 0 ? next : 1;
   for (; n < 100000; ++n) {
     std::snprintf(beside, sizeof beside, "%s.%d", board.notePath, n);
-    if (!fileExists(beside)) break;
+    if (!store.fileExists(beside)) break;
   }
-  if (renameFile(board.notePath, beside)) {
+  if (store.renameFile(board.notePath, beside)) {
     next = n + 1;
     screenPrintf("\nOld BaseNote kept as %s\n", beside);
   } else {
@@ -74,7 +63,7 @@ void archiveName(uint16_t dosDate, char* out, size_t size) {
 }
 
 void archiveOldNote(PassContext& pass, BoardState& board) {
-  enterStartDirectory();
+  Store& store = pass.store;
   char name[32];
   archiveName(pass.log.date, name, sizeof name);
   char warning[96];
@@ -82,26 +71,32 @@ void archiveOldNote(PassContext& pass, BoardState& board) {
   printNotice(pass.options.hideStatus, kColourArchive, warning, false);
 
   // An archive of that day made under another case is the same archive.
-  std::string archive = resolvePath((std::string(name) + ".lzh").c_str());
-  std::string member = resolvePath(board.notePath);
+  // The archiver runs in the start directory: the member is the note's path
+  // from there.
+  std::string archive = store.names.resolve((std::string(name) + ".lzh").c_str());
+  std::string member = store.names.resolve(board.notePath);
   std::string bytes;
-  FileDigest before = fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
+  FileDigest before = store.fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
   if (memberIn(before, bytes, member) != LzhMember::Absent) {
     keepBeside(pass, board);
   } else {
     const char* const argv[] = {"lha", "a", archive.c_str(), member.c_str(), nullptr};
-    int status = runProgram(argv);
-    FileDigest after = fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
+    store.flushAll();
+    bool ran = false;
+    int status = runProgram(argv, ran);
+    // It may have made or changed files in directories the store listed.
+    if (ran) store.forgetCaches();
+    FileDigest after = store.fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
     // The archiver exits 0 having skipped a file it could not open (a name
     // that is not valid in its locale): then the archive shows it missing.
     bool held = status == 0 && archiveHoldsNewData(before, after) &&
                 memberIn(after, bytes, member) != LzhMember::Absent;
-    if (held && removeFile(board.notePath))
+    if (held && store.removeFile(board.notePath))
       ++pass.counts.oldNotesArchived;
     else
       keepBeside(pass, board);
   }
 
-  if (board.inBoardDir && !changeDirectory(board.name.boardDir)) board.inBoardDir = false;
+  if (board.inBoardDir && !store.usableDirectory(board.name.boardDir)) board.inBoardDir = false;
   screenPrint(kNewNoteNotice);
 }

@@ -6,7 +6,6 @@
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
-#include "platform/directory.h"
 #include "platform/screen.h"
 #include "scan/notice.h"
 #include "scan/streams.h"
@@ -16,7 +15,6 @@ BoardStep processHeader(PassContext& pass, BoardState& board) {
   // However the header came, the board's first note keeps the line after
   // its note line, so that its file has the layout a re-read compares.
   board.keepFirstLine = true;
-  enterStartDirectory();
   // The header carries its own line end.
   printNotice(pass.options.hideStatus, kColourBoard, pass.currentLine, false);
   if (pass.boards.count > 0 && !isListedBoard(pass.boards, pass.currentLine)) return BoardStep::Done;
@@ -28,7 +26,6 @@ BoardStep processHeader(PassContext& pass, BoardState& board) {
 BoardStep waitForNote(PassContext& pass, BoardState& board) {
   char* line = pass.currentLine;
   for (;;) {
-    enterStartDirectory();
     size_t len = nextLine(pass, line);
     if (len == 0) return BoardStep::LogEnded;
     // Here only the first three bytes are looked at: a settings title or a
@@ -46,15 +43,14 @@ BoardStep waitForNote(PassContext& pass, BoardState& board) {
   }
 }
 
-void enterBoardDir(BoardState& board) {
+void enterBoardDir(Store& store, BoardState& board) {
   const BoardName& name = board.name;
-  enterStartDirectory();
-  board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
+  board.inBoardDir = name.dirUsable && store.usableDirectory(name.boardDir);
   if (board.inBoardDir) return;
   // The parent of a two-level board may exist already; that is no failure.
-  if (board.nestedBoard && name.parentUsable) makeDirectory(name.parentDir);
-  if (name.dirUsable && makeDirectory(name.boardDir)) screenPrintf(" Create new Directory :%s\n", name.boardDir);
-  board.inBoardDir = name.dirUsable && changeDirectory(name.boardDir);
+  if (board.nestedBoard && name.parentUsable) store.makeDirectory(name.parentDir);
+  if (name.dirUsable && store.makeDirectory(name.boardDir)) screenPrintf(" Create new Directory :%s\n", name.boardDir);
+  board.inBoardDir = name.dirUsable && store.usableDirectory(name.boardDir);
 }
 
 PieceEnd cutBoard(PassContext& pass) {

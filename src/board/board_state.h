@@ -25,9 +25,9 @@ struct BoardState {
   bool keepFirstLine = false;
   char noteFileName[kNoteFileNameSize];
   /// Where the note file lies, relative to the start directory: in the
-  /// board directory, or the start directory when that could not be entered.
+  /// board directory, or the start directory when that cannot be used.
   char notePath[kNoteFileNameSize + 256];
-  bool inBoardDir = false;  ///< the board directory is current for this note
+  bool inBoardDir = false;  ///< the note file lies in the board directory
   char noteLine[256];
   char firstLine[256];
   char secondLine[256];
@@ -47,9 +47,9 @@ BoardStep processHeader(PassContext& pass, BoardState& board);
 /// the end of the scan (Done) or the end of the log.
 BoardStep waitForNote(PassContext& pass, BoardState& board);
 
-/// Makes the board directory current, making it when missing; the start
-/// directory stays current when it cannot be made or entered.
-void enterBoardDir(BoardState& board);
+/// Finds the board directory usable, making it when missing; the note file
+/// goes to the start directory when it cannot be made or used.
+void enterBoardDir(Store& store, BoardState& board);
 
 /// With the note line in currentLine: decides new, unchanged or changed,
 /// opens the note file and writes its block. Body, or LogEnded.
@@ -66,7 +66,7 @@ bool endsBaseText(const char* line, size_t length);
 
 /// Packs the old file of a changed base note into the log's dated archive
 /// and removes it, or keeps it beside itself when the archive cannot be
-/// shown to hold it; then the note's directory is current again.
+/// shown to hold it.
 void archiveOldNote(PassContext& pass, BoardState& board);
 
 /// "94-5-14" for a log dated 14 May 1994.

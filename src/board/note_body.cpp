@@ -11,13 +11,11 @@
 #include "board/board_texts.h"
 #include "capture/lines.h"
 #include "capture/mail.h"
-#include "platform/directory.h"
 #include "scan/streams.h"
 #include "text/sjis.h"
 
 namespace {
 bool endNote(PassContext& pass) {
-  enterStartDirectory();
   return closeCapture(pass, pass.captureStream);
 }
 

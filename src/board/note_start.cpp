@@ -13,11 +13,11 @@
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
-#include "board/note_heads.h"
 #include "board/note_kind.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
 #include "scan/streams.h"
+#include "store/note_heads.h"
+#include "store/text_files.h"
 
 namespace {
 // Joined by hand, once per note start: both parts always fit, and a
@@ -33,12 +33,12 @@ void setNotePath(BoardState& board) {
   std::strcpy(board.notePath + at, board.noteFileName);
 }
 
-// The note's file name relative to the current directory.
-const char* openName(const BoardState& board) { return board.inBoardDir ? board.noteFileName : board.notePath; }
+// Where the note's file is opened: by its path from the start directory.
+const char* openPath(const BoardState& board) { return board.inBoardDir ? board.notePath : board.noteFileName; }
 
 bool openNoteFile(PassContext& pass, const BoardState& board) {
   screenPrintf("File:%s\n", board.noteFileName);
-  return openCapture(pass, pass.captureStream, openName(board));
+  return openCapture(pass, pass.captureStream, openPath(board), kExitCannotOpenLog, board.noteFileName);
 }
 
 bool put(PassContext& pass, const char* line) { return put(pass, pass.captureStream, line); }
@@ -97,13 +97,13 @@ BoardStep failed(bool ok) { return ok ? BoardStep::LogEnded : BoardStep::Failed;
 
 BoardStep startNote(PassContext& pass, BoardState& board) {
   std::memcpy(board.noteLine, pass.currentLine, sizeof board.noteLine);
-  enterBoardDir(board);
+  enterBoardDir(pass.store, board);
   buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
   board.nestedBoard = false;
   setNotePath(board);
 
   NoteHead head;
-  head.storedLines = storedFourthLine(board.noteFileName, head.fourth);
+  head.storedLines = storedFourthLine(pass.store, board.notePath, head.fourth);
   screenPrint(head.storedLines < 0 ? kNewNoteNotice : kExistingNoteNotice);
   if (!readNoteHead(pass, board, head)) return BoardStep::LogEnded;
   // The lines after one that is no text of the note are not the note's:

@@ -32,7 +32,7 @@ inline bool endsLine(const char* line, size_t length) { return length > 0 && lin
 /// (escapeWith 'm'): the host often sends the reset in front of a message,
 /// so the text after the three bytes is the line; one that holds nothing
 /// else is an empty line.
-inline bool keepAfterReset(PassContext& pass, TextFile& stream, const char* line, size_t length,
+inline bool keepAfterReset(PassContext& pass, AppendFile& stream, const char* line, size_t length,
                            const char* echoPrefix = "") {
   const char* text = line + 3;
   size_t rest = length - 3;

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "capture/lines.h"
-#include "platform/directory.h"
 #include "scan/cut_bs.h"
 #include "scan/streams.h"
 #include "text/ascii.h"
@@ -25,8 +24,7 @@ bool isSlashCommand(const char* line) {
 }
 // Both kinds of mail open their file in the start directory, announce it
 // and head it with the stamp.
-bool beginMail(TextFile& stream, const char* name, const char* notice, PassContext& pass) {
-  enterStartDirectory();
+bool beginMail(AppendFile& stream, const char* name, const char* notice, PassContext& pass) {
   if (!openCapture(pass, stream, name)) return false;
   printNotice(pass.options.hideStatus, kColourTopicMail, notice);
   return putStamp(pass, stream);

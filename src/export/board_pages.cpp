@@ -7,7 +7,8 @@
 #include "export/page.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
-#include "platform/text_file.h"
+#include "store/store.h"
+#include "store/text_files.h"
 
 namespace {
 // The title line is looked for among a note's first lines.
@@ -33,7 +34,7 @@ void dropLineEnd(std::string& line) {
 
 // Renders the rest of an open file, ends its search entry and its text, and
 // closes it; a read error is recorded.
-void finishText(Site& site, TextFile& input, TextRender& render, OutFile& page, const std::string& path) {
+void finishText(Site& site, TextReader& input, TextRender& render, OutFile& page, const std::string& path) {
   char line[4096];
   for (int n; (n = readLine(input, line, sizeof line)) > 0;) renderText(render, line, size_t(n));
   endText(render);
@@ -61,9 +62,9 @@ std::string olderHtml(const NoteEntry& note) {
 
 bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std::string& boardHtml,
                 OutFile& page) {
-  static TextFile input;
+  TextReader input;
   std::string path = board.path(note.file);
-  if (!openForRead(input, (site.start + "/" + path).c_str())) {
+  if (!openForRead(*site.store, input, (site.start + "/" + path).c_str())) {
     siteFailed(site, "cannot read " + path);
     return false;
   }
@@ -99,7 +100,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   int kept = 0;
   for (const std::string& copy : note.keptCopies) {
     std::string copyPath = board.path(copy);
-    if (!openForRead(input, (site.start + "/" + copyPath).c_str())) {
+    if (!openForRead(*site.store, input, (site.start + "/" + copyPath).c_str())) {
       siteFailed(site, "cannot read " + copyPath);
       break;
     }

@@ -7,9 +7,9 @@
 
 #include "board/lzh_members.h"
 #include "export/safe_name.h"
-#include "platform/files.h"
+#include "store/store.h"
 #include "platform/listing.h"
-#include "platform/text_file.h"
+#include "store/text_files.h"
 #include "text/ascii.h"
 
 namespace {
@@ -92,11 +92,11 @@ bool siteAtWork(const DirEntry& e) {
 // start directory, where a board's notes go when its directory cannot be
 // made, that tells them from other files, a log "CAP.001" say. False when
 // the file cannot be read, with `c.unreadable` set.
-bool beginsWithNoteLine(const std::string& start, const std::string& name, Collection& c, bool& note) {
-  static TextFile input;
+bool beginsWithNoteLine(Store& store, const std::string& name, Collection& c, bool& note) {
+  TextReader input;
   char line[8];
   note = false;
-  if (!openForRead(input, (start + "/" + name).c_str(), 512)) {
+  if (!openForRead(store, input, (store.startDirectory() + "/" + name).c_str(), 512)) {
     c.unreadable = name;
     c.unreadableError = errno ? errno : EIO;
     return false;
@@ -117,7 +117,8 @@ bool beginsWithNoteLine(const std::string& start, const std::string& name, Colle
 
 // The boards of one directory: its note files, grouped by prefix. `dir` is
 // empty for the start directory itself.
-bool scanBoardDir(const std::string& start, const std::string& dir, std::vector<DirEntry>& entries, Collection& c) {
+bool scanBoardDir(Store& store, const std::string& dir, std::vector<DirEntry>& entries, Collection& c) {
+  const std::string& start = store.startDirectory();
   if (!dir.empty() && !listDirectory((start + "/" + dir).c_str(), entries)) {
     c.unlisted = dir;
     return false;
@@ -134,7 +135,7 @@ bool scanBoardDir(const std::string& start, const std::string& dir, std::vector<
     std::string prefix, number;
     if (!splitNoteName(e.name, prefix, number)) continue;
     bool isNote = true;
-    if (dir.empty() && !beginsWithNoteLine(start, e.name, c, isNote)) return true;  // the export fails on it
+    if (dir.empty() && !beginsWithNoteLine(store, e.name, c, isNote)) return true;  // the export fails on it
     if (!isNote) continue;
     BoardEntry& b = boards[prefix];
     b.dir = dir;
@@ -178,14 +179,15 @@ bool visitMember(const char* path, size_t len, void* context) {
   return true;
 }
 
-void scanArchives(const std::string& start, Collection& c) {
+void scanArchives(Store& store, Collection& c) {
+  const std::string& start = store.startDirectory();
   std::map<std::string, NoteEntry*> notes;
   for (BoardEntry& b : c.boards)
     for (NoteEntry& n : b.notes) notes[folded(b.path(n.file))] = &n;
   std::string bytes;
   for (const std::string& archive : c.archives) {
     errno = 0;
-    FileDigest d = fileDigest((start + "/" + archive).c_str(), &bytes, kArchiveReadMax);
+    FileDigest d = store.fileDigest((start + "/" + archive).c_str(), &bytes, kArchiveReadMax);
     if (d.state != FileDigest::Read) {
       if (c.unreadable.empty()) {
         c.unreadable = archive;
@@ -201,7 +203,8 @@ void scanArchives(const std::string& start, Collection& c) {
 }
 }  // namespace
 
-bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode, Collection& c) {
+bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection& c) {
+  const std::string& start = store.startDirectory();
   std::vector<DirEntry> entries, inner, innermost;
   if (!listDirectory(start.c_str(), entries)) {
     c.unlisted = start;
@@ -213,10 +216,10 @@ bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode,
   for (const DirEntry& e : entries) {
     if (e.kind == DirEntry::Directory) {
       if (skipped(e)) continue;
-      if (!scanBoardDir(start, e.name, inner, c)) return false;
+      if (!scanBoardDir(store, e.name, inner, c)) return false;
       // A two-level board's directory lies one below.
       for (const DirEntry& sub : inner)
-        if (!skipped(sub) && !scanBoardDir(start, e.name + "/" + sub.name, innermost, c)) return false;
+        if (!skipped(sub) && !scanBoardDir(store, e.name + "/" + sub.name, innermost, c)) return false;
       continue;
     }
     if (e.kind != DirEntry::File || hidden(e)) continue;
@@ -231,7 +234,7 @@ bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode,
     if (f.size() > 8 && f.compare(0, 4, "ROOM") == 0 && endsWithFolded(e.name, ".log")) c.rooms.push_back(e.name);
     else if (endsWithFolded(e.name, ".lzh")) c.archives.push_back(e.name);
   }
-  if (!scanBoardDir(start, "", entries, c)) return false;
+  if (!scanBoardDir(store, "", entries, c)) return false;
   std::stable_sort(c.boards.begin(), c.boards.end(),
                    [](const BoardEntry& a, const BoardEntry& b) { return readerOrder(a.name, b.name); });
   std::sort(c.rooms.begin(), c.rooms.end(), readerOrder);
@@ -240,6 +243,6 @@ bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode,
     b.page = pageName("board", long(i + 1), b.name);
     for (NoteEntry& n : b.notes) n.page = pageName("note", long(i + 1), n.file);
   }
-  scanArchives(start, c);
+  scanArchives(store, c);
   return true;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct Store;
+
 enum Kind { Telegrams, Chats, Topics, Mails, SentMails, KindCount };
 
 struct KindFile {
@@ -56,7 +58,7 @@ struct Collection {
   int unreadableError = 0;          ///< and why (errno)
 };
 
-/// Looks at `start`, leaving out the directory `skip` (the site) and
+/// Looks at the store's start directory, leaving out the directory `skip` (the site) and
 /// sites being built. False (errno set, `unlisted` named) when a directory
 /// cannot be listed.
-bool scanCollection(const std::string& start, dev_t skipDevice, ino_t skipInode, Collection& collection);
+bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection& collection);

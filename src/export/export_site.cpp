@@ -16,7 +16,7 @@
 #include "export/site_texts.h"
 #include "export/sjis_decode.h"
 #include "export/text_render.h"
-#include "platform/directory.h"
+#include "store/store.h"
 #include "platform/listing.h"
 #include "platform/screen.h"
 
@@ -121,13 +121,14 @@ bool writeSite(Site& site, Collection& c) {
 }
 }  // namespace
 
-int exportSite(const char* dir) {
+int exportSite(Store& store, const char* dir) {
   if (!loadSjisTable()) {
     errorLine("--html: this system cannot convert Shift-JIS (CP932) to UTF-8");
     return kExitFailed;
   }
   auto site = std::make_unique<Site>();
-  site->start = startDirectory();
+  site->start = store.startDirectory();
+  site->store = &store;
   SiteDir where;
   std::string why;
   if (!prepareSiteDir(dir, site->start, where, why)) {
@@ -139,7 +140,7 @@ int exportSite(const char* dir) {
   DirEntry target;
   if (!where.targetExists || !statEntry(where.target.c_str(), target)) target = DirEntry{};
   Collection collection;
-  if (!scanCollection(site->start, target.device, target.inode, collection)) {
+  if (!scanCollection(store, target.device, target.inode, collection)) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {
     errno = collection.unreadableError;

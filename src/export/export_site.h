@@ -3,6 +3,8 @@
 // the capture files and writes only DIR, which it replaces as a whole.
 #pragma once
 
+struct Store;
+
 /// Writes the site and returns the exit code: 0, or 2 with a line on
 /// standard error saying what went wrong (the old site then stays).
-int exportSite(const char* dir);
+int exportSite(Store& store, const char* dir);

@@ -8,7 +8,8 @@
 #include "export/page.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
-#include "platform/text_file.h"
+#include "store/store.h"
+#include "store/text_files.h"
 
 namespace {
 constexpr uint64_t kPartBytes = 1u << 20;
@@ -135,9 +136,9 @@ void closePiece(KindExport& k) {
 }  // namespace
 
 bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary& summary) {
-  static TextFile input;
+  TextReader input;
   summary.present = true;
-  if (!openForRead(input, (site.start + "/" + fileName).c_str())) {
+  if (!openForRead(*site.store, input, (site.start + "/" + fileName).c_str())) {
     siteFailed(site, "cannot read " + fileName);
     return false;
   }

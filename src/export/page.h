@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/out_file.h"
+#include "store/out_file.h"
 
 /// Which page: the index has the search and its script, and no way back.
 enum class PageRole { Index, Other };

@@ -7,7 +7,8 @@
 #include "export/safe_name.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
-#include "platform/text_file.h"
+#include "store/store.h"
+#include "store/text_files.h"
 
 namespace {
 constexpr uint64_t kPageBytes = 1u << 20;
@@ -41,8 +42,8 @@ void endRoomPage(Site& site, OutFile& page, RoomSummary& room, TextRender& rende
 }
 
 bool exportRoom(Site& site, RoomSummary& room, OutFile& page) {
-  static TextFile input;
-  if (!openForRead(input, (site.start + "/" + room.file).c_str())) {
+  TextReader input;
+  if (!openForRead(*site.store, input, (site.start + "/" + room.file).c_str())) {
     siteFailed(site, "cannot read " + room.file);
     return false;
   }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "export/text_render.h"
-#include "platform/out_file.h"
+#include "store/out_file.h"
 
 struct SearchIndex {
   std::string dir;

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "export/search_index.h"
-#include "platform/out_file.h"
+#include "store/out_file.h"
+
+struct Store;
 
 struct Site {
+  Store* store = nullptr;  ///< reads the collection's files
   std::string start;     ///< the start directory, read from
   std::string building;  ///< the directory the new site is written into
   SearchIndex search;

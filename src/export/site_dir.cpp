@@ -8,7 +8,7 @@
 
 #include "export/assets.h"
 #include "platform/listing.h"
-#include "platform/plain_paths.h"
+#include "store/plain_paths.h"
 
 namespace {
 bool endsWith(const std::string& s, const char* end) {

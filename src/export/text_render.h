@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/out_file.h"
+#include "store/out_file.h"
 
 /// Where rendered text goes: a file, a string, or nowhere.
 struct TextOut {

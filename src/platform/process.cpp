@@ -1,12 +1,12 @@
+// The process: surviving a lost screen, ending, and running another
+// program and waiting for it.
 #include "platform/process.h"
 
 #include <sys/wait.h>
 
-#include "platform/caches.h"
 #include "platform/os_calls.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
 
 void surviveLostScreen() { os::ignoreBrokenPipe(); }
 
@@ -33,15 +33,14 @@ extern "C" const char* __ubsan_default_options() {
 }
 #endif
 
-int runProgram(const char* const argv[]) {
+int runProgram(const char* const argv[], bool& ran) {
+  ran = false;
   screenFlush();
-  flushAllFiles();
   int pid = os::spawn(argv);
   if (pid < 0) return -1;
   int status = os::waitFor(pid);
   if (status < 0) return -1;
-  // It may have made or changed files in directories we listed.
-  forgetCaches();
+  ran = true;
   if (!WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }

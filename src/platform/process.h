@@ -10,7 +10,9 @@ void surviveLostScreen();
 /// `code`: the entry point's last call. Files must have been closed.
 [[noreturn]] void endProcess(int code);
 
-/// Runs `argv[0]` found on PATH, without a shell, in the current directory,
-/// sharing standard output and error, and waits for it. Returns its exit
-/// status, or -1 when it could not be started or did not exit normally.
-int runProgram(const char* const argv[]);
+/// Runs `argv[0]` found on PATH, without a shell, in the process's
+/// directory, sharing standard output and error, and waits for it. Returns
+/// its exit status, or -1 when it could not be started or did not exit
+/// normally; `ran` tells whether it was started and waited for (then it may
+/// have changed any file: the caller's files must be on the disk before).
+int runProgram(const char* const argv[], bool& ran);

@@ -17,7 +17,8 @@ void releaseStartDirectory() {
   lockFd = -1;
 }
 
-int lockStartDirectory(const std::string& directory, void (*waiting)(long pid), bool create) {
+int lockStartDirectory(const std::string& directory, void (*waiting)(const std::string& directory, long pid),
+                       bool create) {
   releaseStartDirectory();  // a second cut in one process (tests)
   std::string path = directory;
   if (path.empty() || path.back() != '/') path += '/';
@@ -38,7 +39,7 @@ int lockStartDirectory(const std::string& directory, void (*waiting)(long pid), 
     // The holder may end between the two calls; then just try again.
     long holder = os::lockHolder(lockFd, shared);
     if (holder == 0) continue;
-    if (!told) waiting(holder < 0 ? 0 : holder);
+    if (!told) waiting(directory, holder < 0 ? 0 : holder);
     told = true;
     if (os::lockWhole(lockFd, true, shared) == 0) return 0;
     break;

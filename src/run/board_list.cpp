@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/text_file.h"
+#include "store/store.h"
+#include "store/text_files.h"
 
 std::string formatFileName(const char* firstArgument) {
   // A "." of a directory (./sel, conf.d/sel) is no extension.
@@ -20,14 +20,14 @@ std::string formatFileName(const char* firstArgument) {
   return name + ".fmt";
 }
 
-Failure loadBoardList(BoardSelectionList& boardList, const char* firstArgument) {
+Failure loadBoardList(Store& store, BoardSelectionList& boardList, const char* firstArgument) {
   std::string name = formatFileName(firstArgument);
-  auto file = std::make_unique<TextFile>();
-  TextFile& formatFile = *file;
-  if (!openForRead(formatFile, name.c_str())) {
+  auto file = std::make_unique<TextReader>();
+  TextReader& formatFile = *file;
+  if (!openForRead(store, formatFile, name.c_str())) {
     Failure failure = failureOf(kExitFormatFileError, "cannot open %s: %s", name.c_str(), std::strerror(errno));
     // Mostly a log pattern that the shell expanded into two names.
-    if (fileExists(firstArgument))
+    if (store.fileExists(firstArgument))
       failure.error += failureOf(kExitFormatFileError,
                                  "\n%s is not a format file but a log; quote the log pattern, as in snipwell '*.LOG'",
                                  firstArgument)

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/directory.h"
 #include "platform/screen.h"
 #include "run/board_list.h"
 #include "run/html_option.h"
@@ -67,9 +66,9 @@ bool answerHelpOrVersion(int argc, char** argv) {
 
 int runCommandLine(Run& run, int argc, char** argv) {
   if (answerHelpOrVersion(argc, argv)) return 0;
-  if (int code; answerHtmlExport(argc, argv, code)) return code;
+  if (int code; answerHtmlExport(run.store, argc, argv, code)) return code;
   printBanner();
-  if (!recordStartDirectory()) {
+  if (!run.store.recordStart()) {
     errorLine("cannot tell the current directory");
     return kExitCannotOpenLog;
   }
@@ -85,7 +84,7 @@ int runCommandLine(Run& run, int argc, char** argv) {
     if (setLongOption(run.modes, arg)) {
       continue;
     } else if (arg[0] == '-') {
-      if (!setOptions(run.options, arg)) return endRun(kExitOptionsFailed);
+      if (!setOptions(run.options, arg)) return endRun(run.store, kExitOptionsFailed);
     } else if (first.empty()) {
       first = arg;
     } else if (second.empty()) {
@@ -93,13 +92,13 @@ int runCommandLine(Run& run, int argc, char** argv) {
       listWanted = true;
     } else {
       // Mostly a log pattern that the shell expanded before we saw it.
-      return endRun(failureOf(kExitTooManyOptions,
+      return endRun(run.store, failureOf(kExitTooManyOptions,
                               "more than two file arguments; quote the log pattern, as in snipwell '*.LOG'"));
     }
   }
   if (second.empty()) second = first;
   if (listWanted) {
-    if (Failure failure = loadBoardList(run.boards, first.c_str()); failure.failed()) return endRun(failure);
+    if (Failure failure = loadBoardList(run.store, run.boards, first.c_str()); failure.failed()) return endRun(run.store, failure);
   }
   return cutLogs(run, second.c_str());
 }

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "export/export_site.h"
-#include "platform/directory.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
 #include "run/log_table.h"
 #include "scan/failure.h"
+#include "store/store.h"
 
-bool answerHtmlExport(int argc, char** argv, int& code) {
+bool answerHtmlExport(Store& store, int argc, char** argv, int& code) {
   int at = 0;
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--html") == 0) at = i;
@@ -22,13 +22,13 @@ bool answerHtmlExport(int argc, char** argv, int& code) {
     code = kExitTooManyOptions;
     return true;
   }
-  if (!recordStartDirectory()) {
+  if (!store.recordStart()) {
     errorLine("cannot tell the current directory");
     code = kExitCannotOpenLog;
     return true;
   }
   // The lock file is not made, since the export writes only DIR.
-  lockStartDirectory(startDirectory(), tellWaitingForRun, false);
-  code = exportSite(argv[2]);
+  lockStartDirectory(store.startDirectory(), tellWaitingForRun, false);
+  code = exportSite(store, argv[2]);
   return true;
 }

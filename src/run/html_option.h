@@ -2,6 +2,8 @@
 // site instead of cutting logs.
 #pragma once
 
-/// When the command line is --html DIR, exports and sets `code` to the
-/// exit code; false for any other command line.
-bool answerHtmlExport(int argc, char** argv, int& code);
+struct Store;
+
+/// When the command line is --html DIR, exports through `store` and sets
+/// `code` to the exit code; false for any other command line.
+bool answerHtmlExport(Store& store, int argc, char** argv, int& code);

@@ -16,7 +16,6 @@
 #include "capture/mail.h"
 #include "capture/telegram.h"
 #include "capture/topic.h"
-#include "platform/directory.h"
 #include "platform/screen.h"
 #include "scan/notice.h"
 #include "scan/streams.h"
@@ -39,7 +38,6 @@ PieceEnd endAtLoneReset(PassContext& pass) {
 // Cleaned in place, the line goes on to the later tests.
 PieceEnd takeSentTelegram(PassContext& pass) {
   if (jstrncmp(pass.currentLine, kTelegramSent, 2) != 0) return PieceEnd::Declined;
-  enterStartDirectory();
   printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
   PieceEnd sent = sendTelegram(pass, pass.currentLine);
   return sent == PieceEnd::Done ? PieceEnd::Declined : sent;
@@ -47,14 +45,12 @@ PieceEnd takeSentTelegram(PassContext& pass) {
 
 PieceEnd takeArrivedTelegram(PassContext& pass) {
   if (jstrcmp(pass.currentLine, kTelegramArrived) != 0) return PieceEnd::Declined;
-  enterStartDirectory();
   printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
   return cutTelegram(pass);
 }
 
 PieceEnd takeChat(PassContext& pass) {
   if (!startsWith(pass.currentLine, kChatEntered)) return PieceEnd::Declined;
-  enterStartDirectory();
   printNotice(pass.options.hideStatus, kColourChat, "== Found chat log ==");
   return cutChat(pass);
 }
@@ -64,7 +60,6 @@ PieceEnd takeNumberLine(PassContext& pass) {
   char* line = pass.currentLine;
   if (!startsWith(line, kNumberLine)) return PieceEnd::Declined;
   if (nextLine(pass, line) == 0) return PieceEnd::LogEnded;
-  enterStartDirectory();
   if (jstrncmp(line, "Subject: ", 9) == 0) return cutTopic(pass);
   if (jstrncmp(line, "Sender : ", 9) == 0) return cutMail(pass);
   return PieceEnd::Declined;
@@ -72,7 +67,6 @@ PieceEnd takeNumberLine(PassContext& pass) {
 
 PieceEnd takeSendMail(PassContext& pass) {
   if (jstrcmp(pass.currentLine, kSendMailLine) != 0) return PieceEnd::Declined;
-  enterStartDirectory();
   return cutSendMail(pass);
 }
 
@@ -158,24 +152,21 @@ PassResult resultOf(PassContext& pass) { return {pass.outcome, std::move(pass.fa
 bool mayTakeLine(const char* line, size_t length) { return beginsAsOneOf(kTestedBeginnings, line, length); }
 
 PassResult cutLog(Run& run, const LogEntry& entry) {
-  PassContext pass(run.options, run.boards, entry, run.streams);
+  PassContext pass(run.options, run.boards, run.store, entry, run.streams);
   screenPrintf("\n<<<Target Logfile is %s >>>\n", entry.path);
   // The stamp heads this log's telegrams and is written before the log is
   // opened, so a log that cannot be opened still leaves it.
-  enterStartDirectory();
   if (!openCapture(pass, pass.captureStream, "telegram.log") || !putStamp(pass, pass.captureStream) ||
       !closeCapture(pass, pass.captureStream))
     return resultOf(pass);
 
-  pass.logStream.filter = entry.filter;
-  if (!openForRead(pass.logStream, entry.path)) {
+  if (!openLog(run.store, pass.logStream, entry.path, entry.filter)) {
     failPass(pass, failureOf(kExitCannotOpenLog, "cannot open %s: %s", entry.path, std::strerror(errno)));
     return resultOf(pass);
   }
   screenPrint("\n");
   for (;;) {
-    enterStartDirectory();
-    // Host text that no test takes changes nothing, not even the directory.
+    // Host text that no test takes changes nothing.
     if (readLineBeginningWith(pass.logStream, pass.currentLine, sizeof pass.currentLine, kTestedBeginnings) == 0)
       break;
     PieceEnd end = dispatch(pass);

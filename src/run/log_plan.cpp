@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/log_filter.h"
+#include "store/log_filter.h"
 #include "platform/screen.h"
 #include "run/log_table.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "platform/log_look.h"
+#include "store/log_look.h"
 #include "run/ledger.h"
 #include "run/log_pass.h"
 #include "run/run.h"

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dir_search.h"
-#include "platform/directory.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
 #include "run/ledger.h"
@@ -22,15 +20,17 @@
 #include "run/quit.h"
 #include "run/run.h"
 #include "run/run_report.h"
+#include "store/dir_search.h"
+#include "store/store.h"
 #include "text/sjis.h"
 
-int collectLogs(LogTable& logTable, const BoardSelectionList& boardList, const char* pattern) {
+int collectLogs(Store& store, LogTable& logTable, const BoardSelectionList& boardList, const char* pattern) {
   std::vector<FoundFile> found;
-  searchDirectory(pattern, found, std::numeric_limits<int>::max());
+  searchDirectory(store, pattern, found, std::numeric_limits<int>::max());
   std::string directory = directoryPart(pattern);
   int logs = 0;
   for (const FoundFile& file : found) {
-    if (ownFileKind(boardList, directory, file) != OwnFile::None) continue;
+    if (ownFileKind(store, boardList, directory, file) != OwnFile::None) continue;
     if (logs < LogTable::kCapacity) {
       std::snprintf(logTable.names[logs], sizeof logTable.names[logs], "%s", file.name.c_str());
       logTable.nameIndex[logs] = int16_t(logs);
@@ -84,23 +84,23 @@ int isExcludedName(const char* path) {
   return 0;
 }
 
-void tellWaitingForRun(long pid) {
+void tellWaitingForRun(const std::string& directory, long pid) {
   if (pid > 0)
-    errorLine("another run (process %ld) is cutting in %s; waiting for it to end", pid, startDirectory().c_str());
+    errorLine("another run (process %ld) is cutting in %s; waiting for it to end", pid, directory.c_str());
   else
-    errorLine("another run is cutting in %s; waiting for it to end", startDirectory().c_str());
+    errorLine("another run is cutting in %s; waiting for it to end", directory.c_str());
 }
 
 namespace {
 // From here to the end of the run no other run cuts in this directory, so
 // that the pieces of two runs never interleave.
-void lockRun() {
-  int error = lockStartDirectory(startDirectory(), tellWaitingForRun);
+void lockRun(const std::string& startDirectory) {
+  int error = lockStartDirectory(startDirectory, tellWaitingForRun);
   // A start directory that cannot be written fails the run at its first
   // write, with its own message.
   if (error != 0 && error != EROFS && error != EACCES)
     errorLine("cannot lock %s/%s: %s; another run here at the same time would mix its pieces with these",
-              startDirectory().c_str(), kRunLockName, std::strerror(error));
+              startDirectory.c_str(), kRunLockName, std::strerror(error));
 }
 }  // namespace
 
@@ -109,7 +109,8 @@ int cutLogs(Run& run, const char* pattern) {
   LogTable& logTable = run.logs;
   // A run that waits for another searches after it, so that it sees the
   // logs the other left and the ledger it wrote.
-  if (!run.modes.dryRun) lockRun();
+  const std::string& startDirectory = run.store.startDirectory();
+  if (!run.modes.dryRun) lockRun(startDirectory);
   if (runOptions.talkRoom) {
     const char* handle = std::getenv("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");
@@ -120,17 +121,17 @@ int cutLogs(Run& run, const char* pattern) {
 
   // Each log's path: the directory the search looked in, then its name.
   std::string searched = pattern;
-  std::string base = startDirectory();
+  std::string base = startDirectory;
   if (base.empty() || base.back() != '/') base += '/';
-  if (collectLogs(logTable, run.boards, pattern) != 0) {
+  if (collectLogs(run.store, logTable, run.boards, pattern) != 0) {
     std::string logDir;
-    if (!logDirectory(logDir)) return endRun(kExitNoLogFile);
+    if (!logDirectory(logDir)) return endRun(run.store, kExitNoLogFile);
     searched = logDir + pattern;
-    if (collectLogs(logTable, run.boards, searched.c_str()) != 0) return endRun(kExitNoLogFile);
+    if (collectLogs(run.store, logTable, run.boards, searched.c_str()) != 0) return endRun(run.store, kExitNoLogFile);
     base.clear();
   }
   if (logTable.count == 0)
-    return endRun(failureOf(kExitNoLogFile, "%d logs match %s; at most %d are cut in one run", logTable.matched,
+    return endRun(run.store, failureOf(kExitNoLogFile, "%d logs match %s; at most %d are cut in one run", logTable.matched,
                             searched.c_str(), LogTable::kCapacity));
   screenPrintf("%d file(s) found\n", logTable.count);
 
@@ -144,10 +145,10 @@ int cutLogs(Run& run, const char* pattern) {
     sortLogs(logTable);
   }
   Ledger& ledger = run.ledger;
-  loadLedger(ledger, startDirectory());
+  loadLedger(ledger, startDirectory);
   if (run.modes.dryRun) {
     showDryRun(run, searched, base);
-    return endRun(kExitFin);
+    return endRun(run.store, kExitFin);
   }
   RunSummary summary;
   int passedAsCut = 0;
@@ -164,7 +165,7 @@ int cutLogs(Run& run, const char* pattern) {
     }
     LogEntry entry{path.c_str(), logTable.fileDate[slot], logTable.fileTime[slot]};
     PassResult result = cutPlannedLog(run, entry, plan);
-    if (result.outcome == PassOutcome::Failed) return endRun(result.failure);
+    if (result.outcome == PassOutcome::Failed) return endRun(run.store, result.failure);
     summary.pieces += result.counts;
     if (result.outcome == PassOutcome::Deleted) ++summary.logsDeleted;
     // Only a log that is gone is reported deleted.
@@ -172,5 +173,5 @@ int cutLogs(Run& run, const char* pattern) {
   }
   screenPrintf("\nCutted %d file(s)\n", count - passedAsCut);
   if (run.modes.summary) printSummary(summary);
-  return endRun(kExitFin);
+  return endRun(run.store, kExitFin);
 }

@@ -7,6 +7,7 @@
 #include "scan/board_selection.h"
 
 struct Run;
+struct Store;
 
 struct LogTable {
   static constexpr int kCapacity = 256;
@@ -22,13 +23,13 @@ struct LogTable {
 int cutLogs(Run& run, const char* pattern);
 
 /// The line on standard error while another run's lock on the start
-/// directory is waited for; `pid` 0 when the system cannot tell it.
-void tellWaitingForRun(long pid);
+/// `directory` is waited for; `pid` 0 when the system cannot tell it.
+void tellWaitingForRun(const std::string& directory, long pid);
 
 /// Fills `table` from the search, passing over the cutter's own files
 /// (`boardList` names the run's format file); 0 when any log matched
 /// (count 0 when more than the table holds did), -1 when none did.
-int collectLogs(LogTable& table, const BoardSelectionList& boardList, const char* pattern);
+int collectLogs(Store& store, LogTable& table, const BoardSelectionList& boardList, const char* pattern);
 
 /// $LOG with a "/" added unless it ends in one; false when LOG is unset.
 bool logDirectory(std::string& out);

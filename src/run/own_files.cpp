@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "board/board_texts.h"
-#include "platform/directory.h"
-#include "platform/names.h"
-#include "platform/text_file.h"
+#include "store/names.h"
+#include "store/store.h"
+#include "store/text_files.h"
 #include "text/ascii.h"
 
 namespace {
@@ -20,10 +20,11 @@ bool endsWithFolded(const std::string& name, const char* suffix) {
 
 // The capture and room files lie in the start directory, whatever path
 // leads there (LOG=., a link to it).
-bool isStartDirectory(const std::string& directory) {
+bool isStartDirectory(Store& store, const std::string& directory) {
   if (directory.empty()) return true;
   FileId start, searched;
-  return fileIdOf(startDirectory().c_str(), start) && fileIdOf(directory.c_str(), searched) && start == searched;
+  return fileIdOf(store, store.startDirectory().c_str(), start) && fileIdOf(store, directory.c_str(), searched) &&
+         start == searched;
 }
 bool isDigits(const std::string& text, size_t from, size_t to) {
   return from < to && std::all_of(text.begin() + long(from), text.begin() + long(to), isAsciiDigit);
@@ -41,9 +42,9 @@ bool isNoteFileName(const std::string& name) {
 
 // A note file begins with its note line; a script log begins with what the
 // terminal showed before the first menu, so a log named LOG.001 is still cut.
-bool beginsWithNoteLine(const std::string& path) {
-  auto input = std::make_unique<TextFile>();
-  if (!openForRead(*input, path.c_str(), 512)) return false;
+bool beginsWithNoteLine(Store& store, const std::string& path) {
+  auto input = std::make_unique<TextReader>();
+  if (!openForRead(store, *input, path.c_str(), 512)) return false;
   char line[8];
   int n = readLine(*input, line, sizeof line);
   closeFile(*input);
@@ -51,19 +52,20 @@ bool beginsWithNoteLine(const std::string& path) {
 }
 }  // namespace
 
-OwnFile ownFileKind(const BoardSelectionList& boardList, const std::string& directory, const FoundFile& file) {
+OwnFile ownFileKind(Store& store, const BoardSelectionList& boardList, const std::string& directory,
+                    const FoundFile& file) {
   if (endsWithFolded(file.name, ".lzh")) return OwnFile::Archive;
   if (boardList.formatFileRead && file.id == boardList.formatFile) return OwnFile::FormatFile;
-  if (!isStartDirectory(directory)) return OwnFile::None;
+  if (!isStartDirectory(store, directory)) return OwnFile::None;
   for (const char* capture : {"telegram.log", "chat.log", "topics.log", "mail.log", "sendmail.log"})
     if (sameNameFolded(file.name.c_str(), capture)) return OwnFile::CaptureFile;
   size_t len = file.name.size();
   bool roomFile = len >= 8 && len <= 13 && sameNameFolded(file.name.substr(0, 4).c_str(), "room") &&
                   endsWithFolded(file.name, ".log");
   if (roomFile) return OwnFile::RoomFile;
-  std::string start = startDirectory();
+  std::string start = store.startDirectory();
   if (start.empty() || start.back() != '/') start += '/';
-  if (isNoteFileName(file.name) && beginsWithNoteLine(start + file.name)) return OwnFile::NoteFile;
+  if (isNoteFileName(file.name) && beginsWithNoteLine(store, start + file.name)) return OwnFile::NoteFile;
   return OwnFile::None;
 }
 

@@ -7,8 +7,10 @@
 #pragma once
 #include <string>
 
-#include "platform/dir_search.h"
 #include "scan/board_selection.h"
+#include "store/dir_search.h"
+
+struct Store;
 
 enum class OwnFile {
   None,         ///< a log, as far as the cutter can tell
@@ -22,7 +24,8 @@ enum class OwnFile {
 /// What `file`, found by a search of `directory` (a pattern's directory
 /// part: empty, relative to the start directory, or absolute), is of the
 /// cutter's own files; `boardList` tells the run's format file.
-OwnFile ownFileKind(const BoardSelectionList& boardList, const std::string& directory, const FoundFile& file);
+OwnFile ownFileKind(Store& store, const BoardSelectionList& boardList, const std::string& directory,
+                    const FoundFile& file);
 
 /// The kind in words, for a user: "a capture file", "a room file", ...
 const char* ownFileWords(OwnFile kind);

@@ -5,9 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/directory.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
+#include "store/store.h"
 
 namespace {
 constexpr char kMessages[][32] = {
@@ -46,30 +45,29 @@ void printBanner() {
   screenPrint("Fennick for Ostrel and Tarsk(Ostrel shell) Version 2.54p1\n\n");
 }
 
-int closeEveryFile() {
-  TextFile* lost = nullptr;
-  if (closeAllFiles(&lost)) return 0;
-  errorLine("cannot write %s: %s", lost->path.c_str(), std::strerror(lost->error ? lost->error : EIO));
-  return lost->failureCode;
+int closeEveryFile(Store& store) {
+  FileLoss lost;
+  if (store.closeAll(&lost)) return 0;
+  errorLine("cannot write %s: %s", lost.path.c_str(), std::strerror(lost.error ? lost.error : EIO));
+  return lost.failureCode;
 }
 
-int endRun(const Failure& failure) {
+int endRun(Store& store, const Failure& failure) {
   tellError(failure.error);
   if (!failure.screen.empty()) screenPrint(failure.screen.c_str());
   // Bytes held back go out first: a run that was to end well must not say
   // "Fin." when they are lost.
   int code = failure.code;
-  int lostCode = closeEveryFile();
+  int lostCode = closeEveryFile(store);
   if (code == kExitFin && lostCode != 0) code = lostCode;
   if (failure.codeMessage && code >= 0 && code <= 7) screenPrintf("%s\n", kMessages[code]);
-  enterStartDirectory();
   return code;
 }
 
-int endRun(int code) {
+int endRun(Store& store, int code) {
   Failure end;
   end.code = code;
-  return endRun(end);
+  return endRun(store, end);
 }
 
 void printUsage() {

@@ -3,15 +3,17 @@
 // run lives anywhere else, so that a process can make runs one after the
 // other (the fuzz target) or side by side (tests).
 #pragma once
-#include "platform/log_filter.h"
 #include "run/ledger.h"
 #include "run/log_table.h"
 #include "run/options.h"
 #include "scan/board_selection.h"
 #include "scan/pass_context.h"
 #include "scan/run_options.h"
+#include "store/log_filter.h"
+#include "store/store.h"
 
 struct Run {
+  Store store;                ///< the files, as the run keeps them between uses
   RunOptions options;         ///< the letters of the command line, read by every pass
   RunModes modes;             ///< the long options, run control's own
   BoardSelectionList boards;  ///< the format file's boards; all when it names none

@@ -7,14 +7,13 @@
 #include <limits>
 #include <vector>
 
-#include "platform/dir_search.h"
-#include "platform/directory.h"
 #include "platform/dos_time.h"
 #include "platform/screen.h"
 #include "run/log_plan.h"
 #include "run/log_table.h"
 #include "run/own_files.h"
 #include "run/run.h"
+#include "store/dir_search.h"
 
 namespace {
 std::string actionText(const LogPlan& plan) {
@@ -40,7 +39,7 @@ void printSummary(const RunSummary& summary) {
   screenPrintf("  logs deleted %d, passed over %d\n", summary.logsDeleted, summary.logsPassedOver);
 }
 
-void showDryRun(const Run& run, const std::string& pattern, const std::string& directory) {
+void showDryRun(Run& run, const std::string& pattern, const std::string& directory) {
   const LogTable& logTable = run.logs;
   int count = logTable.count;
   for (int slot = 0; slot < count; ++slot) {
@@ -53,14 +52,14 @@ void showDryRun(const Run& run, const std::string& pattern, const std::string& d
   // The search passed over these; a user who wonders where a file went
   // finds it here.
   std::vector<FoundFile> found;
-  searchDirectory(pattern.c_str(), found, std::numeric_limits<int>::max());
+  searchDirectory(run.store, pattern.c_str(), found, std::numeric_limits<int>::max());
   for (const FoundFile& file : found) {
-    OwnFile kind = ownFileKind(run.boards, directoryPart(pattern.c_str()), file);
+    OwnFile kind = ownFileKind(run.store, run.boards, directoryPart(pattern.c_str()), file);
     if (kind == OwnFile::None) continue;
     screenPrintf("%s  %s  pass over: %s of the cutter\n", (directory + file.name).c_str(),
                  dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind));
   }
   screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
-               startDirectory().c_str());
+               run.store.startDirectory().c_str());
   screenPrint("Dry run: nothing was written, deleted or archived.\n");
 }

@@ -21,4 +21,4 @@ void printSummary(const RunSummary& summary);
 /// `pattern` in `directory`, in the order it would, then names the
 /// cutter's own files the pattern matched: nothing is written, deleted or
 /// archived.
-void showDryRun(const Run& run, const std::string& pattern, const std::string& directory);
+void showDryRun(Run& run, const std::string& pattern, const std::string& directory);

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/dir_search.h"
+#include "store/dir_search.h"
 
 struct BoardSelectionList {
   static constexpr int kCapacity = 32;

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <utility>
 
-PassContext::PassContext(const RunOptions& runOptions, const BoardSelectionList& boardList, const LogEntry& entry,
-                         PassStreams& streams)
+PassContext::PassContext(const RunOptions& runOptions, const BoardSelectionList& boardList, Store& runStore,
+                         const LogEntry& entry, PassStreams& streams)
     : PassState{},
       options(runOptions),
       boards(boardList),
+      store(runStore),
       log(entry),
       logStream(streams.log),
       captureStream(streams.capture),

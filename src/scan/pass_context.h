@@ -7,13 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/text_file.h"
 #include "scan/board_selection.h"
 #include "scan/failure.h"
 #include "scan/pass_state.h"
 #include "scan/piece_end.h"
 #include "scan/piece_counts.h"
 #include "scan/run_options.h"
+#include "store/store.h"
+#include "store/text_files.h"
 #include "text/stamp.h"
 
 /// The log a pass cuts, as the log search found it.
@@ -39,26 +40,28 @@ enum class PassOutcome {
 /// written while `capture` is open; `room` a talk room's file. Owned by the
 /// run, which lends them to each pass, and left closed by every pass.
 struct PassStreams {
-  TextFile log, capture, side, room;
+  LogReader log;
+  AppendFile capture, side, room;
 };
 
 /// One log pass: its PassState, what it was given and what it works with.
 struct PassContext : PassState {
   const RunOptions& options;         ///< the run's, read-only
   const BoardSelectionList& boards;  ///< the boards to cut; all when empty
+  Store& store;                      ///< the run's file store
   LogEntry log;
-  TextFile& logStream;
-  TextFile& captureStream;
-  TextFile& sideStream;
-  TextFile& roomStream;
+  LogReader& logStream;
+  AppendFile& captureStream;
+  AppendFile& sideStream;
+  AppendFile& roomStream;
   char stamp[kStampSize];  ///< the CaptureStamp of the log, which heads every piece
   size_t stampLength = 0;
   PassOutcome outcome = PassOutcome::Cut;  ///< set by the end-of-log step
   Failure failure;                         ///< what ended the run, when something did
   PieceCounts counts{};                    ///< what this pass cut, for --summary
 
-  PassContext(const RunOptions& runOptions, const BoardSelectionList& boardList, const LogEntry& entry,
-              PassStreams& streams);
+  PassContext(const RunOptions& runOptions, const BoardSelectionList& boardList, Store& runStore,
+              const LogEntry& entry, PassStreams& streams);
 };
 
 /// Records `failure` as what ended the pass; Failed, for the capture to

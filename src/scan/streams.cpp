@@ -5,42 +5,43 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
+#include "store/store.h"
 
 namespace {
-bool lost(PassContext& pass, const TextFile& file, const char* what) {
+bool lost(PassContext& pass, const AppendFile& file, const char* what) {
   failPass(pass, failureOf(file.failureCode, "cannot %s %s: %s", what, file.path.c_str(),
                            std::strerror(file.error ? file.error : EIO)));
   return false;
 }
 }  // namespace
 
-bool openCapture(PassContext& pass, TextFile& stream, const char* name, int failCode) {
-  if (!openForAppend(stream, name)) {
-    failPass(pass, failureOf(failCode, "cannot open %s: %s", name, std::strerror(errno)));
+bool openCapture(PassContext& pass, AppendFile& stream, const char* name, int failCode, const char* shown) {
+  if (!shown) shown = name;
+  if (!openForAppend(pass.store, stream, name)) {
+    failPass(pass, failureOf(failCode, "cannot open %s: %s", shown, std::strerror(errno)));
     return false;
   }
   stream.failureCode = failCode;
   // The log itself under another name (a link, a second path to the start
   // directory): appended to, it would be read back as it grows, for ever.
   if (isOpen(pass.logStream) && stream.device == pass.logStream.device && stream.inode == pass.logStream.inode) {
-    failPass(pass, failureOf(failCode, "%s is the log being cut; nothing is appended to it", name));
+    failPass(pass, failureOf(failCode, "%s is the log being cut; nothing is appended to it", shown));
     return false;
   }
   return true;
 }
 
-bool put(PassContext& pass, TextFile& stream, const char* text) {
+bool put(PassContext& pass, AppendFile& stream, const char* text) {
   return writeText(stream, text) || lost(pass, stream, "write");
 }
 
-bool writeFailed(PassContext& pass, const TextFile& stream) { return lost(pass, stream, "write"); }
+bool writeFailed(PassContext& pass, const AppendFile& stream) { return lost(pass, stream, "write"); }
 
-bool putStamp(PassContext& pass, TextFile& stream) {
+bool putStamp(PassContext& pass, AppendFile& stream) {
   return writeLine(stream, pass.stamp, pass.stampLength) || lost(pass, stream, "write");
 }
 
-bool closeCapture(PassContext& pass, TextFile& stream) {
+bool closeCapture(PassContext& pass, AppendFile& stream) {
   return closeFile(stream) || lost(pass, stream, "write");
 }
 
@@ -49,8 +50,9 @@ void endOfLog(PassContext& pass) {
   int readError = pass.logStream.error;
   // What follows a Ctrl-Z in mid-log was never cut: -d must not delete it.
   bool textUncut = pass.options.deleteLog && hasTextAfterEndMark(pass.logStream);
-  if (TextFile* lostFile = nullptr; !closeAllFiles(&lostFile)) {
-    lost(pass, *lostFile, "write");
+  if (FileLoss loss; !pass.store.closeAll(&loss)) {
+    failPass(pass, failureOf(loss.failureCode, "cannot write %s: %s", loss.path.c_str(),
+                             std::strerror(loss.error ? loss.error : EIO)));
     return;
   }
   // The rest of the log was not cut: keep it, and do not call the run a success.
@@ -63,6 +65,6 @@ void endOfLog(PassContext& pass) {
     errorLine("%s holds more after its end mark (Ctrl-Z) than was cut; the log is kept", pass.log.path);
     pass.outcome = PassOutcome::KeptUncut;
   } else if (pass.options.deleteLog) {
-    pass.outcome = removeFile(pass.log.path) ? PassOutcome::Deleted : PassOutcome::NotRemoved;
+    pass.outcome = pass.store.removeFile(pass.log.path) ? PassOutcome::Deleted : PassOutcome::NotRemoved;
   }
 }

@@ -8,25 +8,27 @@
 #include <cstddef>
 
 #include "platform/screen.h"
-#include "platform/text_file.h"
+#include "store/text_files.h"
 #include "scan/pass_context.h"
 
-/// Opens `name` for appending; a failure ends the run with `failCode`. The
-/// pass's log itself, under whatever name, is never appended to.
-bool openCapture(PassContext& pass, TextFile& stream, const char* name, int failCode = kExitCannotOpenLog);
+/// Opens `name` for appending; a failure ends the run with `failCode`,
+/// naming the file `shown` when given. The pass's log itself, under
+/// whatever name, is never appended to.
+bool openCapture(PassContext& pass, AppendFile& stream, const char* name, int failCode = kExitCannotOpenLog,
+                 const char* shown = nullptr);
 
 /// Writes `text` as it stands (format "%s").
-bool put(PassContext& pass, TextFile& stream, const char* text);
+bool put(PassContext& pass, AppendFile& stream, const char* text);
 
 /// Writes `length` bytes of a line as read from the log: no "\n" but
 /// perhaps the last byte (see writeLine).
-inline bool putLine(PassContext& pass, TextFile& stream, const char* line, size_t length);
+inline bool putLine(PassContext& pass, AppendFile& stream, const char* line, size_t length);
 
 /// Writes a line the capture keeps, of `length` bytes as putLine takes
 /// them, and with -r echoes it to the screen after `echoPrefix` ("", "log:"
 /// or "Log:", as each capture's echo reads). Inline: most lines a capture
 /// reads it keeps.
-inline bool keepLine(PassContext& pass, TextFile& stream, const char* line, size_t length,
+inline bool keepLine(PassContext& pass, AppendFile& stream, const char* line, size_t length,
                      const char* echoPrefix = "") {
   if (!putLine(pass, stream, line, length)) return false;
   if (pass.options.displayLog) {
@@ -37,15 +39,15 @@ inline bool keepLine(PassContext& pass, TextFile& stream, const char* line, size
 }
 
 /// Writes the CaptureStamp of the pass's log.
-bool putStamp(PassContext& pass, TextFile& stream);
+bool putStamp(PassContext& pass, AppendFile& stream);
 
 /// Closes a capture file.
-bool closeCapture(PassContext& pass, TextFile& stream);
+bool closeCapture(PassContext& pass, AppendFile& stream);
 
 /// Records a write to `stream` that failed as the pass's failure; false.
-bool writeFailed(PassContext& pass, const TextFile& stream);
+bool writeFailed(PassContext& pass, const AppendFile& stream);
 
-inline bool putLine(PassContext& pass, TextFile& stream, const char* line, size_t length) {
+inline bool putLine(PassContext& pass, AppendFile& stream, const char* line, size_t length) {
   return writeLine(stream, line, length) || writeFailed(pass, stream);
 }
 

@@ -9,7 +9,7 @@
 
 #include "capture/lines.h"
 #include "capture/telegram.h"
-#include "platform/text_file.h"
+#include "store/text_files.h"
 #include "scan/cut_bs.h"
 #include "scan/notice.h"
 #include "scan/streams.h"

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/directory.h"
 #include "platform/screen.h"
 #include "talk/reform_room.h"
 #include "talk/room_name.h"
@@ -24,6 +23,5 @@ PieceEnd cutRoom(PassContext& pass) {
     screenPrint("\n");
   }
   ++pass.counts.roomVisits;
-  enterStartDirectory();
   return reformRoom(pass, name);
 }

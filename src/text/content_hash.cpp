@@ -1,6 +1,10 @@
+// The content hash the ledger knows logs by: its steps on each vector path
+// the processor offers (cpu_paths.h), all giving the same value.
 #include "text/content_hash.h"
 
 #include <cstring>
+
+#include "text/cpu_paths.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -142,17 +146,16 @@ void stepsAvx512(uint64_t* lanes, const unsigned char* p, size_t steps, unsigned
 
 using Steps = void (*)(uint64_t*, const unsigned char*, size_t, unsigned&);
 
-Steps bestSteps() {
+Steps stepsFor(CpuPath path) {
 #if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return stepsAvx512;
-  return __builtin_cpu_supports("avx2") ? stepsAvx2 : stepsSse2;
+  if (path >= CpuPath::Avx512) return stepsAvx512;
+  if (path == CpuPath::Avx2) return stepsAvx2;
+  if (path == CpuPath::Sse2) return stepsSse2;
 #else
-  return stepsPlain;
+  (void)path;
 #endif
+  return stepsPlain;
 }
-
-Steps steps = bestSteps();
 
 uint64_t fold(uint64_t a, uint64_t b) {
   unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
@@ -183,6 +186,7 @@ unsigned findIn(const unsigned char* p, size_t len, unsigned char a, unsigned ch
 // what it found of a and b, and with kFind so does this of the rest.
 template <bool kFind, typename Whole>
 unsigned feed(ContentHash& hash, const unsigned char* p, size_t len, unsigned char a, unsigned char b, Whole whole) {
+  const Steps steps = stepsFor(cpuPath());
   hash.total += len;
   unsigned found = 0;
   if (hash.heldLen > 0) {
@@ -207,13 +211,14 @@ unsigned feed(ContentHash& hash, const unsigned char* p, size_t len, unsigned ch
 
 void addToHash(ContentHash& hash, const void* data, size_t len) {
   feed<false>(hash, static_cast<const unsigned char*>(data), len, 0, 0, [&](const unsigned char* p, size_t count) {
-    steps(hash.lanes, p, count, hash.stripe);
+    stepsFor(cpuPath())(hash.lanes, p, count, hash.stripe);
     return 0u;
   });
 }
 
 unsigned addToHashFinding(ContentHash& hash, const void* data, size_t len, unsigned char a, unsigned char b) {
   return feed<true>(hash, static_cast<const unsigned char*>(data), len, a, b, [&](const unsigned char* p, size_t count) {
+    const Steps steps = stepsFor(cpuPath());
 #if defined(__x86_64__)
     if (steps == stepsAvx512) return stepsAvx512Finding<true>(hash.lanes, p, count, hash.stripe, a, b);
 #endif
@@ -233,13 +238,4 @@ uint64_t hashValue(const ContentHash& hash) {
   uint64_t h = hash.total * kPrime64a;
   for (int j = 0; j < 8; j += 2) h += fold(lanes[j] ^ kKeys.k[j + 3], lanes[j + 1] ^ kKeys.k[j + 11]);
   return avalanche(h);
-}
-
-void useHashPath(HashPath path) {
-  steps = bestSteps();
-  if (path == HashPath::Plain) steps = stepsPlain;
-#if defined(__x86_64__)
-  if (path == HashPath::Sse2) steps = stepsSse2;
-  if (path == HashPath::Avx2 && __builtin_cpu_supports("avx2")) steps = stepsAvx2;
-#endif
 }

@@ -1,7 +1,7 @@
 // A fast 64-bit hash of a file's bytes, fed in pieces as the file is read,
 // so that the ledger can know a log again without a read of its own. Eight
 // 64-bit lanes take 64 bytes a step (SSE2; AVX2 or AVX-512 where the
-// processor has them; every path gives the same value), stirred every KiB;
+// processor has them, cpu_paths.h; every path gives the same value), stirred every KiB;
 // not for secrets.
 #pragma once
 #include <cstddef>
@@ -23,7 +23,3 @@ void addToHash(ContentHash& hash, const void* data, size_t len);
 unsigned addToHashFinding(ContentHash& hash, const void* data, size_t len, unsigned char a, unsigned char b);
 /// The value of what was fed so far; feeding may go on after it.
 uint64_t hashValue(const ContentHash& hash);
-
-/// For tests: the path the steps take from now on (all give one value).
-enum class HashPath { Best, Plain, Sse2, Avx2 };
-void useHashPath(HashPath path);

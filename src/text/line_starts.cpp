@@ -1,7 +1,10 @@
+// Passing over host text that no line test wants, on each vector path the
+// processor offers (cpu_paths.h), all stopping at the same lines.
 #include "text/line_starts.h"
 
 #include <cstring>
 
+#include "text/cpu_paths.h"
 #include "text/line_finder.h"
 
 #if defined(__x86_64__)
@@ -154,18 +157,6 @@ struct Table {
 }
 #endif
 
-using PassOver = size_t (*)(const char*, size_t, size_t, const LineBeginnings&);
-
-PassOver bestPassOver() {
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) return passOverAvx512;
-  if (__builtin_cpu_supports("avx2")) return passOverAvx2;
-#endif
-  return passOverPlain;
-}
-
-PassOver passOver = bestPassOver();
 }  // namespace
 
 bool beginsAsOneOf(const LineBeginnings& set, const char* line, size_t length) {
@@ -176,13 +167,10 @@ bool beginsAsOneOf(const LineBeginnings& set, const char* line, size_t length) {
 }
 
 size_t passOverLines(const char* buffer, size_t at, size_t fill, const LineBeginnings& set) {
-  return passOver(buffer, at, fill, set);
-}
-
-void usePassOverPath(PassOverPath path) {
-  passOver = bestPassOver();
-  if (path == PassOverPath::Plain) passOver = passOverPlain;
 #if defined(__x86_64__)
-  if (path == PassOverPath::Avx2 && __builtin_cpu_supports("avx2")) passOver = passOverAvx2;
+  CpuPath path = cpuPath();
+  if (path == CpuPath::Avx512Vbmi) return passOverAvx512(buffer, at, fill, set);
+  if (path >= CpuPath::Avx2) return passOverAvx2(buffer, at, fill, set);
 #endif
+  return passOverPlain(buffer, at, fill, set);
 }

@@ -123,7 +123,3 @@ bool beginsAsOneOf(const LineBeginnings& set, const char* line, size_t length);
 /// bytes: the start of the first line that may, or of one that may be
 /// longer or may end less than 64 bytes before `fill`.
 size_t passOverLines(const char* buffer, size_t at, size_t fill, const LineBeginnings& set);
-
-/// Tests: the path passing over takes from now on (all pass over alike).
-enum class PassOverPath { Best, Plain, Avx2 };
-void usePassOverPath(PassOverPath path);

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/directory.h"
 #include "platform/dos_time.h"
 #include "platform/screen.h"
-#include "platform/text_file.h"
+#include "store/store.h"
+#include "store/text_files.h"
 
 void PassFixture::SetUp() {
   char here[PATH_MAX];
@@ -19,24 +19,26 @@ void PassFixture::SetUp() {
 }
 
 void PassFixture::TearDown() {
-  closeAllFiles();
+  if (store_) store_->closeAll();
   pass_.reset();
+  store_.reset();
   ASSERT_EQ(chdir(before_.c_str()), 0);
-  recordStartDirectory();
 }
 
 PassContext& PassFixture::startPass(const std::string& log, const RunOptions& runOptions) {
-  closeAllFiles();
+  if (store_) store_->closeAll();
+  pass_.reset();
   options = runOptions;
   box.write("A.LOG", log);
   EXPECT_EQ(chdir(box.dir().c_str()), 0);
-  EXPECT_TRUE(recordStartDirectory());
+  store_ = std::make_unique<Store>();
+  EXPECT_TRUE(store_->recordStart());
   DosDateTime stamp = dosDateTime(testTime());
   logPath_ = box.path("A.LOG");
   streams_ = std::make_unique<PassStreams>();
-  pass_ = std::make_unique<PassContext>(options, boards, LogEntry{logPath_.c_str(), stamp.date, stamp.time},
+  pass_ = std::make_unique<PassContext>(options, boards, *store_, LogEntry{logPath_.c_str(), stamp.date, stamp.time},
                                         *streams_);
-  EXPECT_TRUE(openForRead(pass_->logStream, logPath_.c_str()));
+  EXPECT_TRUE(openLog(*store_, pass_->logStream, logPath_.c_str(), nullptr));
   return *pass_;
 }
 
@@ -64,6 +66,6 @@ PieceEnd PassFixture::cut(PieceEnd (*capture)(PassContext&)) {
 std::string PassFixture::screen() { return std::exchange(screen_, ""); }
 
 std::string PassFixture::file(const std::string& rel) {
-  flushAllFiles();
+  store_->flushAll();
   return box.read(rel);
 }

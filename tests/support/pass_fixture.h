@@ -20,8 +20,8 @@ class PassFixture : public testing::Test {
   void TearDown() override;
 
   /// Writes `log` (bytes as the terminal recorded them) as A.LOG, dated
-  /// testTime(), makes the start directory current and opens the log in a
-  /// new pass context with `options`. Files of an earlier pass of the test
+  /// testTime(), makes it the start directory of a fresh store and opens
+  /// the log in a new pass context with `options`. Files of an earlier pass of the test
   /// are closed first; what they wrote stays.
   PassContext& startPass(const std::string& log, const RunOptions& options = {});
 
@@ -40,6 +40,7 @@ class PassFixture : public testing::Test {
   BoardSelectionList boards;  ///< the pass's selection list: empty, every board
 
  private:
+  std::unique_ptr<Store> store_;  ///< a fresh one for each pass
   std::unique_ptr<PassStreams> streams_;
   std::unique_ptr<PassContext> pass_;
   std::string logPath_;

@@ -1,12 +1,14 @@
-#include "platform/dir_search.h"
+// The log search: the files a pattern names, matched with DOS wildcards,
+// its directory part resolved without case through the store.
+#include "store/dir_search.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/names.h"
 #include "platform/os_calls.h"
+#include "store/store.h"
 #include "text/ascii.h"
 #include "text/sjis.h"
 
@@ -60,12 +62,12 @@ std::string directoryPart(const char* pattern) {
   return slash ? std::string(pattern, size_t(slash - pattern) + 1) : std::string();
 }
 
-int searchDirectory(const char* pattern, std::vector<FoundFile>& found, int limit) {
+int searchDirectory(Store& store, const char* pattern, std::vector<FoundFile>& found, int limit) {
   found.clear();
   std::string dir = directoryPart(pattern);
   const char* mask = pattern + dir.size();
   if (*mask == '\0') return 0;
-  std::string where = dir.empty() ? std::string(".") : resolvePath(dir.c_str());
+  std::string where = dir.empty() ? std::string(".") : store.names.resolve(dir.c_str());
   os::Dir* d = os::openDir(where.c_str());
   if (!d) return 0;
   std::vector<std::string> names;
@@ -86,9 +88,9 @@ int searchDirectory(const char* pattern, std::vector<FoundFile>& found, int limi
   return matched;
 }
 
-bool fileIdOf(const char* path, FileId& id) {
+bool fileIdOf(Store& store, const char* path, FileId& id) {
   struct stat st;
-  if (os::stat(resolvePath(path).c_str(), &st) != 0) return false;
+  if (os::stat(store.names.resolve(path).c_str(), &st) != 0) return false;
   id = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
   return true;
 }

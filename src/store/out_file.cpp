@@ -1,11 +1,12 @@
-#include "platform/out_file.h"
+// The exporter's files: made new, written whole through a buffer.
+#include "store/out_file.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 
 #include "platform/os_calls.h"
-#include "platform/write_cache.h"
+#include "store/kept_files.h"
 
 namespace {
 void fail(OutFile& file) {

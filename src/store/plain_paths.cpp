@@ -1,4 +1,5 @@
-#include "platform/plain_paths.h"
+// Making, renaming and removing by exact path, for the exported site.
+#include "store/plain_paths.h"
 
 #include "platform/os_calls.h"
 

@@ -1,4 +1,7 @@
-#include "platform/names.h"
+// Resolving names without case through listings of the directories below
+// the start directory, which the store keeps in step with what it makes and
+// removes.
+#include "store/names.h"
 
 #include <sys/stat.h>
 
@@ -6,28 +9,11 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/directory.h"
 #include "platform/os_calls.h"
 #include "text/ascii.h"
 #include "text/sjis.h"
 
 namespace {
-// A directory's names by their folded form, so that a name is found without
-// regard to case at the same cost among 10 names or 10,000: each directory
-// below the start directory is listed once per run, and what this process
-// creates or removes there is entered as it goes.
-struct Folded {
-  std::string first;   // the first such name of the listing
-  uint32_t count = 0;  // how many names fold to it (Room12.log and ROOM12.LOG)
-};
-struct Listing {
-  bool listed = false;  // false: the directory could not be listed
-  std::unordered_map<std::string, Folded> names;
-};
-// By absolute directory path.
-std::unordered_map<std::string, Listing> listings;
-
-
 // The key that sameNameFolded compares by: ASCII letters folded, the byte
 // after a Shift-JIS lead byte kept.
 void foldName(const std::string& name, std::string& out) {
@@ -41,17 +27,43 @@ void foldName(const std::string& name, std::string& out) {
   }
 }
 
-// Relative paths below are relative to the process's own directory, the
-// start directory.
-std::string absoluteDir(const std::string& dir) {
+bool exists(const std::string& path) {
+  struct stat st;
+  return os::lstat(path.c_str(), &st) == 0;
+}
+
+std::string joined(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+void splitLast(const std::string& path, std::string& dir, std::string& name) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    dir.clear();
+    name = path;
+  } else {
+    dir = path.substr(0, slash == 0 ? 1 : slash);
+    name = path.substr(slash + 1);
+  }
+}
+
+bool plainName(const char* path) {
+  if (path[0] == '\0' || std::strchr(path, '/')) return false;
+  return !(path[0] == '.' && (path[1] == '\0' || (path[1] == '.' && path[2] == '\0')));
+}
+}  // namespace
+
+// Relative paths are relative to the process's own directory, the start
+// directory.
+std::string NameIndex::absoluteDir(const std::string& dir) const {
   if (!dir.empty() && dir[0] == '/') return dir;
-  std::string cwd = startDirectory();
+  std::string cwd = start;
   if (dir.empty() || dir == ".") return cwd;
   if (cwd.empty() || cwd.back() != '/') cwd += '/';
   return cwd + dir;
 }
 
-Listing& listingOf(const std::string& dir) {
+NameIndex::Listing& NameIndex::listingOf(const std::string& dir) {
   std::string key = absoluteDir(dir);
   auto it = listings.find(key);
   if (it != listings.end()) return it->second;
@@ -70,18 +82,9 @@ Listing& listingOf(const std::string& dir) {
   return listing;
 }
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return os::lstat(path.c_str(), &st) == 0;
-}
-
-std::string joined(const std::string& dir, const std::string& name) {
-  return dir.empty() || dir.back() == '/' ? dir + name : dir + '/' + name;
-}
-
 // The entry of `dir` that `part` names: as written when it exists so,
 // else the first that equals it folded. False when there is none.
-bool findEntry(const std::string& dir, const std::string& part, std::string& entry) {
+bool NameIndex::findEntry(const std::string& dir, const std::string& part, std::string& entry) {
   Listing& listing = listingOf(dir);
   if (!listing.listed) {
     entry = part;
@@ -95,21 +98,9 @@ bool findEntry(const std::string& dir, const std::string& part, std::string& ent
   return true;
 }
 
-void splitLast(const std::string& path, std::string& dir, std::string& name) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) {
-    dir.clear();
-    name = path;
-  } else {
-    dir = path.substr(0, slash == 0 ? 1 : slash);
-    name = path.substr(slash + 1);
-  }
-}
-
 // Below the start directory, with no "." or ".." and no empty component:
 // such a path is resolved through the listings alone.
-bool listable(const std::string& whole, size_t& from) {
-  const std::string& start = startDirectory();
+bool NameIndex::listable(const std::string& whole, size_t& from) const {
   from = 0;
   if (whole[0] == '/') {
     if (start.size() <= 1 || whole.compare(0, start.size(), start) != 0 || whole.size() <= start.size() ||
@@ -130,7 +121,7 @@ bool listable(const std::string& whole, size_t& from) {
 
 // Elsewhere: the system is asked, and a directory listed only where a
 // name is not found as written.
-std::string resolveByAsking(const std::string& whole, bool* found) {
+std::string NameIndex::resolveByAsking(const std::string& whole, bool* found) {
   if (exists(whole)) {
     if (found) *found = true;
     return whole;
@@ -161,7 +152,6 @@ std::string resolveByAsking(const std::string& whole, bool* found) {
   if (found) *found = have;
   return out;
 }
-}  // namespace
 
 bool sameNameFolded(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
@@ -177,106 +167,43 @@ bool sameNameFolded(const char* a, const char* b) {
   return *a == *b;
 }
 
-std::string joinCurrent(const char* path) {
-  const std::string& cwd = currentDirectory();
-  if (path[0] == '/' || path[0] == '\0' || atStartDirectory()) return path;
-  std::string out = cwd;
-  if (out.back() != '/') out += '/';
-  return out += path;
-}
-
-namespace {
-// The listing of the current directory, for a name without a directory
-// part: nearly every name asked for is a capture file in the start
-// directory or a note file in the board directory. Unset whenever a listing
-// is dropped.
-struct {
-  std::string dir;
-  Listing* listing = nullptr;
-} current;
-
-bool plainName(const char* path) {
-  if (path[0] == '\0' || std::strchr(path, '/')) return false;
-  return !(path[0] == '.' && (path[1] == '\0' || (path[1] == '.' && path[2] == '\0')));
-}
-
-Listing* currentListing() {
-  const std::string& cwd = currentDirectory();
-  if (current.listing && current.dir == cwd) return current.listing;
-  size_t from;
-  bool atStart = atStartDirectory();
-  if (!atStart && (cwd.empty() || !listable(cwd, from))) return nullptr;
-  current.dir = cwd;
-  current.listing = &listingOf(atStart ? std::string() : cwd);
-  return current.listing;
-}
-}  // namespace
-
-namespace {
-// Bumped whenever a listing may answer differently: what was made or
-// removed, listings forgotten.
-uint64_t listingChanges = 0;
-
-// The last plain name resolved, which the note start asks for again at
-// once (to read the note file, then to append to it). Its strings are
-// reused, so that resolving a plain name allocates nothing once they have
-// grown.
-struct {
-  uint64_t changes = ~uint64_t(0);  // listingChanges when it was true
-  std::string dir, asked, resolved;
-  bool found = false;
-} lastPlain;
-
-// A plain name resolved through the current directory's listing, into
+// A plain name resolved through the start directory's listing, into
 // lastPlain; nullptr when there is no listing to tell.
-const std::string* resolvePlain(const char* path, bool* found) {
-  const std::string& dir = currentDirectory();
-  if (lastPlain.changes == listingChanges && lastPlain.asked == path && lastPlain.dir == dir) {
+const std::string* NameIndex::resolvePlain(const char* path, bool* found) {
+  if (lastPlain.changes == listingChanges && lastPlain.asked == path) {
     if (found) *found = lastPlain.found;
     return &lastPlain.resolved;
   }
-  Listing* listing = currentListing();
-  if (!listing || !listing->listed) return nullptr;
-  static std::string part, folded;
+  if (!startListing) startListing = &listingOf(std::string());
+  if (!startListing->listed) return nullptr;
+  std::string& part = lastPlain.part;
   part = path;
-  foldName(part, folded);
-  auto it = listing->names.find(folded);
-  bool have = it != listing->names.end();
+  foldName(part, lastPlain.folded);
+  auto it = startListing->names.find(lastPlain.folded);
+  bool have = it != startListing->names.end();
   if (found) *found = have;
-  const std::string* name = &part;
   // Names that fold alike are told apart by the system, each time.
   bool asSystemSays = have && it->second.count > 1;
-  if (have && !(asSystemSays && exists(joinCurrent(path)))) name = &it->second.first;
-  std::string& out = lastPlain.resolved;
-  if (atStartDirectory()) {
-    out = *name;
-  } else {
-    out = dir;
-    if (!dir.empty() && dir.back() != '/') out += '/';
-    out += *name;
-  }
+  lastPlain.resolved = have && !(asSystemSays && exists(part)) ? it->second.first : part;
   lastPlain.changes = asSystemSays ? ~uint64_t(0) : listingChanges;
-  lastPlain.dir = dir;
   lastPlain.asked = part;
   lastPlain.found = have;
-  return &out;
+  return &lastPlain.resolved;
 }
 
 // Where a path below the start directory begins relative to it; 0 for
 // other paths.
-size_t belowStart(const std::string& resolved) {
-  const std::string& start = startDirectory();
+size_t NameIndex::belowStart(const std::string& resolved) const {
   if (start.size() > 1 && resolved.size() > start.size() + 1 && resolved.compare(0, start.size(), start) == 0 &&
       resolved[start.size()] == '/')
     return start.size() + 1;
   return 0;
 }
-}  // namespace
 
-std::string resolvePath(const char* path, bool* found) {
+std::string NameIndex::resolve(const char* path, bool* found) {
   if (plainName(path))
     if (const std::string* resolved = resolvePlain(path, found)) return *resolved;
-  std::string whole = joinCurrent(path);
+  std::string whole = path;
   if (whole.empty()) {
     if (found) *found = false;
     return whole;
@@ -300,30 +227,32 @@ std::string resolvePath(const char* path, bool* found) {
   return out;
 }
 
-void resolvePathInto(const char* path, std::string& out, bool* found) {
+void NameIndex::resolveInto(const char* path, std::string& out, bool* found) {
   if (plainName(path))
     if (const std::string* resolved = resolvePlain(path, found)) {
       out = *resolved;
       return;
     }
-  out = resolvePath(path, found);
+  out = resolve(path, found);
 }
 
-std::string startRelative(const std::string& resolved) { return resolved.substr(belowStart(resolved)); }
+std::string NameIndex::startRelative(const std::string& resolved) const {
+  return resolved.substr(belowStart(resolved));
+}
 
-std::string_view startRelativeView(const std::string& resolved) {
+std::string_view NameIndex::startRelativeView(const std::string& resolved) const {
   return std::string_view(resolved).substr(belowStart(resolved));
 }
 
-void resolvePlace(const char* path, std::string& place) {
+void NameIndex::resolvePlace(const char* path, std::string& place) {
   const std::string* resolved = plainName(path) ? resolvePlain(path, nullptr) : nullptr;
   if (resolved)
     place.assign(*resolved, belowStart(*resolved));
   else
-    place = startRelative(resolvePath(path));
+    place = startRelative(resolve(path));
 }
 
-void noteCreated(const std::string& resolved) {
+void NameIndex::noteCreated(const std::string& resolved) {
   ++listingChanges;
   std::string dir, name, folded;
   splitLast(resolved, dir, name);
@@ -334,13 +263,7 @@ void noteCreated(const std::string& resolved) {
   if (f.count++ == 0) f.first = name;
 }
 
-namespace {
-uint64_t removals = 0;
-}  // namespace
-
-uint64_t namesRemoved() { return removals; }
-
-void noteRemoved(const std::string& resolved) {
+void NameIndex::noteRemoved(const std::string& resolved) {
   ++removals;
   ++listingChanges;
   std::string dir, name, folded;
@@ -355,15 +278,15 @@ void noteRemoved(const std::string& resolved) {
   } else if (entry->second.first == name) {
     // Which of the others comes first is the listing's to say.
     listings.erase(it);
-    current.listing = nullptr;
+    startListing = nullptr;
   } else {
     --entry->second.count;
   }
 }
 
-void forgetListings() {
+void NameIndex::forgetListings() {
   ++removals;
   ++listingChanges;
   listings.clear();
-  current.listing = nullptr;
+  startListing = nullptr;
 }

@@ -1,4 +1,6 @@
-#include "platform/log_look.h"
+// The look at a log before its pass (its size, text and hash), with reads
+// that count apart for fault injection.
+#include "store/log_look.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +26,7 @@ int lookAtLog(const char* path, bool wantHash, LogLook& look) {
   startHash(hash);
   Utf8Look utf8;
   bool textKnown = false;
-  static unsigned char block[64 * 1024];
+  unsigned char block[64 * 1024];
   ssize_t n;
   while ((n = os::read(fd, block, sizeof block, faults::Look)) > 0) {
     if (!textKnown) textKnown = !lookUtf8(utf8, block, size_t(n));

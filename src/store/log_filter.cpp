@@ -1,4 +1,6 @@
-#include "platform/log_filter.h"
+// The log's filter: its bytes hashed for the ledger, and converted from
+// UTF-8 or watched for UTF-8 on their way to the log reader.
+#include "store/log_filter.h"
 
 #include "platform/os_calls.h"
 

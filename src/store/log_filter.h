@@ -2,8 +2,8 @@
 // reader: the content hash sees each byte as the disk gave it, and a UTF-8
 // log is converted to Shift-JIS, so that the lines the pass reads are
 // Shift-JIS in every case; in a Shift-JIS log, UTF-8 text further on is
-// noticed, for the user to be told. A TextFile with a filter reads through
-// it.
+// noticed, for the user to be told. A LogReader with a filter reads
+// through it.
 #pragma once
 #include <sys/types.h>
 

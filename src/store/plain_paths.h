@@ -1,6 +1,6 @@
 // Making, renaming and removing by exact path, for a tree this program owns
 // whole (the exported site): names are not folded and nothing is cached, as
-// they are for the cutter's own files (files.h, directory.h).
+// they are for the cutter's own files (store.h).
 #pragma once
 
 /// Each returns false with errno set when the system refused.

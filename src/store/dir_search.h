@@ -10,6 +10,8 @@
 
 #include "platform/dos_time.h"
 
+struct Store;
+
 /// Which file a name leads to, whatever the name: two names of one file
 /// have one FileId.
 struct FileId {
@@ -26,7 +28,7 @@ struct FoundFile {
 
 /// The FileId of what `path` leads to, names resolved without case and
 /// links followed; false when it leads nowhere.
-bool fileIdOf(const char* path, FileId& id);
+bool fileIdOf(Store& store, const char* path, FileId& id);
 
 /// True when `name` matches the wildcard `pattern`.
 bool matchesWildcard(const char* pattern, const char* name);
@@ -37,4 +39,4 @@ std::string directoryPart(const char* pattern);
 
 /// Fills `found` with the matches of `pattern` in ascending byte order of
 /// their names, at most `limit` of them; returns how many matched in all.
-int searchDirectory(const char* pattern, std::vector<FoundFile>& found, int limit);
+int searchDirectory(Store& store, const char* pattern, std::vector<FoundFile>& found, int limit);

@@ -1,0 +1,121 @@
+// The file store: everything the cutter keeps of the disk between two uses
+// of a file, in one object that the run owns. Its parts tell each other
+// directly: a file removed or renamed is written and closed first and
+// forgotten by the listings and the note heads; after another program ran,
+// every cache is forgotten.
+//
+// Paths are relative to the start directory, where the process stays (the
+// archiver runs there), or absolute. Names are resolved without case
+// (names.h). Everything goes to the system through platform/os_calls.h.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "store/kept_files.h"
+#include "store/name_hash.h"
+#include "store/names.h"
+#include "store/note_heads.h"
+
+struct LogReader;
+struct TextReader;
+struct AppendFile;
+
+/// What a file lost, for its owner's message: the first such file.
+struct FileLoss {
+  std::string path;  ///< as messages name it
+  int error = 0;     ///< errno
+  int failureCode = 2;
+};
+
+/// What a file holds, to tell whether another program changed it.
+struct FileDigest {
+  enum State { Missing, Unreadable, Read } state = Missing;
+  uint64_t size = 0;
+  uint64_t hash = 0;  ///< FNV-1a of the bytes
+};
+
+struct Store {
+  NameIndex names;
+  KeptFiles kept;
+  NoteHeads heads;
+  /// Directories found usable (the board directories), by the path asked
+  /// for: a board's directory is asked for at every note. Nothing here
+  /// removes a directory.
+  std::unordered_set<std::string, NameHash, std::equal_to<>> usableDirs;
+  /// The first number of a kept copy of a note still to try (NOTE.1,
+  /// NOTE.2, ...), by the note's resolved path: a note changed thousands of
+  /// times a day is kept beside itself as often.
+  std::unordered_map<std::string, int> nextBeside;
+
+  /// The files open now, in the order closeAll closes them: at most one of
+  /// the three is set in an entry.
+  struct OpenFile {
+    LogReader* log = nullptr;
+    TextReader* text = nullptr;
+    AppendFile* append = nullptr;
+  };
+  static constexpr int kMaxOpen = 16;
+  OpenFile open[kMaxOpen];
+  /// Entries from here on are free: two or three files are open at a time,
+  /// and every piece looks through them more than once.
+  int used = 0;
+  /// Reused by openForAppend, which resolves a name for every note.
+  std::string appendResolved;
+
+  Store() = default;
+  /// Files opened through it hold its address.
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  /// Writes and closes the kept files that no one has open.
+  ~Store();
+
+  /// Records the process's directory as the start directory. False when the
+  /// system cannot tell it.
+  bool recordStart();
+  const std::string& startDirectory() const { return names.start; }
+
+  /// True when `path` is a directory that can be used (the fault name of
+  /// the look is "chdir"); asked once per path.
+  bool usableDirectory(const char* path);
+  /// mkdir `path`. False when it was not made (an existing entry of that
+  /// name included).
+  bool makeDirectory(const char* path);
+  /// False when the file was not removed.
+  bool removeFile(const char* path);
+  /// False when it was not renamed. Never replaces an existing `to`.
+  bool renameFile(const char* from, const char* to);
+  /// True when an entry of that name (without case) exists.
+  bool fileExists(const char* path);
+  /// With `bytes`, the file's first `limit` bytes are kept there as well,
+  /// from the same read: bytes->size() < size tells that the file was
+  /// longer.
+  FileDigest fileDigest(const char* path, std::string* bytes = nullptr, size_t limit = 0);
+
+  /// The resolved path of an appended file as messages name it: a file in
+  /// a directory below the start directory by its absolute path, any other
+  /// as resolved.
+  std::string shownPath(std::string_view resolved) const;
+
+  /// Before the file at `resolved` is removed or renamed: writes and closes
+  /// it if it is kept open, and forgets what is known of it.
+  void releaseFile(const std::string& resolved);
+  /// Puts everything written so far on the disk, for another program to
+  /// read.
+  void flushAll();
+  /// After another program ran, which may have changed any file or
+  /// directory: forgets every listing, note head and kept copy number.
+  /// (Kept descriptors stay: what they hold was written before the program
+  /// ran, and a file is released before this process removes or renames
+  /// it.)
+  void forgetCaches();
+  /// Closes every open file and every kept one. False when any of them lost
+  /// data; `lost` then tells the first such file.
+  bool closeAll(FileLoss* lost = nullptr);
+
+  /// The store's list of open files (text_files.cpp).
+  void track(const OpenFile& file);
+  void untrack(const void* file);
+};
