@@ -1,3 +1,6 @@
+// The board capture files each note under names made from the log's own
+// header and note lines; here those names are cut as 8.3 names were, and
+// made harmless, before anything touches the disk.
 #include "board/board_name.h"
 
 #include <array>

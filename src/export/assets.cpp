@@ -1,3 +1,6 @@
+// The stylesheet and the search script are kept here as text and written
+// with every export, so that the site needs nothing from outside its own
+// directory to be read offline.
 #include "export/assets.h"
 
 #include <memory>

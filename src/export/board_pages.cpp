@@ -1,3 +1,6 @@
+// The boards' part of the site. Each note's page is written first, so that
+// its title is known when the board's list of notes follows; note texts and
+// kept copies go into the search index as they pass.
 #include "export/board_pages.h"
 
 #include <cerrno>

@@ -1,3 +1,6 @@
+// The export works from what earlier cuts left on disk, not from the logs:
+// this finds those files by the names the cutter gives them, tells note
+// files from other files, and looks into the archives for old note texts.
 #include "export/collection.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The --html export from start to end: check and prepare DIR, take stock of
+// the collection, write each part of the site, and put the new site in
+// place only when nothing failed.
 #include "export/export_site.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// A capture file holds its pieces one after another, each under its stamp;
+// the stamps are read back here to cut the file into dated pieces and to
+// spread them over month pages that a browser opens quickly.
 #include "export/kind_pages.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Every page of the site begins and ends here, so the security policy and
+// the way back to the index are set in one place for all of them.
 #include "export/page.h"
 
 #include "export/site_texts.h"

@@ -1,3 +1,6 @@
+// Room files are read straight through into pages, a new page at the first
+// line end past the size limit, each linked to its neighbours and given a
+// search entry of its own.
 #include "export/room_pages.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The pages of boards, notes and rooms are named here, so that links to them
+// can be written as they stand and no name from a log leads outside the site.
 #include "export/safe_name.h"
 
 namespace {

@@ -1,3 +1,6 @@
+// The index is written in the same pass as the pages: each entry is opened
+// here and the renderer fills it as it renders the page, and a file grown
+// past its size is closed at the next entry.
 #include "export/search_index.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The pages and assets are opened and closed through here, so that a
+// failure is put in words where it happens and only the first one is kept.
 #include "export/site.h"
 
 #include <cerrno>

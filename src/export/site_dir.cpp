@@ -1,3 +1,6 @@
+// Guards the user's files: DIR is replaced, and an old site removed, only as
+// far as it holds what an export writes, so a mistyped DIR costs nothing
+// but a refusal.
 #include "export/site_dir.h"
 
 #include <unistd.h>

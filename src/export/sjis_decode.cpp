@@ -1,3 +1,6 @@
+// Decoding a whole site through iconv a character at a time would be slow,
+// so the system's converter is asked once about each byte and byte pair,
+// and the export only looks the answers up.
 #include "export/sjis_decode.h"
 
 #include "text/charset.h"

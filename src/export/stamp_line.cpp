@@ -1,3 +1,6 @@
+// The export reads back the stamps the cut wrote (text/stamp.cpp), so this
+// accepts the layout formatCaptureStamp writes, as a whole line, and no
+// other text that merely looks like a date.
 #include "export/stamp_line.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// Pages, the search index and titles all go through this one renderer, so
+// that the text searched is the text shown; it works a byte at a time and
+// needs no whole line or file in memory.
 #include "export/text_render.h"
 
 #include "export/sjis_decode.h"

@@ -1,3 +1,6 @@
+// The ledger is a text file the user may read and edit, so each line is
+// judged on its own and a bad one only makes its log be cut again; trouble
+// with the file is a line on standard error, never a failed run.
 #include "run/ledger.h"
 
 #include <cerrno>

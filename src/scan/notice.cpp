@@ -1,3 +1,5 @@
+// A notice is printed for every piece a capture finds, so each one is built
+// in a buffer and reaches the screen in a single write.
 #include "scan/notice.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The dispatcher's way into a talk-room visit: the room's file is named and
+// the user told, then reform_room reads the visit itself.
 #include "talk/room.h"
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// Room ids come straight from the log, so the name made here is held to its
+// buffer and cleaned of "/" and of a split double-byte character before it
+// becomes a file name.
 #include "talk/room_name.h"
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// The room reformatting asks this of every bracket line of a visit, so most
+// lines are turned away by one look for a "/" near their end before any
+// command is compared.
 #include "talk/talk_command.h"
 
 #include <cstring>

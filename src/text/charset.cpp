@@ -1,3 +1,6 @@
+// The Shift-JIS decoding table is filled through this one converter; it is
+// reset after each character, so that one that fails leaves nothing behind
+// for the next.
 #include "text/charset.h"
 
 #include <iconv.h>

@@ -1,3 +1,6 @@
+// The out-of-line halves of the Shift-JIS text functions: the header settles
+// most comparisons on their first byte, and only texts that begin alike
+// come here to be walked to the character that decides.
 #include "text/sjis.h"
 
 // Both texts are walked at once while their bytes agree: two texts that

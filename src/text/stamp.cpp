@@ -1,3 +1,5 @@
+// Every piece a cut writes is headed with this stamp, and the export reads
+// it back (export/stamp_line.cpp): the two must agree on its layout.
 #include "text/stamp.h"
 
 #include <cstdio>

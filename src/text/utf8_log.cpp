@@ -1,3 +1,6 @@
+// Lets the cutter take a UTF-8 log without changing what it writes: the log
+// look and the log filter decide and convert here, and the rest of the
+// cutter sees Shift-JIS only.
 #include "text/utf8_log.h"
 
 #include <iconv.h>

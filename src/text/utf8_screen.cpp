@@ -1,3 +1,6 @@
+// The screen layer passes what it prints to a UTF-8 terminal through here,
+// so the logs' Shift-JIS reads rightly there while the cutter itself stays
+// in Shift-JIS throughout.
 #include "text/utf8_screen.h"
 
 #include <iconv.h>
