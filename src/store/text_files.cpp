@@ -124,9 +124,7 @@ bool refill(LogReader& f) {
     return false;
   }
   char* end = into + n;
-  // A log's filter has looked for a Ctrl-Z already.
-  bool mayHoldMark = !f.filter || f.filter->markMayBeRead;
-  if (char* eof = mayHoldMark ? static_cast<char*>(std::memchr(into, 0x1a, size_t(n))) : nullptr) {
+  if (char* eof = static_cast<char*>(std::memchr(into, 0x1a, size_t(n)))) {
     end = eof;
     f.atEnd = true;
     f.endMark = true;
