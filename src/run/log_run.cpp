@@ -10,6 +10,7 @@
 
 #include "store/dir_search.h"
 #include "store/store.h"
+#include "platform/os_calls.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
 #include "run/ledger.h"
@@ -47,7 +48,7 @@ int collectLogs(Store& store, const char* pattern) {
 }
 
 bool logDirectory(std::string& out) {
-  const char* value = std::getenv("LOG");
+  const char* value = os::environment("LOG");
   if (!value) return false;
   out = value;
   if (out.empty() || out.back() != '/') out += '/';
@@ -109,7 +110,7 @@ void cutLogs(Store& store, const char* pattern) {
   // logs the other left and the ledger it wrote.
   if (!runModes.dryRun) lockRun(startDirectory);
   if (runOptions.talkRoom) {
-    const char* handle = std::getenv("HANDLE");
+    const char* handle = os::environment("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");
     runOptions.handleLength = int16_t(jstrlen(runOptions.handlePrefix) - 1);
   } else {
