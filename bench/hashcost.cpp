@@ -1,9 +1,9 @@
 // hashcost: what the content hash adds to a cut of FILE. Reads FILE as the
 // cutter's reader does (64 KiB a read) and times only the hashing of each
 // block, just read and still in the cache, as the reader's filter hashes
-// it; and apart, the looks the filter takes: for a Ctrl-Z and for a byte
-// that begins UTF-8 kana, in the same pass as the hash (timed as what they
-// add to it), and where there is such a byte, in a Shift-JIS log, for UTF-8
+// it; and apart, the looks the reader takes: for a Ctrl-Z and for a byte
+// that begins UTF-8 kana (memchr each, timed as what they add to the
+// hash), and where there is such a byte, in a Shift-JIS log, for UTF-8
 // text, until it finds some. Prints "HASH_SECONDS READ_SECONDS HASH
 // LOOK_SECONDS".
 //
@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "text/content_hash.h"
 #include "text/utf8_log.h"
@@ -39,9 +40,8 @@ int main(int argc, char** argv) {
     ssize_t n = read(fd, block, sizeof block);
     reading += Clock::now() - t0;
     if (n <= 0) break;
-    // The hash alone, and as the reader's filter takes it, with its look
-    // for a Ctrl-Z and for UTF-8 kana: the difference is what those looks
-    // add. Each goes first every other block, so that neither always
+    // The hash alone, and with the reader's looks for a Ctrl-Z and for
+    // UTF-8 kana: the difference is what those looks add. Each goes first every other block, so that neither always
     // finds the block warmer.
     unsigned seen = 0;
     for (int turn = 0; turn < 2; ++turn) {
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         addToHash(hash, block, size_t(n));
         hashing += Clock::now() - t1;
       } else {
-        seen = addToHashFinding(withLooks, block, size_t(n), 0x1a, kKanaLead);
+        addToHash(withLooks, block, size_t(n));
+        seen = (std::memchr(block, 0x1a, size_t(n)) ? 1u : 0u) | (std::memchr(block, kKanaLead, size_t(n)) ? 2u : 0u);
         both += Clock::now() - t1;
       }
     }

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "capture_cases.h"
+#include "store/log_filter.h"
+#include "store/store.h"
+#include "store/text_files.h"
+#include "support/sandbox.h"
 #include "text/content_hash.h"
 #include "text/cpu_paths.h"
 #include "text/utf8_log.h"
@@ -157,30 +162,52 @@ TEST(ContentHash, IsTheSameInAnyPiecesAndTellsEveryByte) {
   }
 }
 
-// The reader skips its own looks for a Ctrl-Z and for UTF-8 kana where the
-// hash found none: a byte missed in any piece or on any path would let text
-// after a Ctrl-Z be cut.
-TEST(ContentHash, FindsTwoBytesWhereverTheyAreAndHashesAlike) {
+// The log reader ends the data at the first Ctrl-Z and its filter notices
+// UTF-8 text in a Shift-JIS log, in whichever read block they fall and on
+// every path, while the hash still sees every byte as the disk gave it: a
+// Ctrl-Z missed would let text after it be cut.
+TEST(LogReader, FindsTheEndMarkAndUtf8TextWhereverTheyAreAndHashesAlike) {
+  Sandbox box;
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(box.dir().c_str()), 0);
+  std::string host = sj("メニュー: 漢字かな\r\n");
   std::string text;
-  for (int i = 0; i < 3000; ++i) text += char('a' + i % 26);
+  while (text.size() < 200000) text += host;
   for (CpuPath path : {CpuPath::Plain, CpuPath::Sse2, CpuPath::Avx2, CpuPath::Best}) {
     useCpuPath(path);
-    for (size_t at : {size_t(0), size_t(62), size_t(64), size_t(1000), text.size() - 1})
-      for (size_t piece : {size_t(1), size_t(63), size_t(64), size_t(65), size_t(1000), text.size()})
-        for (unsigned which : {0u, 1u, 2u, 3u}) {
-          std::string bytes = text;
-          if (which & 1) bytes[at] = '\x1a';
-          if (which & 2) bytes[(at + 700) % bytes.size()] = '\xe3';
-          ContentHash h;
-          startHash(h);
-          unsigned found = 0;
-          for (size_t from = 0; from < bytes.size(); from += piece)
-            found |= addToHashFinding(h, bytes.data() + from, std::min(piece, bytes.size() - from), 0x1a, 0xe3);
-          EXPECT_EQ(found, which) << "path " << int(path) << ", at " << at << ", pieces of " << piece;
-          EXPECT_EQ(hashValue(h), hashOf(bytes));
-        }
+    for (size_t at : {size_t(0), size_t(62), size_t(65535), size_t(65536), size_t(150000), text.size() - 1})
+      for (unsigned which : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE("path " + std::to_string(int(path)) + ", at " + std::to_string(at) + ", case " +
+                     std::to_string(which));
+        std::string bytes = text;
+        if (which & 2) bytes.insert(at, std::string("[a] ") + kEnough + "[b] " + kEnough);
+        if (which & 1) bytes.insert(at + ((which & 2) ? 1 : 0), "\x1a");
+        box.write("A.LOG", bytes);
+        Store store;
+        ASSERT_TRUE(store.recordStart());
+        LogFilter filter;
+        ASSERT_TRUE(startLogFilter(filter, LogText::ShiftJis));
+        LogReader log;
+        ASSERT_TRUE(openLog(store, log, "A.LOG", &filter));
+        std::string read;
+        char line[256];
+        for (int n; (n = readLine(log, line, sizeof line)) > 0;) read.append(line, size_t(n));
+        std::string want;
+        size_t mark = (which & 1) ? bytes.find('\x1a') : bytes.size();
+        for (char c : bytes.substr(0, mark))
+          if (c != '\r') want += c;
+        EXPECT_TRUE(read == want) << read.size() << " bytes read, " << want.size() << " wanted";
+        EXPECT_EQ(log.endMark, (which & 1) != 0);
+        // (With a mark inside it, the UTF-8 text may or may not be in a block
+        // read: either is right.)
+        if (which != 3) EXPECT_EQ(filter.utf8Found, which == 2);
+        closeFile(log);
+        if (!(which & 1)) EXPECT_EQ(hashValue(filter.hash), hashOf(bytes));
+      }
   }
   useCpuPath(CpuPath::Best);
+  ASSERT_EQ(chdir(here), 0);
 }
 
 TEST(Utf8Log, AUtf8LogIsCutAsShiftJisAndTheUserIsTold) {

@@ -3,14 +3,13 @@
 // but a refusal.
 #include "export/site_dir.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "export/assets.h"
 #include "platform/listing.h"
+#include "platform/os_calls.h"
 #include "store/plain_paths.h"
 
 namespace {
@@ -97,7 +96,7 @@ bool prepareSiteDir(const char* dir, const std::string& start, SiteDir& site, st
     }
   }
   site.target = path;
-  site.building = parent + "/." + name + ".new-" + std::to_string(getpid());
+  site.building = parent + "/." + name + ".new-" + std::to_string(os::processId());
   if (!makePlainDirectory(site.building.c_str())) {
     why = reason("cannot make " + site.building);
     site.building.clear();
@@ -109,7 +108,7 @@ bool prepareSiteDir(const char* dir, const std::string& start, SiteDir& site, st
 bool swapSiteDir(SiteDir& site, std::string& why) {
   std::string parent, name;
   splitPath(site.target, parent, name);
-  std::string old = parent + "/." + name + ".old-" + std::to_string(getpid());
+  std::string old = parent + "/." + name + ".old-" + std::to_string(os::processId());
   if (site.targetExists && !renamePlain(site.target.c_str(), old.c_str())) {
     why = reason("cannot move the old site " + site.target);
     return false;

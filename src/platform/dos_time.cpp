@@ -1,10 +1,14 @@
+// DOS date and time words from a file's time, in local time, through the
+// seam's clock.
 #include "platform/dos_time.h"
 
 #include <cstdio>
 
+#include "platform/os_calls.h"
+
 DosDateTime dosDateTime(time_t when) {
   struct tm t {};
-  if (!localtime_r(&when, &t)) return {uint16_t((0 << 9) | (1 << 5) | 1), 0};
+  if (!os::localTime(when, t)) return {uint16_t((0 << 9) | (1 << 5) | 1), 0};
   int year = t.tm_year + 1900;
   // The words cannot say other years; clamping keeps the order of logs.
   if (year < 1980) {

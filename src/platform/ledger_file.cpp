@@ -33,9 +33,8 @@ int appendToLedger(const std::string& path, const std::string& record) {
 }
 
 std::string localTimeNow() {
-  time_t now = time(nullptr);
   struct tm t {};
   char text[32] = "0000-00-00 00:00:00";
-  if (localtime_r(&now, &t)) strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t);
+  if (os::localTime(os::now(), t)) strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t);
   return text;
 }

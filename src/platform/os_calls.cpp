@@ -1,3 +1,5 @@
+// The system calls themselves, each behind its fault name, so that a test
+// build can make any of them fail.
 #include "platform/os_calls.h"
 
 #include <dirent.h>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/faults.h"
 
@@ -216,4 +219,11 @@ int waitFor(int pid) {
 }
 
 void exit(int code) { std::_Exit(code); }
+long processId() { return long(::getpid()); }
+
+const char* environment(const char* name) { return std::getenv(name); }
+
+time_t now() { return ::time(nullptr); }
+
+bool localTime(time_t when, struct tm& out) { return ::localtime_r(&when, &out) != nullptr; }
 }  // namespace os

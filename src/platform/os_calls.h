@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <sys/uio.h>
 
+#include <ctime>
 #include <string>
 
 #include "platform/faults.h"
@@ -73,4 +74,14 @@ int waitFor(int pid);
 
 /// Ends the process at once; it cannot fail.
 [[noreturn]] void exit(int code);
+
+/// This process's id; it cannot fail.
+long processId();
+/// The value of the environment variable `name`, or nullptr when it is
+/// unset; it cannot fail.
+const char* environment(const char* name);
+/// The time now, in seconds since the epoch; it cannot fail.
+time_t now();
+/// `when` in local time; false when it cannot be told.
+bool localTime(time_t when, struct tm& out);
 }  // namespace os

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os_calls.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
 #include "run/ledger.h"
@@ -48,7 +49,7 @@ int collectLogs(Store& store, LogTable& logTable, const BoardSelectionList& boar
 }
 
 bool logDirectory(std::string& out) {
-  const char* value = std::getenv("LOG");
+  const char* value = os::environment("LOG");
   if (!value) return false;
   out = value;
   if (out.empty() || out.back() != '/') out += '/';
@@ -112,7 +113,7 @@ int cutLogs(Run& run, const char* pattern) {
   const std::string& startDirectory = run.store.startDirectory();
   if (!run.modes.dryRun) lockRun(startDirectory);
   if (runOptions.talkRoom) {
-    const char* handle = std::getenv("HANDLE");
+    const char* handle = os::environment("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");
     runOptions.handleLength = int16_t(jstrlen(runOptions.handlePrefix) - 1);
   } else {

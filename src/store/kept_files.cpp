@@ -229,6 +229,8 @@ bool writeAll(int fd, const char* data, size_t len) {
 }
 
 bool KeptFiles::openKeptAsked(AppendFile& f, const char* asked, uint64_t removals) {
+  // Only plain names are remembered (rememberAsked).
+  if (std::strchr(asked, '/')) return false;
   if (askedSince != removals) {
     byAsked.clear();
     askedSince = removals;

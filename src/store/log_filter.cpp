@@ -15,15 +15,11 @@ bool startLogFilter(LogFilter& filter, LogText text) {
 }
 
 ssize_t readThroughFilter(LogFilter& filter, int fd, char* dest, size_t room) {
-  filter.markMayBeRead = true;
   if (!filter.fromUtf8) {
     ssize_t n = os::read(fd, dest, room);
     if (n <= 0) return n;
-    // The hash looks at every byte: it tells where there is no Ctrl-Z and
-    // no start of UTF-8 kana, without a look of their own.
-    unsigned found = addToHashFinding(filter.hash, dest, size_t(n), 0x1a, kKanaLead);
-    filter.markMayBeRead = found & 1;
-    if ((found & 2) && filter.watchForUtf8 && !filter.utf8Found) filter.utf8Found = holdsUtf8Passage(dest, size_t(n));
+    addToHash(filter.hash, dest, size_t(n));
+    if (filter.watchForUtf8 && !filter.utf8Found) filter.utf8Found = holdsUtf8Passage(dest, size_t(n));
     return n;
   }
   size_t want = room - shiftJisRoom(0);

@@ -17,7 +17,6 @@ struct LogFilter {
   bool fromUtf8 = false;
   bool watchForUtf8 = false;  ///< a Shift-JIS log: look for UTF-8 text in it
   bool utf8Found = false;     ///< UTF-8 text was seen further on
-  bool markMayBeRead = true;  ///< the bytes given last may hold a Ctrl-Z
   Utf8ToShiftJis utf8;
   char raw[64 * 1024];  ///< UTF-8 as read, before conversion
 };

@@ -47,9 +47,27 @@ void splitLast(const std::string& path, std::string& dir, std::string& name) {
   }
 }
 
-bool plainName(const char* path) {
-  if (path[0] == '\0' || std::strchr(path, '/')) return false;
-  return !(path[0] == '.' && (path[1] == '\0' || (path[1] == '.' && path[2] == '\0')));
+// A component that names an entry as it stands: not empty, ".", "..".
+bool plainPart(const char* from, const char* to) {
+  size_t n = size_t(to - from);
+  return !(n == 0 || (n == 1 && from[0] == '.') || (n == 2 && from[0] == '.' && from[1] == '.'));
+}
+
+// A relative path of plain components: the length of its directory part
+// (0 for a name alone) in `dirLen`.
+bool nearName(const char* path, size_t& dirLen) {
+  if (path[0] == '/') return false;
+  const char* part = path;
+  const char* lastSlash = nullptr;
+  for (const char* p = path;; ++p) {
+    if (*p != '/' && *p != '\0') continue;
+    if (!plainPart(part, p)) return false;
+    if (*p == '\0') break;
+    lastSlash = p;
+    part = p + 1;
+  }
+  dirLen = lastSlash ? size_t(lastSlash - path) : 0;
+  return true;
 }
 }  // namespace
 
@@ -167,28 +185,64 @@ bool sameNameFolded(const char* a, const char* b) {
   return *a == *b;
 }
 
-// A plain name resolved through the start directory's listing, into
-// lastPlain; nullptr when there is no listing to tell.
-const std::string* NameIndex::resolvePlain(const char* path, bool* found) {
-  if (lastPlain.changes == listingChanges && lastPlain.asked == path) {
-    if (found) *found = lastPlain.found;
-    return &lastPlain.resolved;
+// A name in the start directory, or in a directory below it named by plain
+// components, through that directory's listing, into lastNear; nullptr
+// when there is no listing to tell. `dirLen` is the length of the
+// directory part, 0 for none.
+const std::string* NameIndex::resolveNear(const char* path, size_t dirLen, bool* found) {
+  if (lastNear.changes == listingChanges && lastNear.asked == path) {
+    if (found) *found = lastNear.found;
+    return &lastNear.resolved;
   }
-  if (!startListing) startListing = &listingOf(std::string());
-  if (!startListing->listed) return nullptr;
-  std::string& part = lastPlain.part;
-  part = path;
-  foldName(part, lastPlain.folded);
-  auto it = startListing->names.find(lastPlain.folded);
-  bool have = it != startListing->names.end();
+  Listing* listing;
+  const NearDir* nearDir = nullptr;
+  if (dirLen == 0) {
+    if (!startListing) startListing = &listingOf(std::string());
+    listing = startListing;
+  } else {
+    // The directory part resolves as before until a name is removed or the
+    // listings are forgotten: a name this process makes was resolved first.
+    std::string_view dir(path, dirLen);
+    if (nearDirsSince != removals) {
+      nearDirs.clear();
+      nearDirsSince = removals;
+    }
+    auto known = nearDirs.find(dir);
+    if (known == nearDirs.end()) {
+      bool have = false;
+      std::string resolved = resolve(std::string(dir).c_str(), &have);
+      if (!have) return nullptr;
+      Listing* of = &listingOf(resolved);
+      // A hostile log names many directories: the map stays small.
+      if (nearDirs.size() >= 4096) nearDirs.clear();
+      known = nearDirs.emplace(std::string(dir), NearDir{std::move(resolved), of}).first;
+    }
+    nearDir = &known->second;
+    listing = nearDir->listing;
+  }
+  if (!listing->listed) return nullptr;
+  std::string& part = lastNear.part;
+  part = dirLen == 0 ? path : path + dirLen + 1;
+  foldName(part, lastNear.folded);
+  auto it = listing->names.find(lastNear.folded);
+  bool have = it != listing->names.end();
   if (found) *found = have;
+  std::string& out = lastNear.resolved;
+  if (dirLen == 0) {
+    out.clear();
+  } else {
+    out = nearDir->resolved;
+    out += '/';
+  }
   // Names that fold alike are told apart by the system, each time.
   bool asSystemSays = have && it->second.count > 1;
-  lastPlain.resolved = have && !(asSystemSays && exists(part)) ? it->second.first : part;
-  lastPlain.changes = asSystemSays ? ~uint64_t(0) : listingChanges;
-  lastPlain.asked = part;
-  lastPlain.found = have;
-  return &lastPlain.resolved;
+  size_t nameAt = out.size();
+  out += part;
+  if (have && !(asSystemSays && exists(out))) out.replace(nameAt, std::string::npos, it->second.first);
+  lastNear.changes = asSystemSays ? ~uint64_t(0) : listingChanges;
+  lastNear.asked = path;
+  lastNear.found = have;
+  return &out;
 }
 
 // Where a path below the start directory begins relative to it; 0 for
@@ -201,8 +255,9 @@ size_t NameIndex::belowStart(const std::string& resolved) const {
 }
 
 std::string NameIndex::resolve(const char* path, bool* found) {
-  if (plainName(path))
-    if (const std::string* resolved = resolvePlain(path, found)) return *resolved;
+  size_t dirLen;
+  if (nearName(path, dirLen))
+    if (const std::string* resolved = resolveNear(path, dirLen, found)) return *resolved;
   std::string whole = path;
   if (whole.empty()) {
     if (found) *found = false;
@@ -228,8 +283,9 @@ std::string NameIndex::resolve(const char* path, bool* found) {
 }
 
 void NameIndex::resolveInto(const char* path, std::string& out, bool* found) {
-  if (plainName(path))
-    if (const std::string* resolved = resolvePlain(path, found)) {
+  size_t dirLen;
+  if (nearName(path, dirLen))
+    if (const std::string* resolved = resolveNear(path, dirLen, found)) {
       out = *resolved;
       return;
     }
@@ -245,7 +301,8 @@ std::string_view NameIndex::startRelativeView(const std::string& resolved) const
 }
 
 void NameIndex::resolvePlace(const char* path, std::string& place) {
-  const std::string* resolved = plainName(path) ? resolvePlain(path, nullptr) : nullptr;
+  size_t dirLen;
+  const std::string* resolved = nearName(path, dirLen) ? resolveNear(path, dirLen, nullptr) : nullptr;
   if (resolved)
     place.assign(*resolved, belowStart(*resolved));
   else

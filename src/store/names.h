@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "store/name_hash.h"
+
 /// The store's index of names by their folded form: each directory below
 /// the start directory is listed once per run, and what this process
 /// creates or removes there is entered as it goes, so that a name is found
@@ -35,15 +37,24 @@ struct NameIndex {
   uint64_t listingChanges = 0;
   /// Removals and renames by this process, and listings forgotten.
   uint64_t removals = 0;
-  /// The last plain name resolved, which the note start asks for again at
-  /// once (to read the note file, then to append to it). Its strings are
-  /// reused, so that resolving a plain name allocates nothing once they
-  /// have grown.
+  /// The last name resolved in a listed directory (the start directory or
+  /// one below it), which the note start asks for again at once (to read
+  /// the note file, then to append to it). Its strings are reused, so that
+  /// resolving such a name allocates nothing once they have grown.
   struct {
     uint64_t changes = ~uint64_t(0);  ///< listingChanges when it was true
     std::string asked, resolved, part, folded;
     bool found = false;
-  } lastPlain;
+  } lastNear;
+  /// Directory parts resolved (the board directories: every note of a
+  /// board lies in one), by the part as asked, with their listings; true
+  /// while `nearDirsSince` is `removals`.
+  struct NearDir {
+    std::string resolved;
+    Listing* listing = nullptr;
+  };
+  std::unordered_map<std::string, NearDir, NameHash, std::equal_to<>> nearDirs;
+  uint64_t nearDirsSince = 0;
 
   /// `path` with each component that does not exist as written replaced by
   /// an existing entry of its directory that equals it by sameNameFolded.
@@ -77,7 +88,7 @@ struct NameIndex {
   bool findEntry(const std::string& dir, const std::string& part, std::string& entry);
   bool listable(const std::string& whole, size_t& from) const;
   std::string resolveByAsking(const std::string& whole, bool* found);
-  const std::string* resolvePlain(const char* path, bool* found);
+  const std::string* resolveNear(const char* path, size_t dirLen, bool* found);
   std::string absoluteDir(const std::string& dir) const;
   size_t belowStart(const std::string& resolved) const;
 };

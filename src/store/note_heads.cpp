@@ -26,7 +26,7 @@ int storedFourthLine(Store& store, const char* path, char (&line)[256]) {
     line[held.size()] = '\0';
     return kHeadLines;
   }
-  TextReader reader;
+  TextReader& reader = heads.reader;
   // A few lines are all it needs of a file that may be large; the note file
   // is appended to next, through the same descriptor.
   if (!openForReadThenAppend(store, reader, path, 2048)) return -1;

@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "store/text_files.h"
+
 struct Store;
 
 struct NoteHeads {
@@ -15,6 +17,9 @@ struct NoteHeads {
   std::unordered_map<std::string, std::string> byPlace;
   /// The place asked for last; reused, so that asking allocates nothing.
   std::string place;
+  /// Reads a note file's head; the note file is appended to next, through
+  /// the same descriptor.
+  TextReader reader;
 };
 
 /// The fourth line of the file at `path` (relative to the start

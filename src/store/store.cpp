@@ -32,12 +32,19 @@ bool Store::makeDirectory(const char* path) {
 }
 
 std::string Store::shownPath(std::string_view resolved) const {
-  if (resolved.empty() || resolved[0] == '/' || resolved.find('/') == std::string_view::npos)
-    return std::string(resolved);
-  const std::string& start = names.start;
-  std::string whole = start;
-  if (whole.empty() || whole.back() != '/') whole += '/';
-  return whole.append(resolved);
+  std::string out;
+  shownPathInto(resolved, out);
+  return out;
+}
+
+void Store::shownPathInto(std::string_view resolved, std::string& out) const {
+  if (resolved.empty() || resolved[0] == '/' || resolved.find('/') == std::string_view::npos) {
+    out.assign(resolved);
+    return;
+  }
+  out = names.start;
+  if (out.empty() || out.back() != '/') out += '/';
+  out.append(resolved);
 }
 
 void Store::releaseFile(const std::string& resolved) {

@@ -50,13 +50,13 @@ struct Store {
   /// times a day is kept beside itself as often.
   std::unordered_map<std::string, int> nextBeside;
 
-  /// The files open now, in the order closeAll closes them: at most one of
-  /// the three is set in an entry.
+  /// A file open now, of one of the three kinds.
   struct OpenFile {
-    LogReader* log = nullptr;
-    TextReader* text = nullptr;
-    AppendFile* append = nullptr;
+    enum Kind : unsigned char { None, Log, Text, Append } kind = None;
+    void* file = nullptr;
+    AppendFile* appending() const { return kind == Append ? static_cast<AppendFile*>(file) : nullptr; }
   };
+  /// The files open now, in the order closeAll closes them.
   static constexpr int kMaxOpen = 16;
   OpenFile open[kMaxOpen];
   /// Entries from here on are free: two or three files are open at a time,
@@ -98,6 +98,8 @@ struct Store {
   /// a directory below the start directory by its absolute path, any other
   /// as resolved.
   std::string shownPath(std::string_view resolved) const;
+  /// The same into `out`, which the caller keeps.
+  void shownPathInto(std::string_view resolved, std::string& out) const;
 
   /// Before the file at `resolved` is removed or renamed: writes and closes
   /// it if it is kept open, and forgets what is known of it.
@@ -116,6 +118,6 @@ struct Store {
   bool closeAll(FileLoss* lost = nullptr);
 
   /// The store's list of open files (text_files.cpp).
-  void track(const OpenFile& file);
+  void track(OpenFile::Kind kind, void* file);
   void untrack(const void* file);
 };

@@ -21,10 +21,10 @@
 #include "text/cpu_paths.h"
 #include "text/line_finder.h"
 
-void Store::track(const OpenFile& file) {
+void Store::track(OpenFile::Kind kind, void* file) {
   for (int i = 0; i < kMaxOpen; ++i)
-    if (!open[i].log && !open[i].text && !open[i].append) {
-      open[i] = file;
+    if (!open[i].file) {
+      open[i] = {kind, file};
       if (i >= used) used = i + 1;
       return;
     }
@@ -32,8 +32,8 @@ void Store::track(const OpenFile& file) {
 
 void Store::untrack(const void* file) {
   for (int i = 0; i < used; ++i)
-    if (open[i].log == file || open[i].text == file || open[i].append == file) open[i] = OpenFile{};
-  while (used > 0 && !open[used - 1].log && !open[used - 1].text && !open[used - 1].append) --used;
+    if (open[i].file == file) open[i] = OpenFile{};
+  while (used > 0 && !open[used - 1].file) --used;
 }
 
 namespace {
@@ -44,7 +44,7 @@ bool flush(AppendFile& f) { return f.store->kept.writeKept(f); }
 void flushWritersOf(Store& store, dev_t device, ino_t inode) {
   store.kept.flushKeptFile(device, inode);
   for (int i = 0; i < store.used; ++i) {
-    AppendFile* f = store.open[i].append;
+    AppendFile* f = store.open[i].appending();
     if (f && f->device == device && f->inode == inode && f->fill > 0) flush(*f);
   }
 }
@@ -53,7 +53,7 @@ void flushWritersOf(Store& store, dev_t device, ino_t inode) {
 // to the store.
 bool writersHold(const Store& store, dev_t device, ino_t inode) {
   for (int i = 0; i < store.used; ++i) {
-    const AppendFile* f = store.open[i].append;
+    const AppendFile* f = store.open[i].appending();
     if (f && f->fill > 0 && f->device == device && f->inode == inode) return true;
   }
   return false;
@@ -66,7 +66,7 @@ bool openReading(Store& store, ReadState& f, const char* path, std::string* reso
   int fd = resolved.empty() ? -1 : store.kept.openFile(resolved.c_str(), O_RDONLY);
   if (fd < 0 || !identifyOpened(fd, f.device, f.inode)) return false;
   f.fd = fd;
-  if (resolvedOut) *resolvedOut = std::move(resolved);
+  if (resolvedOut) *resolvedOut = resolved;
   return true;
 }
 
@@ -90,7 +90,7 @@ bool openReadingShared(Store& store, TextReader& f, const char* path) {
   f.fd = fd;
   f.borrowed = slot;
   f.readAt = 0;
-  f.path = std::move(resolved);
+  f.path = resolved;
   return true;
 }
 
@@ -124,9 +124,7 @@ bool refill(LogReader& f) {
     return false;
   }
   char* end = into + n;
-  // A log's filter has looked for a Ctrl-Z already.
-  bool mayHoldMark = !f.filter || f.filter->markMayBeRead;
-  if (char* eof = mayHoldMark ? static_cast<char*>(std::memchr(into, 0x1a, size_t(n))) : nullptr) {
+  if (char* eof = static_cast<char*>(std::memchr(into, 0x1a, size_t(n)))) {
     end = eof;
     f.atEnd = true;
     f.endMark = true;
@@ -293,7 +291,7 @@ bool openLog(Store& store, LogReader& f, const char* path, LogFilter* filter) {
   flushWritersOf(store, f.device, f.inode);
   f.store = &store;
   f.filter = filter;
-  store.track({&f, nullptr, nullptr});
+  store.track(Store::OpenFile::Log, &f);
   return true;
 }
 
@@ -311,7 +309,7 @@ bool openText(Store& store, TextReader& f, const char* path, size_t readSize, bo
   else
     flushWritersOf(store, f.device, f.inode);
   f.store = &store;
-  store.track({nullptr, &f, nullptr});
+  store.track(Store::OpenFile::Text, &f);
   return true;
 }
 }  // namespace
@@ -342,15 +340,15 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
       f.store = nullptr;
       return false;
     }
-    f.path = store.shownPath(resolved);
+    store.shownPathInto(resolved, f.path);
     store.kept.rememberAsked(f, path);
   }
   // The file's bytes held by another file open on it go first.
   for (int i = 0; i < store.used; ++i) {
-    AppendFile* other = store.open[i].append;
+    AppendFile* other = store.open[i].appending();
     if (other && other->fill > 0 && other->slot == f.slot) flush(*other);
   }
-  store.track({nullptr, nullptr, &f});
+  store.track(Store::OpenFile::Append, &f);
   return true;
 }
 
@@ -430,18 +428,18 @@ void closeFile(TextReader& f) {
 
 void Store::flushAll() {
   for (int i = 0; i < used; ++i)
-    if (AppendFile* f = open[i].append) flush(*f);
+    if (AppendFile* f = open[i].appending()) flush(*f);
   kept.flushKeptFiles();
 }
 
 bool Store::closeAll(FileLoss* lost) {
   bool ok = true;
   for (const OpenFile& file : open) {
-    if (file.log) {
-      closeFile(*file.log);
-    } else if (file.text) {
-      closeFile(*file.text);
-    } else if (AppendFile* f = file.append) {
+    if (file.kind == OpenFile::Log) {
+      closeFile(*static_cast<LogReader*>(file.file));
+    } else if (file.kind == OpenFile::Text) {
+      closeFile(*static_cast<TextReader*>(file.file));
+    } else if (AppendFile* f = file.appending()) {
       // Its path and error stay after the close, for the message.
       if (!closeFile(*f) && ok) {
         ok = false;

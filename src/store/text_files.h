@@ -48,7 +48,6 @@ struct LogReader : LogState {
 };
 
 struct TextReadState : ReadState {
-  std::string path;        ///< as resolved
   size_t readSize = 0;     ///< bytes asked for at a time
   int borrowed = -1;       ///< reading through a kept file's descriptor: its entry
   bool keepAfter = false;  ///< the descriptor goes to the kept files at close
@@ -59,6 +58,7 @@ struct TextReadState : ReadState {
 /// Any other text file: a note file, a format file, a capture file read
 /// for export.
 struct TextReader : TextReadState {
+  std::string path;  ///< as resolved; kept apart from the state, so that its room is reused
   char buffer[kTextBuffer + 2];
 };
 
@@ -70,13 +70,15 @@ struct AppendState {
   int failureCode = 2;     ///< the exit code its owner ends the run with when it fails
   dev_t device = 0;        ///< which file it is, to match names that differ in case
   ino_t inode = 0;
-  std::string path;        ///< as messages name it (Store::shownPath)
   int slot = -1;           ///< its entry in the store's kept files
   size_t fill = 0;         ///< bytes held in buffer
 };
 
 /// A file appended to, created when missing.
 struct AppendFile : AppendState {
+  /// As messages name it (Store::shownPath); kept apart from the state, so
+  /// that its room is reused.
+  std::string path;
   // Two bytes over, so that a line end expands in place.
   char buffer[kTextBuffer + 2];
 };

@@ -111,20 +111,11 @@ void stepsSse2(uint64_t* lanes, const unsigned char* p, size_t steps, unsigned& 
   for (int i = 0; i < 2; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes) + i, acc[i]);
 }
 
-// With kFind, also which of a and b the steps hold (bits 0 and 1), in the
-// same look at each 64 bytes.
-template <bool kFind>
-[[gnu::target("avx512f,avx512bw")]] unsigned stepsAvx512Finding(uint64_t* lanes, const unsigned char* p, size_t steps,
-                                                                unsigned& stripe, unsigned char a, unsigned char b) {
+[[gnu::target("avx512f,avx512bw")]] void stepsAvx512(uint64_t* lanes, const unsigned char* p, size_t steps,
+                                                    unsigned& stripe) {
   __m512i acc = _mm512_loadu_si512(lanes);
-  const __m512i byteA = _mm512_set1_epi8(char(a)), byteB = _mm512_set1_epi8(char(b));
-  __mmask64 seenA = 0, seenB = 0;
   for (; steps > 0; --steps, p += 64) {
     __m512i d = _mm512_loadu_si512(p);
-    if (kFind) {
-      seenA |= _mm512_cmpeq_epi8_mask(d, byteA);
-      seenB |= _mm512_cmpeq_epi8_mask(d, byteB);
-    }
     __m512i k = _mm512_xor_si512(d, _mm512_loadu_si512(kKeys.k + stripe));
     __m512i product = _mm512_mul_epu32(k, _mm512_shuffle_epi32(k, _MM_PERM_ENUM(0x31)));
     acc = _mm512_add_epi64(acc, _mm512_add_epi64(product, _mm512_shuffle_epi32(d, _MM_PERM_ENUM(0x4E))));
@@ -136,11 +127,6 @@ template <bool kFind>
     }
   }
   _mm512_storeu_si512(lanes, acc);
-  return (seenA != 0 ? 1u : 0u) | (seenB != 0 ? 2u : 0u);
-}
-
-void stepsAvx512(uint64_t* lanes, const unsigned char* p, size_t steps, unsigned& stripe) {
-  stepsAvx512Finding<false>(lanes, p, steps, stripe, 0, 0);
 }
 #endif
 
@@ -176,55 +162,24 @@ void startHash(ContentHash& hash) {
   hash.total = 0;
 }
 
-namespace {
-// Which of a and b the bytes hold, apart from the hashing.
-unsigned findIn(const unsigned char* p, size_t len, unsigned char a, unsigned char b) {
-  return (std::memchr(p, a, len) ? 1u : 0u) | (std::memchr(p, b, len) ? 2u : 0u);
-}
-
-// Feeds the bytes; `whole` takes the whole steps among them and returns
-// what it found of a and b, and with kFind so does this of the rest.
-template <bool kFind, typename Whole>
-unsigned feed(ContentHash& hash, const unsigned char* p, size_t len, unsigned char a, unsigned char b, Whole whole) {
+void addToHash(ContentHash& hash, const void* data, size_t len) {
   const Steps steps = stepsFor(cpuPath());
+  const unsigned char* p = static_cast<const unsigned char*>(data);
   hash.total += len;
-  unsigned found = 0;
   if (hash.heldLen > 0) {
     size_t take = 64 - hash.heldLen < len ? 64 - hash.heldLen : len;
-    if constexpr (kFind) found |= findIn(p, take, a, b);
     std::memcpy(hash.held + hash.heldLen, p, take);
     hash.heldLen += take;
     p += take;
     len -= take;
-    if (hash.heldLen < 64) return found;
+    if (hash.heldLen < 64) return;
     steps(hash.lanes, hash.held, 1, hash.stripe);
     hash.heldLen = 0;
   }
   size_t count = len / 64;
-  if (count > 0) found |= whole(p, count);
-  if constexpr (kFind) found |= findIn(p + count * 64, len % 64, a, b);
+  if (count > 0) steps(hash.lanes, p, count, hash.stripe);
   std::memcpy(hash.held, p + count * 64, len % 64);
   hash.heldLen = len % 64;
-  return found;
-}
-}  // namespace
-
-void addToHash(ContentHash& hash, const void* data, size_t len) {
-  feed<false>(hash, static_cast<const unsigned char*>(data), len, 0, 0, [&](const unsigned char* p, size_t count) {
-    stepsFor(cpuPath())(hash.lanes, p, count, hash.stripe);
-    return 0u;
-  });
-}
-
-unsigned addToHashFinding(ContentHash& hash, const void* data, size_t len, unsigned char a, unsigned char b) {
-  return feed<true>(hash, static_cast<const unsigned char*>(data), len, a, b, [&](const unsigned char* p, size_t count) {
-    const Steps steps = stepsFor(cpuPath());
-#if defined(__x86_64__)
-    if (steps == stepsAvx512) return stepsAvx512Finding<true>(hash.lanes, p, count, hash.stripe, a, b);
-#endif
-    steps(hash.lanes, p, count, hash.stripe);
-    return findIn(p, count * 64, a, b);
-  });
 }
 
 uint64_t hashValue(const ContentHash& hash) {

@@ -17,9 +17,5 @@ struct ContentHash {
 
 void startHash(ContentHash& hash);
 void addToHash(ContentHash& hash, const void* data, size_t len);
-/// As addToHash, and tells which of the bytes `a` (bit 0) and `b` (bit 1)
-/// the data holds: where the processor allows, in the hash's own look at
-/// each byte, so that a reader needs no pass of its own for them.
-unsigned addToHashFinding(ContentHash& hash, const void* data, size_t len, unsigned char a, unsigned char b);
 /// The value of what was fed so far; feeding may go on after it.
 uint64_t hashValue(const ContentHash& hash);
