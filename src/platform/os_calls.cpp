@@ -218,7 +218,7 @@ int waitFor(int pid) {
   return status;
 }
 
-void exit(int code) { std::_Exit(code); }
+void exitProcess(int code) { std::_Exit(code); }
 long processId() { return long(::getpid()); }
 
 const char* environment(const char* name) { return std::getenv(name); }

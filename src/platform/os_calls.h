@@ -72,8 +72,8 @@ int spawn(const char* const argv[]);
 /// Waits for `pid`; its wait status, or -1.
 int waitFor(int pid);
 
-/// Ends the process at once; it cannot fail.
-[[noreturn]] void exit(int code);
+/// Ends the process at once, flushing nothing (_Exit); it cannot fail.
+[[noreturn]] void exitProcess(int code);
 
 /// This process's id; it cannot fail.
 long processId();

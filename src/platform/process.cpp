@@ -1,20 +1,13 @@
-// The process: surviving a lost screen, ending, and running another
-// program and waiting for it.
+// The process: surviving a lost screen, and running another program and
+// waiting for it.
 #include "platform/process.h"
 
 #include <sys/wait.h>
 
 #include "platform/os_calls.h"
-#include "platform/run_lock.h"
 #include "platform/screen.h"
 
 void surviveLostScreen() { os::ignoreBrokenPipe(); }
-
-void endProcess(int code) {
-  screenFlush();
-  releaseStartDirectory();
-  os::exit(code);
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SNIPWELL_ASAN 1

@@ -1,4 +1,4 @@
-// Ending this process, and running another program.
+// Surviving a lost screen, and running another program.
 #pragma once
 
 /// A screen that goes away (a pager that quit, a closed terminal) must not
@@ -6,9 +6,6 @@
 /// Called first by the entry point.
 void surviveLostScreen();
 
-/// Flushes the screen, lets go of the run lock and ends the process with
-/// `code`: the entry point's last call. Files must have been closed.
-[[noreturn]] void endProcess(int code);
 
 /// Runs `argv[0]` found on PATH, without a shell, in the process's
 /// directory, sharing standard output and error, and waits for it. Returns
