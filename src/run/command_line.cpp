@@ -84,7 +84,7 @@ int runCommandLine(Run& run, int argc, char** argv) {
     if (setLongOption(run.modes, arg)) {
       continue;
     } else if (arg[0] == '-') {
-      if (!setOptions(run.options, arg)) return endRun(run.store, kExitOptionsFailed);
+      if (!setOptions(run.options, arg)) return quit(run.store, kExitOptionsFailed);
     } else if (first.empty()) {
       first = arg;
     } else if (second.empty()) {
@@ -92,13 +92,13 @@ int runCommandLine(Run& run, int argc, char** argv) {
       listWanted = true;
     } else {
       // Mostly a log pattern that the shell expanded before we saw it.
-      return endRun(run.store, failureOf(kExitTooManyOptions,
+      return quit(run.store, failureOf(kExitTooManyOptions,
                               "more than two file arguments; quote the log pattern, as in snipwell '*.LOG'"));
     }
   }
   if (second.empty()) second = first;
   if (listWanted) {
-    if (Failure failure = loadBoardList(run.store, run.boards, first.c_str()); failure.failed()) return endRun(run.store, failure);
+    if (Failure failure = loadBoardList(run.store, run.boards, first.c_str()); failure.failed()) return quit(run.store, failure);
   }
   return cutLogs(run, second.c_str());
 }

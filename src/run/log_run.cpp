@@ -126,13 +126,13 @@ int cutLogs(Run& run, const char* pattern) {
   if (base.empty() || base.back() != '/') base += '/';
   if (collectLogs(run.store, logTable, run.boards, pattern) != 0) {
     std::string logDir;
-    if (!logDirectory(logDir)) return endRun(run.store, kExitNoLogFile);
+    if (!logDirectory(logDir)) return quit(run.store, kExitNoLogFile);
     searched = logDir + pattern;
-    if (collectLogs(run.store, logTable, run.boards, searched.c_str()) != 0) return endRun(run.store, kExitNoLogFile);
+    if (collectLogs(run.store, logTable, run.boards, searched.c_str()) != 0) return quit(run.store, kExitNoLogFile);
     base.clear();
   }
   if (logTable.count == 0)
-    return endRun(run.store, failureOf(kExitNoLogFile, "%d logs match %s; at most %d are cut in one run", logTable.matched,
+    return quit(run.store, failureOf(kExitNoLogFile, "%d logs match %s; at most %d are cut in one run", logTable.matched,
                             searched.c_str(), LogTable::kCapacity));
   screenPrintf("%d file(s) found\n", logTable.count);
 
@@ -149,7 +149,7 @@ int cutLogs(Run& run, const char* pattern) {
   loadLedger(ledger, startDirectory);
   if (run.modes.dryRun) {
     showDryRun(run, searched, base);
-    return endRun(run.store, kExitFin);
+    return quit(run.store, kExitFin);
   }
   RunSummary summary;
   int passedAsCut = 0;
@@ -166,7 +166,7 @@ int cutLogs(Run& run, const char* pattern) {
     }
     LogEntry entry{path.c_str(), logTable.fileDate[slot], logTable.fileTime[slot]};
     PassResult result = cutPlannedLog(run, entry, plan);
-    if (result.outcome == PassOutcome::Failed) return endRun(run.store, result.failure);
+    if (result.outcome == PassOutcome::Failed) return quit(run.store, result.failure);
     summary.pieces += result.counts;
     if (result.outcome == PassOutcome::Deleted) ++summary.logsDeleted;
     // Only a log that is gone is reported deleted.
@@ -174,5 +174,5 @@ int cutLogs(Run& run, const char* pattern) {
   }
   screenPrintf("\nCutted %d file(s)\n", count - passedAsCut);
   if (run.modes.summary) printSummary(summary);
-  return endRun(run.store, kExitFin);
+  return quit(run.store, kExitFin);
 }

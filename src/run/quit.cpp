@@ -52,7 +52,7 @@ int closeEveryFile(Store& store) {
   return lost.failureCode;
 }
 
-int endRun(Store& store, const Failure& failure) {
+int quit(Store& store, const Failure& failure) {
   tellError(failure.error);
   if (!failure.screen.empty()) screenPrint(failure.screen.c_str());
   // Bytes held back go out first: a run that was to end well must not say
@@ -64,10 +64,10 @@ int endRun(Store& store, const Failure& failure) {
   return code;
 }
 
-int endRun(Store& store, int code) {
+int quit(Store& store, int code) {
   Failure end;
   end.code = code;
-  return endRun(store, end);
+  return quit(store, end);
 }
 
 void printUsage() {

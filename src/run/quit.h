@@ -1,4 +1,4 @@
-// The ends of a run. Every run ends through endRun, which tells the user
+// The ends of a run. Every run ends through quit, which tells the user
 // what ended it, closes every open file and gives the exit code for the
 // entry point to end the process with.
 #pragma once
@@ -10,10 +10,10 @@ struct Store;
 /// screen text), closes every open file, prints the screen line of its code
 /// unless it has none, and returns the exit code. A run that was to end well ends with the code of
 /// a file that lost data on closing.
-int endRun(Store& store, const Failure& failure);
+int quit(Store& store, const Failure& failure);
 
-/// endRun of a run that ends with `code` and no message of its own.
-int endRun(Store& store, int code);
+/// quit of a run that ends with `code` and no message of its own.
+int quit(Store& store, int code);
 
 /// Closes every open file of `store`, writing what was held back of each. A
 /// file that lost data is named on standard error, whatever else ends the
