@@ -14,7 +14,7 @@ inline constexpr char kTelegramEnd[] = "-- \x88\xc8\x8f\xe3\x82\xc5\x82\xb7 --\n
 /// Records a sent telegram; cleans `line` in place, and leaves it there for
 /// the caller's later tests. A line longer than a read goes on in further
 /// pieces, which it takes from the log into a buffer of its own: LogEnded
-/// when the log ends among them (the end-of-log step is done). `wentOn`,
+/// when the log ends among them, Failed when a file fails. `wentOn`,
 /// when given, tells whether it took any.
 PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn = nullptr);
 
