@@ -98,4 +98,32 @@ TEST_F(PieceEndTest, TheEndOfTheLogRecordsWhatBecameOfIt) {
   endOfLog(vanished);
   EXPECT_EQ(vanished.outcome, PassOutcome::NotRemoved);
 }
+
+// A capture whose file cannot be opened hands the failure back, with the
+// code and the message run control ends the run with, and writes nothing
+// more; the room file keeps its own code.
+TEST_F(PieceEndTest, AFileThatCannotBeOpenedFailsThePieceWithItsCode) {
+  struct Row {
+    const char* what;
+    PieceEnd (*cut)(PassContext&);
+    const char* file;  ///< made a directory, so that it cannot be opened
+    std::string opening, rest;
+    int code;
+  } rows[] = {
+      {"chat", cutChat, "chat.log", "-- entering room 1\n", "[a] hi\n-- exit --\n", 2},
+      {"telegram", cutTelegram, "telegram.log", "-- 電報が届きました --\n", "Xfrom\n-- 以上です --\n", 2},
+      {"room", cutRoom, "room7.log", "-- Room 7 came\n", "greeting\n\x1b[32mtalk\n** 退室します **\n", 6},
+  };
+  for (const Row& row : rows) {
+    PassContext& pass = startPass(logOf(row.rest));
+    box.mkdir(row.file);
+    std::strcpy(pass.currentLine, sj(row.opening).c_str());
+    EXPECT_EQ(cut(row.cut), PieceEnd::Failed) << row.what;
+    EXPECT_EQ(pass.outcome, PassOutcome::Failed) << row.what;
+    EXPECT_EQ(pass.failure.code, row.code) << row.what;
+    EXPECT_EQ(pass.failure.error, std::string("cannot open ") + row.file + ": Is a directory") << row.what;
+    char next[256];
+    EXPECT_GT(readLine(pass.logStream, next, sizeof next), 0) << row.what << ": nothing more is read";
+  }
+}
 }  // namespace
