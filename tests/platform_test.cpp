@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -322,6 +323,26 @@ TEST_F(TextFileTest, NamesResolveWithoutCase) {
   closeFile(file);
   EXPECT_EQ(store.names.resolve("Abc/DEF.001"), "ABC/def.001");
   store.closeAll();
+}
+
+// Messages name a file in a directory below the start directory by its
+// whole path, as when the process entered board directories; a file of
+// the start directory by its name. Also a kept file's loss, found later.
+TEST_F(TextFileTest, AFileBelowTheStartDirectoryIsNamedByItsWholePath) {
+  const std::string start = store.startDirectory();
+  EXPECT_EQ(store.shownPath("telegram.log"), "telegram.log");
+  EXPECT_EQ(store.shownPath("Board/N.005"), start + "/Board/N.005");
+  EXPECT_EQ(store.shownPath("/dev/full"), "/dev/full");
+  box.mkdir("Board");
+  ASSERT_EQ(symlink("/dev/full", box.path("Board/N.005").c_str()), 0);
+  ASSERT_TRUE(openForAppend(store, file, "BOARD/n.005"));
+  EXPECT_EQ(file.path, start + "/Board/N.005");
+  EXPECT_TRUE(writeText(file, "lost\n"));
+  EXPECT_TRUE(closeFile(file));  // held back: the loss shows at the end
+  FileLoss lost;
+  EXPECT_FALSE(store.closeAll(&lost));
+  EXPECT_EQ(lost.path, start + "/Board/N.005");
+  EXPECT_EQ(lost.error, ENOSPC);
 }
 
 // A board's directory is looked at once per run (the look counts as

@@ -1,3 +1,5 @@
+// Writing the boards' pages from the note files, each read through the
+// run's store, line by line into the page.
 #include "export/board_pages.h"
 
 #include <cerrno>

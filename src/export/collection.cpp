@@ -1,3 +1,6 @@
+// Finding what earlier cuts left in the start directory: its listing, the
+// board directories below it, the first line of a note file that lies in
+// the start directory, and the members of each day's archive.
 #include "export/collection.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The export from start to end: the collection scanned, the site built
+// beside DIR page by page, then put in DIR's place.
 #include "export/export_site.h"
 
 #include <algorithm>

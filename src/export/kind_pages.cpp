@@ -1,3 +1,5 @@
+// Writing a capture file's pages: read through the run's store, cut at its
+// stamps, a month to a page.
 #include "export/kind_pages.h"
 
 #include <cerrno>

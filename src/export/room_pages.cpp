@@ -1,3 +1,4 @@
+// Writing the room files' pages, each file read through the run's store.
 #include "export/room_pages.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Making the hidden directory a site is built in, checking what DIR holds,
+// and swapping the new site in by renames.
 #include "export/site_dir.h"
 
 #include <cerrno>
