@@ -336,7 +336,7 @@ TEST_F(TextFileTest, AFileBelowTheStartDirectoryIsNamedByItsWholePath) {
   box.mkdir("Board");
   ASSERT_EQ(symlink("/dev/full", box.path("Board/N.005").c_str()), 0);
   ASSERT_TRUE(openForAppend(store, file, "BOARD/n.005"));
-  EXPECT_EQ(file.path, start + "/Board/N.005");
+  EXPECT_EQ(shownPath(file), start + "/Board/N.005");
   EXPECT_TRUE(writeText(file, "lost\n"));
   EXPECT_TRUE(closeFile(file));  // held back: the loss shows at the end
   FileLoss lost;

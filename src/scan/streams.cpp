@@ -10,7 +10,7 @@
 
 namespace {
 [[noreturn]] void lost(const AppendFile& file, const char* what) {
-  errorLine("cannot %s %s: %s", what, file.path.c_str(), std::strerror(file.error ? file.error : EIO));
+  errorLine("cannot %s %s: %s", what, shownPath(file).c_str(), std::strerror(file.error ? file.error : EIO));
   quit(file.failureCode);
 }
 }  // namespace

@@ -98,8 +98,6 @@ struct Store {
   /// a directory below the start directory by its absolute path, any other
   /// as resolved.
   std::string shownPath(std::string_view resolved) const;
-  /// The same into `out`, which the caller keeps.
-  void shownPathInto(std::string_view resolved, std::string& out) const;
 
   /// Before the file at `resolved` is removed or renamed: writes and closes
   /// it if it is kept open, and forgets what is known of it.
