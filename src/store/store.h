@@ -89,6 +89,10 @@ struct Store {
   bool renameFile(const char* from, const char* to);
   /// True when an entry of that name (without case) exists.
   bool fileExists(const char* path);
+  /// The first number of a kept copy of the note at `notePath` still to
+  /// try (0 when none is known), for the caller to set to the number after
+  /// the copy it made.
+  int& nextKeptCopy(const char* notePath) { return nextBeside[names.resolve(notePath)]; }
   /// With `bytes`, the file's first `limit` bytes are kept there as well,
   /// from the same read: bytes->size() < size tells that the file was
   /// longer.
