@@ -261,7 +261,7 @@ int runCutter(const Input& in, const std::string& fault) {
   faults::watchChange = nullptr;
   closeOnQuit(nullptr);
   store.reset();
-  // Every end through quit leaves the start directory current.
+  // The process never leaves the start directory.
   if (code == 0 && fault.empty() && fs::current_path() != startDir)
     finding("the run ended in %s", fs::current_path().c_str());
   if (chdir(homeDir.c_str()) != 0) finding("cannot leave the start directory");

@@ -11,7 +11,7 @@ inline constexpr char kLeaveForNow[] = "-- \x88\xea\x8e\x9e\x91\xde\x8e\xba\x82\
 inline constexpr char kLeaveRoom[] = "** \x91\xde\x8e\xba\x82\xb5\x82\xdc\x82\xb7 **\n";  // ** 退室します **
 
 /// Reads the visit that follows the room line from logStream into
-/// `roomFile` (start directory current): Done at its leave line, wherever
+/// `roomFile` (in the start directory): Done at its leave line, wherever
 /// it stands. A room file
 /// that cannot be opened or written ends the run with code 6.
 PieceEnd reformRoom(PassContext& pass, const char* roomFile);
