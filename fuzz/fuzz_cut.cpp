@@ -255,7 +255,7 @@ int runCutter(const Input& in, const std::string& fault) {
     finding("unknown exception escaped the run");
   }
   faults::watchChange = nullptr;
-  // Every end of a run leaves the start directory current.
+  // The process never leaves the start directory.
   if (code == 0 && fault.empty() && fs::current_path() != startDir)
     finding("the run ended in %s", fs::current_path().c_str());
   if (chdir(homeDir.c_str()) != 0) finding("cannot leave the start directory");

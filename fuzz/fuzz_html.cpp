@@ -19,9 +19,12 @@ struct Output {
   std::string html, index;
 };
 
+SjisTable table;
+
 Output render(const uint8_t* text, size_t size, unsigned cuts) {
   Output out;
   TextRender r;
+  r.table = &table;
   r.html.text = &out.html;
   r.index.text = &out.index;
   size_t pos = 0;
@@ -94,7 +97,7 @@ void checkIndex(const std::string& index) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool loaded = loadSjisTable();
+  static bool loaded = loadSjisTable(table);
   if (!loaded) fail("no CP932 on this system");
   if (size == 0) return 0;
   Output whole = render(data + 1, size - 1, 0);

@@ -17,9 +17,12 @@ struct Rendered {
 };
 
 Rendered render(const std::string& bytes, size_t step = 0) {
-  EXPECT_TRUE(loadSjisTable());
+  static SjisTable table;
+  static bool loaded = loadSjisTable(table);
+  EXPECT_TRUE(loaded);
   Rendered out;
   TextRender r;
+  r.table = &table;
   r.html.text = &out.html;
   r.index.text = &out.index;
   if (step == 0) step = bytes.size() + 1;

@@ -201,9 +201,13 @@ TEST(LogReader, FindsTheEndMarkAndUtf8TextWhereverTheyAreAndHashesAlike) {
         EXPECT_EQ(log.endMark, (which & 1) != 0);
         // (With a mark inside it, the UTF-8 text may or may not be in a block
         // read: either is right.)
-        if (which != 3) EXPECT_EQ(filter.utf8Found, which == 2);
+        if (which != 3) {
+          EXPECT_EQ(filter.utf8Found, which == 2);
+        }
         closeFile(log);
-        if (!(which & 1)) EXPECT_EQ(hashValue(filter.hash), hashOf(bytes));
+        if (!(which & 1)) {
+          EXPECT_EQ(hashValue(filter.hash), hashOf(bytes));
+        }
       }
   }
   useCpuPath(CpuPath::Best);

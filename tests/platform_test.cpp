@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -322,6 +325,50 @@ TEST_F(TextFileTest, NamesResolveWithoutCase) {
   closeFile(file);
   EXPECT_EQ(store.names.resolve("Abc/DEF.001"), "ABC/def.001");
   store.closeAll();
+}
+
+// Messages name a file in a directory below the start directory by its
+// whole path, as when the process entered board directories; a file of
+// the start directory by its name. Also a kept file's loss, found later.
+TEST_F(TextFileTest, AFileBelowTheStartDirectoryIsNamedByItsWholePath) {
+  const std::string start = store.startDirectory();
+  EXPECT_EQ(store.shownPath("telegram.log"), "telegram.log");
+  EXPECT_EQ(store.shownPath("Board/N.005"), start + "/Board/N.005");
+  EXPECT_EQ(store.shownPath("/dev/full"), "/dev/full");
+  box.mkdir("Board");
+  ASSERT_EQ(symlink("/dev/full", box.path("Board/N.005").c_str()), 0);
+  ASSERT_TRUE(openForAppend(store, file, "BOARD/n.005"));
+  EXPECT_EQ(shownPath(file), start + "/Board/N.005");
+  EXPECT_TRUE(writeText(file, "lost\n"));
+  EXPECT_TRUE(closeFile(file));  // held back: the loss shows at the end
+  FileLoss lost;
+  EXPECT_FALSE(store.closeAll(&lost));
+  EXPECT_EQ(lost.path, start + "/Board/N.005");
+  EXPECT_EQ(lost.error, ENOSPC);
+}
+
+// Kept descriptors give way when the process may open no more: a reader
+// or a writer opened then still opens, and every byte held arrives.
+TEST_F(TextFileTest, KeptFilesGiveWayWhenNoMoreCanBeOpened) {
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  struct rlimit low = before;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(openForAppend(store, file, ("n" + std::to_string(i)).c_str())) << i << ": " << std::strerror(errno);
+    EXPECT_TRUE(writeText(file, "x\n"));
+    EXPECT_TRUE(closeFile(file));
+  }
+  box.write("read.txt", "line\r\n");
+  bool opened = openForRead(store, in, "read.txt");
+  char line[256];
+  EXPECT_TRUE(opened && readLine(in, line, sizeof line) == 5);
+  closeFile(in);
+  EXPECT_TRUE(store.closeAll());
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  ASSERT_TRUE(opened);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(box.read("n" + std::to_string(i)), "x\r\n") << i;
 }
 
 // A board's directory is looked at once per run (the look counts as

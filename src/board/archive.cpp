@@ -42,7 +42,7 @@ bool archiveHoldsNewData(const FileDigest& before, const FileDigest& after) {
 void keepBeside(PassContext& pass, const BoardState& board) {
   Store& store = pass.store;
   ++pass.counts.oldNotesKeptBeside;
-  int& next = store.nextBeside[store.names.resolve(board.notePath)];
+  int& next = store.nextKeptCopy(board.notePath);
   char beside[sizeof board.notePath + 8];
   int n = next > 0 ? next : 1;
   for (; n < 100000; ++n) {

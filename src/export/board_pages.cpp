@@ -18,8 +18,8 @@ namespace {
 constexpr int kHeadLines = 4;
 const char kTitle[] = "Title:";
 
-std::string boardNameHtml(const BoardEntry& board, long& undecodable) {
-  return htmlEscaped(utf8OfSjis(board.name, undecodable));
+std::string boardNameHtml(const Site& site, const BoardEntry& board, long& undecodable) {
+  return htmlEscaped(utf8OfSjis(site.sjis, board.name, undecodable));
 }
 
 std::string titleOf(const std::string (&head)[kHeadLines], int count) {
@@ -51,15 +51,15 @@ void finishText(Site& site, TextReader& input, TextRender& render, OutFile& page
 }
 
 // A file's name, which may hold Shift-JIS, for a page.
-std::string nameHtml(const std::string& name) {
+std::string nameHtml(const Site& site, const std::string& name) {
   long undecodable = 0;
-  return htmlEscaped(utf8OfSjis(name, undecodable));
+  return htmlEscaped(utf8OfSjis(site.sjis, name, undecodable));
 }
 
-std::string olderHtml(const NoteEntry& note) {
+std::string olderHtml(const Site& site, const NoteEntry& note) {
   std::string html;
-  for (const std::string& a : note.archives) html += (html.empty() ? "" : "、") + (kTextArchivedIn + nameHtml(a));
-  for (const std::string& k : note.keptCopies) html += (html.empty() ? "" : "、") + (kTextKeptAs + nameHtml(k));
+  for (const std::string& a : note.archives) html += (html.empty() ? "" : "、") + (kTextArchivedIn + nameHtml(site, a));
+  for (const std::string& k : note.keptCopies) html += (html.empty() ? "" : "、") + (kTextKeptAs + nameHtml(site, k));
   return html;
 }
 
@@ -81,19 +81,20 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   long counted = 0;
   std::string title = titleOf(head, count);
   dropLineEnd(title);
-  std::string plainTitle = utf8OfSjis(title, counted);
+  std::string plainTitle = utf8OfSjis(site.sjis, title, counted);
   note.titleHtml = htmlEscaped(plainTitle);
-  std::string plainName = utf8OfSjis(board.name, counted);
+  std::string plainName = utf8OfSjis(site.sjis, board.name, counted);
 
   if (!openSiteFile(site, page, note.page)) return false;
   beginPage(page, boardHtml + " " + htmlEscaped(note.number), pageLink(board.page, boardHtml));
   outWrite(page, "<p class=\"title\">" + note.titleHtml + "</p>\n<p class=\"about\">" +
                      std::to_string(note.size) + kTextBytes);
-  std::string older = olderHtml(note);
+  std::string older = olderHtml(site, note);
   if (!older.empty()) outWrite(page, std::string(" · ") + kTextOlder + ": " + older);
   outWrite(page, "</p>\n<pre>");
 
   TextRender render;
+  render.table = &site.sjis;
   render.html.file = &page;
   render.index = beginSearchEntry(site.search, note.page,
                                   std::string(kTextBoards) + " " + plainName + " " + note.number + " " + plainTitle);
@@ -108,9 +109,9 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
       break;
     }
     std::string id = "kept-" + std::to_string(++kept);
-    outWrite(page, "<h2 id=\"" + id + "\">" + kTextKeptAs + nameHtml(copy) + "</h2>\n<pre>");
+    outWrite(page, "<h2 id=\"" + id + "\">" + kTextKeptAs + nameHtml(site, copy) + "</h2>\n<pre>");
     render.index = beginSearchEntry(site.search, note.page + "#" + id,
-                                    std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(copy, counted));
+                                    std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(site.sjis, copy, counted));
     finishText(site, input, render, page, copyPath);
   }
   endPage(page, "");
@@ -121,7 +122,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
 
 bool exportBoard(Site& site, BoardEntry& board, OutFile& page) {
   long undecodable = 0;
-  std::string boardHtml = boardNameHtml(board, undecodable);
+  std::string boardHtml = boardNameHtml(site, board, undecodable);
   for (NoteEntry& note : board.notes)
     if (!exportNote(site, board, note, boardHtml, page)) return false;
 
@@ -132,7 +133,7 @@ bool exportBoard(Site& site, BoardEntry& board, OutFile& page) {
                      "</th></tr></thead>\n<tbody>\n");
   for (const NoteEntry& note : board.notes) {
     outWrite(page, "<tr><td>" + pageLink(note.page, htmlEscaped(note.number)) + "</td><td>" + note.titleHtml +
-                       "</td><td class=\"n\">" + std::to_string(note.size) + "</td><td>" + olderHtml(note) +
+                       "</td><td class=\"n\">" + std::to_string(note.size) + "</td><td>" + olderHtml(site, note) +
                        "</td></tr>\n");
   }
   outWrite(page, "</tbody></table></div>\n");

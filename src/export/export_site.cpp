@@ -96,7 +96,7 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
                      "</span></h2>\n<ul>\n");
   long undecodable = 0;
   for (const BoardEntry& b : c.boards)
-    outWrite(page, "<li>" + pageLink(b.page, htmlEscaped(utf8OfSjis(b.name, undecodable))) + " — " +
+    outWrite(page, "<li>" + pageLink(b.page, htmlEscaped(utf8OfSjis(site.sjis, b.name, undecodable))) + " — " +
                        std::to_string(b.notes.size()) + " " + kTextNotes + "</li>\n");
   outWrite(page, std::string("</ul>\n</section>\n<section id=\"rooms\">\n<h2>") + kTextRooms + " (" +
                      std::to_string(rooms.size()) + ")</h2>\n<ul>\n");
@@ -125,11 +125,11 @@ bool writeSite(Site& site, Collection& c) {
 }  // namespace
 
 int exportSite(Store& store, const char* dir) {
-  if (!loadSjisTable()) {
+  auto site = std::make_unique<Site>();
+  if (!loadSjisTable(site->sjis)) {
     errorLine("--html: this system cannot convert Shift-JIS (CP932) to UTF-8");
     return kExitFailed;
   }
-  auto site = std::make_unique<Site>();
   site->start = store.startDirectory();
   site->store = &store;
   SiteDir where;

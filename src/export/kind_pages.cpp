@@ -18,7 +18,7 @@ namespace {
 constexpr uint64_t kPartBytes = 1u << 20;
 
 struct KindExport {
-  KindExport(Site& s, Kind k, KindSummary& out) : site(s), kind(k), summary(out) {}
+  KindExport(Site& s, Kind k, KindSummary& out) : site(s), kind(k), summary(out) { render.table = &s.sjis; }
   Site& site;
   Kind kind;
   KindSummary& summary;

@@ -51,6 +51,7 @@ bool exportRoom(Site& site, RoomSummary& room, OutFile& page) {
     return false;
   }
   TextRender render;
+  render.table = &site.sjis;
   beginRoomPage(site, page, room, render);
   char line[4096];
   bool atLineStart = true;
@@ -80,7 +81,7 @@ bool exportRooms(Site& site, const Collection& collection, std::vector<RoomSumma
     RoomSummary room;
     room.file = file;
     long undecodable = 0;
-    room.name = utf8OfSjis(file, undecodable);
+    room.name = utf8OfSjis(site.sjis, file, undecodable);
     room.page = pageName("room", long(rooms.size() + 1), file);
     rooms.push_back(room);
     if (!exportRoom(site, rooms.back(), *page)) return false;

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "export/search_index.h"
+#include "export/sjis_decode.h"
 #include "store/out_file.h"
 
 struct Store;
 
 struct Site {
   Store* store = nullptr;  ///< reads the collection's files
+  SjisTable sjis;          ///< decodes what they hold
   std::string start;     ///< the start directory, read from
   std::string building;  ///< the directory the new site is written into
   SearchIndex search;

@@ -8,14 +8,26 @@ struct Utf8Char {
   unsigned char len;  ///< 0: the bytes are no character
 };
 
-/// Fills the table; false when the system cannot convert CP932.
-bool loadSjisTable();
+/// Every character of Shift-JIS, as the system's converter gives it.
+struct SjisTable {
+  static constexpr int kLeads = (0x9f - 0x81 + 1) + (0xfc - 0xe0 + 1);
+  Utf8Char singles[256];          ///< of the bytes that are no lead byte
+  Utf8Char doubles[kLeads][256];  ///< of each lead byte and the byte after it
+};
+
+/// Fills `table`; false when the system cannot convert CP932.
+bool loadSjisTable(SjisTable& table);
 
 /// The character of a single byte that is not a lead byte.
-const Utf8Char& sjisSingle(unsigned char byte);
+inline const Utf8Char& sjisSingle(const SjisTable& table, unsigned char byte) { return table.singles[byte]; }
+
+/// Where a lead byte's characters are in SjisTable::doubles.
+inline int sjisLeadIndex(unsigned char lead) { return lead <= 0x9f ? lead - 0x81 : lead - 0xe0 + (0x9f - 0x81 + 1); }
 
 /// The character of a lead byte and the byte after it.
-const Utf8Char& sjisDouble(unsigned char lead, unsigned char trail);
+inline const Utf8Char& sjisDouble(const SjisTable& table, unsigned char lead, unsigned char trail) {
+  return table.doubles[sjisLeadIndex(lead)][trail];
+}
 
 /// U+FFFD, shown for bytes that are no character.
 inline constexpr char kReplacement[] = "\xef\xbf\xbd";

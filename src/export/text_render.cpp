@@ -196,7 +196,7 @@ void renderText(TextRender& r, const char* data, size_t len) {
   while (p < end) {
     unsigned char c = *p++;
     if (r.lead) {
-      const Utf8Char& ch = sjisDouble(r.lead, c);
+      const Utf8Char& ch = sjisDouble(*r.table, r.lead, c);
       r.lead = 0;
       if (ch.len) {
         emitChar(r, ch);
@@ -211,7 +211,7 @@ void renderText(TextRender& r, const char* data, size_t len) {
     } else if (isLeadByte(c)) {
       r.lead = c;
     } else {
-      const Utf8Char& ch = sjisSingle(c);
+      const Utf8Char& ch = sjisSingle(*r.table, c);
       if (ch.len) emitChar(r, ch);
       else emitReplacement(r);
     }
@@ -244,9 +244,10 @@ std::string htmlEscaped(const std::string& utf8) {
   return html;
 }
 
-std::string utf8OfSjis(const std::string& text, long& undecodable) {
+std::string utf8OfSjis(const SjisTable& table, const std::string& text, long& undecodable) {
   std::string html;
   TextRender r;
+  r.table = &table;
   r.html.text = &html;
   r.colours = false;
   r.escapeHtml = false;

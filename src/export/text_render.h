@@ -32,7 +32,10 @@ struct SgrColours {
   bool operator==(const SgrColours&) const = default;
 };
 
+struct SjisTable;
+
 struct TextRender {
+  const SjisTable* table = nullptr;  ///< decodes the bytes (sjis_decode.h); must be set
   TextOut html;          ///< HTML text, escaped for an element or an attribute
   TextOut index;         ///< plain text, escaped for a JavaScript string
   bool colours = true;   ///< spans in `html`; false drops colours too
@@ -66,7 +69,7 @@ void putScriptEscaped(TextOut& out, const std::string& utf8);
 
 /// Shift-JIS `text` as plain UTF-8 without colours, for a title or a name;
 /// `undecodable` counts the bytes shown as U+FFFD.
-std::string utf8OfSjis(const std::string& text, long& undecodable);
+std::string utf8OfSjis(const SjisTable& table, const std::string& text, long& undecodable);
 
 /// `utf8` escaped for HTML, as a string.
 std::string htmlEscaped(const std::string& utf8);

@@ -1,3 +1,5 @@
+// The ledger file's own calls, counted apart for fault injection, and the
+// local time its records are stamped with.
 #include "platform/ledger_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The run lock: the kernel's advisory lock on a file in the start
+// directory, waited for while another run holds it.
 #include "platform/run_lock.h"
 
 #include <fcntl.h>

@@ -9,7 +9,7 @@
 
 namespace {
 bool lost(PassContext& pass, const AppendFile& file, const char* what) {
-  failPass(pass, failureOf(file.failureCode, "cannot %s %s: %s", what, file.path.c_str(),
+  failPass(pass, failureOf(file.failureCode, "cannot %s %s: %s", what, shownPath(file).c_str(),
                            std::strerror(file.error ? file.error : EIO)));
   return false;
 }

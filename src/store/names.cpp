@@ -42,8 +42,8 @@ void splitLast(const std::string& path, std::string& dir, std::string& name) {
     dir.clear();
     name = path;
   } else {
-    dir = path.substr(0, slash == 0 ? 1 : slash);
-    name = path.substr(slash + 1);
+    dir.assign(path, 0, slash == 0 ? 1 : slash);
+    name.assign(path, slash + 1);
   }
 }
 
@@ -74,11 +74,20 @@ bool nearName(const char* path, size_t& dirLen) {
 // Relative paths are relative to the process's own directory, the start
 // directory.
 std::string NameIndex::absoluteDir(const std::string& dir) const {
-  if (!dir.empty() && dir[0] == '/') return dir;
-  std::string cwd = start;
-  if (dir.empty() || dir == ".") return cwd;
-  if (cwd.empty() || cwd.back() != '/') cwd += '/';
-  return cwd + dir;
+  std::string out;
+  absoluteDirInto(dir, out);
+  return out;
+}
+
+void NameIndex::absoluteDirInto(const std::string& dir, std::string& out) const {
+  if (!dir.empty() && dir[0] == '/') {
+    out = dir;
+    return;
+  }
+  out = start;
+  if (dir.empty() || dir == ".") return;
+  if (out.empty() || out.back() != '/') out += '/';
+  out += dir;
 }
 
 NameIndex::Listing& NameIndex::listingOf(const std::string& dir) {
@@ -205,19 +214,29 @@ const std::string* NameIndex::resolveNear(const char* path, size_t dirLen, bool*
     std::string_view dir(path, dirLen);
     if (nearDirsSince != removals) {
       nearDirs.clear();
+      lastNearDir = nullptr;
       nearDirsSince = removals;
     }
-    auto known = nearDirs.find(dir);
-    if (known == nearDirs.end()) {
-      bool have = false;
-      std::string resolved = resolve(std::string(dir).c_str(), &have);
-      if (!have) return nullptr;
-      Listing* of = &listingOf(resolved);
-      // A hostile log names many directories: the map stays small.
-      if (nearDirs.size() >= 4096) nearDirs.clear();
-      known = nearDirs.emplace(std::string(dir), NearDir{std::move(resolved), of}).first;
+    // Most notes lie in the directory of the note before.
+    if (lastNearDir && lastNearDir->asked == dir) {
+      nearDir = lastNearDir;
+    } else {
+      auto known = nearDirs.find(dir);
+      if (known == nearDirs.end()) {
+        bool have = false;
+        std::string resolved = resolve(std::string(dir).c_str(), &have);
+        if (!have) return nullptr;
+        Listing* of = &listingOf(resolved);
+        // A hostile log names many directories: the map stays small.
+        if (nearDirs.size() >= 4096) {
+          nearDirs.clear();
+          lastNearDir = nullptr;
+        }
+        known = nearDirs.emplace(std::string(dir), NearDir{std::string(dir), std::move(resolved), of}).first;
+      }
+      nearDir = &known->second;
+      lastNearDir = nearDir;
     }
-    nearDir = &known->second;
     listing = nearDir->listing;
   }
   if (!listing->listed) return nullptr;
@@ -311,9 +330,10 @@ void NameIndex::resolvePlace(const char* path, std::string& place) {
 
 void NameIndex::noteCreated(const std::string& resolved) {
   ++listingChanges;
-  std::string dir, name, folded;
+  std::string &dir = scratch.dir, &name = scratch.name, &folded = scratch.folded;
   splitLast(resolved, dir, name);
-  auto it = listings.find(absoluteDir(dir));
+  absoluteDirInto(dir, scratch.key);
+  auto it = listings.find(scratch.key);
   if (it == listings.end()) return;
   foldName(name, folded);
   Folded& f = it->second.names[folded];
@@ -323,9 +343,10 @@ void NameIndex::noteCreated(const std::string& resolved) {
 void NameIndex::noteRemoved(const std::string& resolved) {
   ++removals;
   ++listingChanges;
-  std::string dir, name, folded;
+  std::string &dir = scratch.dir, &name = scratch.name, &folded = scratch.folded;
   splitLast(resolved, dir, name);
-  auto it = listings.find(absoluteDir(dir));
+  absoluteDirInto(dir, scratch.key);
+  auto it = listings.find(scratch.key);
   if (it == listings.end()) return;
   foldName(name, folded);
   auto entry = it->second.names.find(folded);

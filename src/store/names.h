@@ -50,11 +50,19 @@ struct NameIndex {
   /// board lies in one), by the part as asked, with their listings; true
   /// while `nearDirsSince` is `removals`.
   struct NearDir {
+    std::string asked;  ///< its key
     std::string resolved;
     Listing* listing = nullptr;
   };
   std::unordered_map<std::string, NearDir, NameHash, std::equal_to<>> nearDirs;
   uint64_t nearDirsSince = 0;
+  /// The entry of nearDirs used last: most notes lie in the directory of
+  /// the note before.
+  const NearDir* lastNearDir = nullptr;
+  /// Reused by noteCreated and noteRemoved, which run for every file made.
+  struct {
+    std::string dir, name, folded, key;
+  } scratch;
 
   /// `path` with each component that does not exist as written replaced by
   /// an existing entry of its directory that equals it by sameNameFolded.
@@ -90,6 +98,7 @@ struct NameIndex {
   std::string resolveByAsking(const std::string& whole, bool* found);
   const std::string* resolveNear(const char* path, size_t dirLen, bool* found);
   std::string absoluteDir(const std::string& dir) const;
+  void absoluteDirInto(const std::string& dir, std::string& out) const;
   size_t belowStart(const std::string& resolved) const;
 };
 

@@ -32,19 +32,11 @@ bool Store::makeDirectory(const char* path) {
 }
 
 std::string Store::shownPath(std::string_view resolved) const {
-  std::string out;
-  shownPathInto(resolved, out);
-  return out;
-}
-
-void Store::shownPathInto(std::string_view resolved, std::string& out) const {
-  if (resolved.empty() || resolved[0] == '/' || resolved.find('/') == std::string_view::npos) {
-    out.assign(resolved);
-    return;
-  }
-  out = names.start;
+  if (resolved.empty() || resolved[0] == '/' || resolved.find('/') == std::string_view::npos)
+    return std::string(resolved);
+  std::string out = names.start;
   if (out.empty() || out.back() != '/') out += '/';
-  out.append(resolved);
+  return out.append(resolved);
 }
 
 void Store::releaseFile(const std::string& resolved) {

@@ -89,6 +89,10 @@ struct Store {
   bool renameFile(const char* from, const char* to);
   /// True when an entry of that name (without case) exists.
   bool fileExists(const char* path);
+  /// The first number of a kept copy of the note at `notePath` still to
+  /// try (0 when none is known), for the caller to set to the number after
+  /// the copy it made.
+  int& nextKeptCopy(const char* notePath) { return nextBeside[names.resolve(notePath)]; }
   /// With `bytes`, the file's first `limit` bytes are kept there as well,
   /// from the same read: bytes->size() < size tells that the file was
   /// longer.
@@ -98,8 +102,6 @@ struct Store {
   /// a directory below the start directory by its absolute path, any other
   /// as resolved.
   std::string shownPath(std::string_view resolved) const;
-  /// The same into `out`, which the caller keeps.
-  void shownPathInto(std::string_view resolved, std::string& out) const;
 
   /// Before the file at `resolved` is removed or renamed: writes and closes
   /// it if it is kept open, and forgets what is known of it.

@@ -333,14 +333,10 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
     store.names.resolveInto(path, resolved, &existed);
     if (resolved.empty()) {
       errno = ENOENT;
-      f.store = nullptr;
       return false;
     }
-    if (!store.kept.openKept(store.names, f, resolved, existed)) {
-      f.store = nullptr;
-      return false;
-    }
-    store.shownPathInto(resolved, f.path);
+    if (!store.kept.openKept(store.names, f, resolved, existed)) return false;
+    f.path = resolved;
     store.kept.rememberAsked(f, path);
   }
   // The file's bytes held by another file open on it go first.
@@ -351,6 +347,8 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
   store.track(Store::OpenFile::Append, &f);
   return true;
 }
+
+std::string shownPath(const AppendFile& f) { return f.store ? f.store->shownPath(f.path) : f.path; }
 
 int readLine(LogReader& f, char* line, int size) { return readLineOf(f, line, size); }
 int readLine(TextReader& f, char* line, int size) { return readLineOf(f, line, size); }
@@ -396,7 +394,6 @@ bool closeFile(AppendFile& f) {
   store.untrack(&f);
   f.fd = -1;
   f.fill = 0;
-  f.store = nullptr;
   return ok;
 }
 
@@ -443,7 +440,7 @@ bool Store::closeAll(FileLoss* lost) {
       // Its path and error stay after the close, for the message.
       if (!closeFile(*f) && ok) {
         ok = false;
-        if (lost) *lost = FileLoss{f->path, f->error, f->failureCode};
+        if (lost) *lost = FileLoss{shownPath(f->path), f->error, f->failureCode};
       }
     }
   }

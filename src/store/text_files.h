@@ -63,7 +63,7 @@ struct TextReader : TextReadState {
 };
 
 struct AppendState {
-  Store* store = nullptr;  ///< what opened it; nullptr while closed
+  Store* store = nullptr;  ///< what opened it last
   int fd = -1;
   bool failed = false;     ///< a write or close went wrong
   int error = 0;           ///< errno of the first failure
@@ -76,8 +76,8 @@ struct AppendState {
 
 /// A file appended to, created when missing.
 struct AppendFile : AppendState {
-  /// As messages name it (Store::shownPath); kept apart from the state, so
-  /// that its room is reused.
+  /// As resolved (messages name it by shownPath); kept apart from the
+  /// state, so that its room is reused.
   std::string path;
   // Two bytes over, so that a line end expands in place.
   char buffer[kTextBuffer + 2];
@@ -99,6 +99,9 @@ bool openForReadThenAppend(Store& store, TextReader& file, const char* path, siz
 
 /// Opens `path` for appending, creating it when missing.
 bool openForAppend(Store& store, AppendFile& file, const char* path);
+
+/// The file as messages name it (Store::shownPath).
+std::string shownPath(const AppendFile& file);
 
 inline bool isOpen(const ReadState& file) { return file.fd >= 0; }
 inline bool isOpen(const AppendState& file) { return file.fd >= 0; }
