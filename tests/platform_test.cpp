@@ -347,6 +347,31 @@ TEST_F(TextFileTest, AFileBelowTheStartDirectoryIsNamedByItsWholePath) {
   EXPECT_EQ(lost.error, ENOSPC);
 }
 
+// What the store knows of files goes when they change behind its back: a
+// file it removes or renames is forgotten by the note heads, and after
+// another program ran every listing, head and kept-copy number is.
+TEST_F(TextFileTest, TheStoreForgetsWhatAnotherProgramOrItsOwnRemovalChanged) {
+  char fourth[256];
+  box.write("N.005", "1\r\n2\r\n3\r\nfour\r\n");
+  ASSERT_EQ(storedFourthLine(store, "N.005", fourth), 4);
+  box.write("N.005", "1\r\n2\r\n3\r\nchanged\r\n");
+  box.write("Other.txt", "x");
+  ASSERT_EQ(storedFourthLine(store, "n.005", fourth), 4);
+  EXPECT_STREQ(fourth, "four\n");  // held: appending cannot change it
+  EXPECT_EQ(store.names.resolve("OTHER.TXT"), "OTHER.TXT");     // listed before it was made
+  store.nextKeptCopy("N.005") = 3;
+  store.forgetCaches();
+  ASSERT_EQ(storedFourthLine(store, "N.005", fourth), 4);
+  EXPECT_STREQ(fourth, "changed\n");
+  EXPECT_EQ(store.names.resolve("OTHER.TXT"), "Other.txt");
+  EXPECT_EQ(store.nextKeptCopy("N.005"), 0);
+  // Renamed by the store, then made anew behind its back: read anew.
+  ASSERT_TRUE(store.renameFile("N.005", "N.005.1"));
+  box.write("N.005", "a\r\nb\r\nc\r\nnew\r\n");
+  ASSERT_EQ(storedFourthLine(store, "N.005", fourth), 4);
+  EXPECT_STREQ(fourth, "new\n");
+}
+
 // Kept descriptors give way when the process may open no more: a reader
 // or a writer opened then still opens, and every byte held arrives.
 TEST_F(TextFileTest, KeptFilesGiveWayWhenNoMoreCanBeOpened) {
