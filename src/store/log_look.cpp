@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "store/log_filter.h"
 #include "text/content_hash.h"
 #include "platform/os_calls.h"
 
@@ -24,18 +25,18 @@ int lookAtLog(const char* path, bool wantHash, LogLook& look) {
   look.size = uint64_t(st.st_size);
   ContentHash hash;
   startHash(hash);
-  Utf8Look utf8;
+  LogTextLook text;
   bool textKnown = false;
   unsigned char block[64 * 1024];
   ssize_t n;
   while ((n = os::read(fd, block, sizeof block, faults::Look)) > 0) {
-    if (!textKnown) textKnown = !lookUtf8(utf8, block, size_t(n));
+    if (!textKnown) textKnown = !lookAtText(text, block, size_t(n));
     if (wantHash) addToHash(hash, block, size_t(n));
     else if (textKnown) break;
   }
   int error = n < 0 ? errno : 0;
   os::close(fd, faults::Look);
-  look.text = logTextOf(utf8);
+  look.text = logTextOf(text);
   if (error != 0) return error;
   if (wantHash) {
     look.hashed = true;
@@ -50,4 +51,21 @@ bool currentLogSize(const char* path, uint64_t& size) {
   if (os::stat(path, &st, faults::Look) != 0) return false;
   size = uint64_t(st.st_size);
   return true;
+}
+
+int measureConversion(const char* path, LogText text, LogFilter& filter, LogConversion& conversion) {
+  conversion = LogConversion{};
+  int fd = os::open(path, O_RDONLY, 0, faults::Look);
+  if (fd < 0) return errno;
+  conversion.possible = startLogFilter(filter, text);
+  char block[64 * 1024];
+  ssize_t n;
+  while ((n = readThroughFilter(filter, fd, block, sizeof block)) > 0) {
+  }
+  int error = n < 0 ? errno : 0;
+  os::close(fd, faults::Look);
+  conversion.utf8Lines = filter.utf8Lines;
+  if (filter.fromUtf8 || filter.byLine) conversion.substituted = filter.utf8.substituted;
+  stopLogFilter(filter);
+  return error;
 }

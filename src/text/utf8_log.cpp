@@ -118,12 +118,43 @@ bool lookUtf8(Utf8Look& look, const unsigned char* bytes, size_t len) {
 
 LogText logTextOf(const Utf8Look& look) {
   if (look.wide < kUtf8Evidence) return LogText::ShiftJis;
-  return look.broken ? LogText::HalfUtf8 : LogText::Utf8;
+  return look.broken ? LogText::Mixed : LogText::Utf8;
+}
+
+bool lookAtText(LogTextLook& look, const unsigned char* bytes, size_t len) {
+  lookUtf8(look.start, bytes, len);
+  if (look.start.broken && look.start.wide < kUtf8Evidence && !look.passage) {
+    // A passage may begin in the last piece's tail and go on in this one.
+    unsigned char seam[2 * kPassageWindow];
+    size_t head = std::min(len, kPassageWindow);
+    std::memcpy(seam, look.tail, look.tailLen);
+    std::memcpy(seam + look.tailLen, bytes, head);
+    look.passage = holdsUtf8Passage(reinterpret_cast<const char*>(seam), look.tailLen + head) ||
+                   holdsUtf8Passage(reinterpret_cast<const char*>(bytes), len);
+  }
+  if (len >= kPassageWindow) {
+    std::memcpy(look.tail, bytes + len - kPassageWindow, kPassageWindow);
+    look.tailLen = kPassageWindow;
+  } else {
+    size_t keep = std::min(look.tailLen, kPassageWindow - len);
+    std::memmove(look.tail, look.tail + look.tailLen - keep, keep);
+    std::memcpy(look.tail + keep, bytes, len);
+    look.tailLen = keep + len;
+  }
+  return !(look.start.broken && (look.passage || look.start.wide >= kUtf8Evidence));
+}
+
+LogText logTextOf(const LogTextLook& look) {
+  if (!look.start.broken) return logTextOf(look.start);
+  return look.passage || look.start.wide >= kUtf8Evidence ? LogText::Mixed : LogText::ShiftJis;
+}
+
+bool isUtf8Line(const char* bytes, size_t len) {
+  Utf8Look look;
+  return lookUtf8(look, reinterpret_cast<const unsigned char*>(bytes), len) && look.need == 0 && look.wide > 0;
 }
 
 namespace {
-// How far after a kana lead holdsUtf8Passage reads at most.
-constexpr size_t kPassageWindow = 256;
 
 bool utf8RunAt(const unsigned char* p, const unsigned char* end) {
   Utf8Look look;

@@ -10,12 +10,13 @@
 // user's text into geta marks, so one such character is not enough. Two-byte
 // UTF-8 alone is not trusted either: it looks like pairs of half-width
 // katakana. A log that is well-formed up to some point after that many such
-// characters and not after it is half UTF-8: it is cut as Shift-JIS,
-// unconverted, and the user is told.
+// characters and not after it, or a log that is not UTF-8 as a whole but
+// holds a passage of that many such characters somewhere, is mixed: each of
+// its lines is cut in the encoding it is in (isUtf8Line).
 #pragma once
 #include <cstddef>
 
-enum class LogText { ShiftJis, Utf8, HalfUtf8 };
+enum class LogText { ShiftJis, Utf8, Mixed };
 
 inline constexpr int kUtf8Evidence = 8;
 
@@ -32,9 +33,33 @@ struct Utf8Look {
 /// that can change the verdict).
 bool lookUtf8(Utf8Look& look, const unsigned char* bytes, size_t len);
 
-/// The verdict on what was fed. A character cut off by the end of the log
-/// does not make it half UTF-8.
+/// The verdict on what was fed, read from the log's start only. A
+/// character cut off by the end of the log does not make it mixed.
 LogText logTextOf(const Utf8Look& look);
+
+/// How far after a kana lead holdsUtf8Passage reads at most.
+inline constexpr size_t kPassageWindow = 256;
+
+/// Reading a whole log, in pieces, to tell its text: UTF-8 from its start,
+/// and UTF-8 passages after the point where it stopped being UTF-8.
+struct LogTextLook {
+  Utf8Look start;                       ///< the log read as UTF-8 from its start
+  bool passage = false;                 ///< a UTF-8 passage was found after that
+  unsigned char tail[kPassageWindow];   ///< the end of the last piece: a passage may begin there
+  size_t tailLen = 0;
+};
+
+/// Feeds the next `len` bytes of the log; false once the verdict is known.
+bool lookAtText(LogTextLook& look, const unsigned char* bytes, size_t len);
+
+/// The verdict on the whole log fed.
+LogText logTextOf(const LogTextLook& look);
+
+/// The encoding of one line of a mixed log (its bytes up to its line end):
+/// UTF-8 when it is well-formed UTF-8 and holds a character of three or
+/// four bytes, else Shift-JIS, which a line that could be either is taken
+/// for.
+bool isUtf8Line(const char* bytes, size_t len);
 
 /// Kana, and the marks beside them, begin with this byte in UTF-8;
 /// Shift-JIS text holds it seldom.
