@@ -22,11 +22,9 @@
 #include "text/utf8_log.h"
 
 namespace {
-// The verdict on a whole log, fed in pieces of `piece` bytes.
-LogText textOf(const std::string& bytes, size_t piece = std::string::npos) {
-  LogTextLook look;
-  for (size_t at = 0; at < bytes.size(); at += piece)
-    lookAtText(look, reinterpret_cast<const unsigned char*>(bytes.data()) + at, std::min(piece, bytes.size() - at));
+LogText textOf(const std::string& bytes) {
+  Utf8Look look;
+  lookUtf8(look, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   return logTextOf(look);
 }
 
@@ -69,25 +67,12 @@ TEST(LogText, ToldFromContent) {
       {"emoji", "[a] " + std::string(8, ' ') + "\xf0\x9f\x98\x80日本語です。漢字\r\n", LogText::Utf8},
       {"two-byte UTF-8 only, as half-width katakana pairs look", "caf\xc3\xa9\r\n", LogText::ShiftJis},
       {"UTF-8, then Shift-JIS", kEnough + sj("日本語\r\n"), LogText::Mixed},
-      {"Shift-JIS, then too little UTF-8 to tell", sj("日本語\r\n") + kEnough, LogText::ShiftJis},
-      {"Shift-JIS, then a UTF-8 passage", sj("日本語\r\n") + kEnough + kEnough, LogText::Mixed},
+      {"Shift-JIS, then UTF-8: the filter's to find", sj("日本語\r\n") + kEnough + kEnough, LogText::ShiftJis},
       {"UTF-8 cut off in its last character", kEnough + "日本\xe8\xaa", LogText::Utf8},
       {"an overlong form", kEnough + "\xc0\xaf", LogText::Mixed},
       {"a surrogate", kEnough + "\xed\xa0\x80", LogText::Mixed},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(textOf(row.bytes), row.text) << row.what;
-    for (size_t piece : {1u, 7u}) EXPECT_EQ(textOf(row.bytes, piece), row.text) << row.what << ", in pieces of " << piece;
-  }
-  // A passage found across the seam of two pieces, however far into the log.
-  std::string host;
-  while (host.size() < 70000) host += sj("メニュー: 漢字かな\r\n");
-  std::string passage = "[a] " + kEnough + "[b] " + kEnough;
-  for (size_t seam : {size_t(1), size_t(20), size_t(200), passage.size() - 2}) {
-    std::string bytes = host.substr(0, 65536 - seam) + passage + host;
-    EXPECT_EQ(textOf(bytes, 65536), LogText::Mixed) << seam;
-  }
-  EXPECT_EQ(textOf(host + host, 65536), LogText::ShiftJis);
+  for (const Row& row : rows) EXPECT_EQ(textOf(row.bytes), row.text) << row.what;
 }
 
 // A line of a mixed log is UTF-8 only when it must be: Shift-JIS where it
@@ -203,9 +188,10 @@ TEST(ContentHash, IsTheSameInAnyPiecesAndTellsEveryByte) {
 }
 
 // The log reader ends the data at the first Ctrl-Z, and the filter of a
-// mixed log converts its UTF-8 lines, in whichever read block they fall and
-// on every path, while the hash still sees every byte as the disk gave it:
-// a Ctrl-Z missed would let text after it be cut.
+// Shift-JIS log finds UTF-8 text further on and converts its lines (the
+// one before the passage that tells it too), in whichever read block they
+// fall and on every path, while the hash still sees every byte as the disk
+// gave it: a Ctrl-Z missed would let text after it be cut.
 TEST(LogReader, FindsTheEndMarkAndUtf8LinesWhereverTheyAreAndHashesAlike) {
   Sandbox box;
   char here[4096];
@@ -214,8 +200,8 @@ TEST(LogReader, FindsTheEndMarkAndUtf8LinesWhereverTheyAreAndHashesAlike) {
   std::string host = sj("メニュー: 漢字かな\r\n");
   std::string text;
   while (text.size() < 200000) text += host;
-  const std::string utf8 = std::string("[a] ") + kEnough + "[b] " + kEnough + "[c] \xf0\x9f\x98\x80\n";
-  const std::string converted = sj("[a] " + kEnough + "[b] " + kEnough) + "[c] \x81\xac\n";
+  const std::string utf8 = std::string("[c] \xf0\x9f\x98\x80\n") + host + host + "[a] " + kEnough + "[b] " + kEnough;
+  const std::string converted = "[c] \x81\xac\n" + host + host + sj("[a] " + kEnough + "[b] " + kEnough);
   for (CpuPath path : {CpuPath::Plain, CpuPath::Sse2, CpuPath::Avx2, CpuPath::Best}) {
     useCpuPath(path);
     for (size_t near : {size_t(0), size_t(62), size_t(65535), size_t(65536), size_t(150000), text.size() - 1})
@@ -235,7 +221,7 @@ TEST(LogReader, FindsTheEndMarkAndUtf8LinesWhereverTheyAreAndHashesAlike) {
         box.write("A.LOG", bytes);
         LogLook look;
         ASSERT_EQ(lookAtLog("A.LOG", false, look), 0);
-        EXPECT_EQ(look.text, (which & 2) ? LogText::Mixed : LogText::ShiftJis);
+        EXPECT_EQ(look.text, LogText::ShiftJis);
         Store store;
         ASSERT_TRUE(store.recordStart());
         LogFilter filter;
@@ -249,6 +235,11 @@ TEST(LogReader, FindsTheEndMarkAndUtf8LinesWhereverTheyAreAndHashesAlike) {
         want.erase(std::remove(want.begin(), want.end(), '\r'), want.end());
         EXPECT_TRUE(read == want) << read.size() << " bytes read, " << want.size() << " wanted";
         EXPECT_EQ(log.endMark, (which & 1) != 0);
+        // (With a mark inside it, the UTF-8 text may or may not be in a block
+        // read: either is right.)
+        if (which != 3) {
+          EXPECT_EQ(filter.byLine, which == 2);
+        }
         if (which == 2) {
           EXPECT_EQ(filter.utf8Lines, 3);
           EXPECT_EQ(filter.utf8.substituted, 1);

@@ -74,6 +74,9 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
     errorLine("%s holds Shift-JIS and UTF-8 lines; it was cut line by line, %ld UTF-8 line(s) converted to "
               "Shift-JIS; %ld character(s) without a Shift-JIS form became the geta mark",
               entry.path, filter.utf8Lines, filter.utf8.substituted);
+  if (!failed && plan.look.text == LogText::ShiftJis && filter.cannotConvert)
+    errorLine("%s holds UTF-8 lines after Shift-JIS ones, but this system cannot convert UTF-8; it was cut as it stands",
+              entry.path);
   stopLogFilter(filter);
   if (failed) return result;
   recordCut(run.ledger, filter, entry, plan.look);

@@ -26,15 +26,15 @@ std::string actionText(Run& run, const std::string& path, const LogPlan& plan) {
     case LogAction::CutBefore: return "pass over: cut on " + plan.entry->cutAt + " (--again cuts it again)";
     case LogAction::Cut: break;
   }
-  if (plan.look.text == LogText::ShiftJis) return "cut: Shift-JIS";
   LogConversion conversion;
   int error = measureConversion(path.c_str(), plan.look.text, run.filter, conversion);
-  std::string text = plan.look.text == LogText::Utf8 ? "cut: UTF-8, converted"
-                                                     : "cut: mixed, line by line; " +
-                                                           std::to_string(conversion.utf8Lines) +
-                                                           " UTF-8 line(s) converted";
-  if (!conversion.possible) return text + " (this system cannot convert UTF-8: it would be cut as it stands)";
+  std::string text = conversion.text == LogText::ShiftJis ? "cut: Shift-JIS"
+                     : conversion.text == LogText::Utf8
+                         ? "cut: UTF-8, converted"
+                         : "cut: mixed, line by line; " + std::to_string(conversion.utf8Lines) + " UTF-8 line(s) converted";
   if (error != 0) return text + " (cannot read it to the end: " + std::strerror(error) + ")";
+  if (!conversion.possible) return text + " (this system cannot convert UTF-8: it would be cut as it stands)";
+  if (conversion.text == LogText::ShiftJis) return text;
   return text + "; " + std::to_string(conversion.substituted) +
          " character(s) without a Shift-JIS form become the geta mark";
 }

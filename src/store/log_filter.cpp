@@ -14,6 +14,9 @@ bool startLogFilter(LogFilter& filter, LogText text) {
   bool canConvert = converting && openUtf8ToShiftJis(filter.utf8);
   filter.fromUtf8 = canConvert && text == LogText::Utf8;
   filter.byLine = canConvert && text == LogText::Mixed;
+  filter.watching = text == LogText::ShiftJis;
+  filter.cannotConvert = converting && !canConvert;
+  filter.heldLen = 0;
   filter.utf8Lines = 0;
   filter.rawStart = filter.rawFill = filter.lineLeft = 0;
   filter.rawEnded = filter.lineGoesOn = false;
@@ -98,10 +101,70 @@ ssize_t readByLine(LogFilter& f, int fd, char* dest, size_t room) {
   }
   return ssize_t(out);
 }
+
+// A Shift-JIS log: read into dest after what was held back, and passed on
+// but for the new hold, cut where a line begins. Once UTF-8 text is found
+// the log is mixed from the first line not yet passed on.
+ssize_t readWatching(LogFilter& f, int fd, char* dest, size_t room) {
+  if (f.readError != 0) {
+    errno = f.readError;
+    return -1;
+  }
+  size_t cap = std::min(room, sizeof f.raw);
+  size_t total = f.heldLen;
+  std::memcpy(dest, f.raw, total);
+  f.heldLen = 0;
+  for (;;) {
+    ssize_t n = os::read(fd, dest + total, cap - total);
+    // At the end of the data, or a read that failed, the held bytes go
+    // out first; the failure is told next.
+    if (n <= 0) {
+      if (n < 0 && total > 0) f.readError = errno;
+      return total > 0 ? ssize_t(total) : n;
+    }
+    addToHash(f.hash, dest + total, size_t(n));
+    // A passage that begins well inside the held bytes was looked for
+    // whole already: only one that the last read's end cut off is new.
+    size_t seen = total > kPassageWindow ? total - kPassageWindow : 0;
+    total += size_t(n);
+    if (holdsUtf8Passage(dest + seen, total - seen)) {
+      f.watching = false;
+      if (!openUtf8ToShiftJis(f.utf8)) {
+        f.cannotConvert = true;
+        return ssize_t(total);
+      }
+      std::memcpy(f.raw, dest, total);
+      f.rawStart = 0;
+      f.rawFill = total;
+      f.byLine = true;
+      return readByLine(f, fd, dest, room);
+    }
+    if (total > kUtf8Hold) {
+      // A line longer than the hold is held back in part.
+      size_t least = total - kUtf8Hold;
+      size_t most = total > 2 * kUtf8Hold ? total - 2 * kUtf8Hold : 0;
+      const char* end = static_cast<const char*>(memrchr(dest + most, '\n', least - most));
+      size_t out = end ? size_t(end + 1 - dest) : least;
+      f.heldLen = total - out;
+      std::memcpy(f.raw, dest + out, f.heldLen);
+      return ssize_t(out);
+    }
+  }
+}
 }  // namespace
+
+const char* heldBytes(const LogFilter& filter, size_t& len) {
+  if (filter.byLine) {
+    len = filter.rawFill - filter.rawStart;
+    return filter.raw + filter.rawStart;
+  }
+  len = filter.watching ? filter.heldLen : 0;
+  return filter.raw;
+}
 
 ssize_t readThroughFilter(LogFilter& filter, int fd, char* dest, size_t room) {
   if (filter.byLine) return readByLine(filter, fd, dest, room);
+  if (filter.watching) return readWatching(filter, fd, dest, room);
   if (!filter.fromUtf8) {
     ssize_t n = os::read(fd, dest, room);
     if (n <= 0) return n;

@@ -25,18 +25,18 @@ int lookAtLog(const char* path, bool wantHash, LogLook& look) {
   look.size = uint64_t(st.st_size);
   ContentHash hash;
   startHash(hash);
-  LogTextLook text;
+  Utf8Look utf8;
   bool textKnown = false;
   unsigned char block[64 * 1024];
   ssize_t n;
   while ((n = os::read(fd, block, sizeof block, faults::Look)) > 0) {
-    if (!textKnown) textKnown = !lookAtText(text, block, size_t(n));
+    if (!textKnown) textKnown = !lookUtf8(utf8, block, size_t(n));
     if (wantHash) addToHash(hash, block, size_t(n));
     else if (textKnown) break;
   }
   int error = n < 0 ? errno : 0;
   os::close(fd, faults::Look);
-  look.text = logTextOf(text);
+  look.text = logTextOf(utf8);
   if (error != 0) return error;
   if (wantHash) {
     look.hashed = true;
@@ -64,6 +64,8 @@ int measureConversion(const char* path, LogText text, LogFilter& filter, LogConv
   }
   int error = n < 0 ? errno : 0;
   os::close(fd, faults::Look);
+  conversion.text = filter.fromUtf8 ? LogText::Utf8 : filter.byLine ? LogText::Mixed : text;
+  conversion.possible = conversion.possible && !filter.cannotConvert;
   conversion.utf8Lines = filter.utf8Lines;
   if (filter.fromUtf8 || filter.byLine) conversion.substituted = filter.utf8.substituted;
   stopLogFilter(filter);

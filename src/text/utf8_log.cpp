@@ -121,41 +121,12 @@ LogText logTextOf(const Utf8Look& look) {
   return look.broken ? LogText::Mixed : LogText::Utf8;
 }
 
-bool lookAtText(LogTextLook& look, const unsigned char* bytes, size_t len) {
-  lookUtf8(look.start, bytes, len);
-  if (look.start.broken && look.start.wide < kUtf8Evidence && !look.passage) {
-    // A passage may begin in the last piece's tail and go on in this one.
-    unsigned char seam[2 * kPassageWindow];
-    size_t head = std::min(len, kPassageWindow);
-    std::memcpy(seam, look.tail, look.tailLen);
-    std::memcpy(seam + look.tailLen, bytes, head);
-    look.passage = holdsUtf8Passage(reinterpret_cast<const char*>(seam), look.tailLen + head) ||
-                   holdsUtf8Passage(reinterpret_cast<const char*>(bytes), len);
-  }
-  if (len >= kPassageWindow) {
-    std::memcpy(look.tail, bytes + len - kPassageWindow, kPassageWindow);
-    look.tailLen = kPassageWindow;
-  } else {
-    size_t keep = std::min(look.tailLen, kPassageWindow - len);
-    std::memmove(look.tail, look.tail + look.tailLen - keep, keep);
-    std::memcpy(look.tail + keep, bytes, len);
-    look.tailLen = keep + len;
-  }
-  return !(look.start.broken && (look.passage || look.start.wide >= kUtf8Evidence));
-}
-
-LogText logTextOf(const LogTextLook& look) {
-  if (!look.start.broken) return logTextOf(look.start);
-  return look.passage || look.start.wide >= kUtf8Evidence ? LogText::Mixed : LogText::ShiftJis;
-}
-
 bool isUtf8Line(const char* bytes, size_t len) {
   Utf8Look look;
   return lookUtf8(look, reinterpret_cast<const unsigned char*>(bytes), len) && look.need == 0 && look.wide > 0;
 }
 
 namespace {
-
 bool utf8RunAt(const unsigned char* p, const unsigned char* end) {
   Utf8Look look;
   lookUtf8(look, p, std::min(size_t(end - p), kPassageWindow));

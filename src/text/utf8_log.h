@@ -10,9 +10,9 @@
 // user's text into geta marks, so one such character is not enough. Two-byte
 // UTF-8 alone is not trusted either: it looks like pairs of half-width
 // katakana. A log that is well-formed up to some point after that many such
-// characters and not after it, or a log that is not UTF-8 as a whole but
-// holds a passage of that many such characters somewhere, is mixed: each of
-// its lines is cut in the encoding it is in (isUtf8Line).
+// characters and not after it, or a Shift-JIS log in which a passage of
+// that many such characters is found further on (holdsUtf8Passage), is
+// mixed: each of its lines is cut in the encoding it is in (isUtf8Line).
 #pragma once
 #include <cstddef>
 
@@ -37,24 +37,6 @@ bool lookUtf8(Utf8Look& look, const unsigned char* bytes, size_t len);
 /// character cut off by the end of the log does not make it mixed.
 LogText logTextOf(const Utf8Look& look);
 
-/// How far after a kana lead holdsUtf8Passage reads at most.
-inline constexpr size_t kPassageWindow = 256;
-
-/// Reading a whole log, in pieces, to tell its text: UTF-8 from its start,
-/// and UTF-8 passages after the point where it stopped being UTF-8.
-struct LogTextLook {
-  Utf8Look start;                       ///< the log read as UTF-8 from its start
-  bool passage = false;                 ///< a UTF-8 passage was found after that
-  unsigned char tail[kPassageWindow];   ///< the end of the last piece: a passage may begin there
-  size_t tailLen = 0;
-};
-
-/// Feeds the next `len` bytes of the log; false once the verdict is known.
-bool lookAtText(LogTextLook& look, const unsigned char* bytes, size_t len);
-
-/// The verdict on the whole log fed.
-LogText logTextOf(const LogTextLook& look);
-
 /// The encoding of one line of a mixed log (its bytes up to its line end):
 /// UTF-8 when it is well-formed UTF-8 and holds a character of three or
 /// four bytes, else Shift-JIS, which a line that could be either is taken
@@ -64,6 +46,9 @@ bool isUtf8Line(const char* bytes, size_t len);
 /// Kana, and the marks beside them, begin with this byte in UTF-8;
 /// Shift-JIS text holds it seldom.
 inline constexpr unsigned char kKanaLead = 0xe3;
+
+/// How far after a kana lead holdsUtf8Passage reads at most.
+inline constexpr size_t kPassageWindow = 256;
 
 /// True when `bytes`, a piece of a log told Shift-JIS by its start, hold
 /// UTF-8 text: kUtf8Evidence well-formed characters of three or four bytes
