@@ -30,7 +30,7 @@ struct LogFilter {
   size_t rawStart = 0;    ///< byLine: the first byte of raw not yet passed on
   size_t rawFill = 0;     ///< byLine: the bytes held in raw
   bool rawEnded = false;  ///< byLine: the data ended, or a read failed
-  int readError = 0;      ///< byLine: errno of a read that failed
+  int readError = 0;      ///< errno of a read that failed, told once the bytes before it are out
   size_t lineLeft = 0;    ///< byLine: bytes of the current line not yet passed on
   bool lineUtf8 = false;  ///< byLine: the current line is UTF-8
   bool lineGoesOn = false;  ///< byLine: the current piece is a line's start that filled raw
