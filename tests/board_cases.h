@@ -24,6 +24,7 @@ struct BoardCut {
   Files before;        ///< written before the run, dated like the log
   Files changed;       ///< files the run makes or changes; the others stay as before
   std::string screen;  ///< UTF-8 with colour tokens, as screenOf takes it
+  std::string err = "";  ///< standard error, without its "snipwell: " prefix
 };
 
 /// Cuts `c.log` as A.LOG and compares the exit code, the screen and every file.
@@ -42,7 +43,7 @@ inline void expectBoardCut(const BoardCut& c, const std::vector<std::string>& en
   EXPECT_EQ(r.code, 0) << c.what;
   EXPECT_EQ(r.out, cutScreen(box, screenOf(c.screen), deleting)) << c.what;
   EXPECT_EQ(box.files(), want) << c.what;
-  EXPECT_EQ(r.err, "") << c.what;
+  EXPECT_EQ(r.err, c.err.empty() ? "" : "snipwell: " + c.err) << c.what;
 }
 
 /// A directory of programs put first on PATH: `lha` as the test wants it.

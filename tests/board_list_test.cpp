@@ -17,6 +17,12 @@ const Files kAbcCut = {{"ABC/DEF.005", fileOf(kNote5 + "[ BASENOTE ]\n")}};
 const std::string kAbcScreen = headerNotice("<ABC.DEF>\n") + " Create new Directory :ABC\n" + kNewNote +
                                "File:DEF.005\n" + headerNotice("<GHI.JKL>\n");
 const std::string kNoneScreen = headerNotice("<ABC.DEF>\n") + headerNotice("<GHI.JKL>\n");
+// What a run says after it when its format file kept none of the boards met.
+std::string keptNone(const std::string& boards) {
+  return "SEL.fmt kept none of the boards met (" + boards +
+         "): no board was cut; an entry keeps a board when it equals its header line, as the screen shows it\n";
+}
+const std::string kKeptNone = keptNone("<ABC.DEF>, <GHI.JKL>");
 
 std::string lines(int count, const std::string& line) {
   std::string out;
@@ -44,9 +50,9 @@ TEST(BoardSelectionList, CutsOnlyTheListedBoards) {
       {"so does one that a ctrl-z ends", kTwoBoards, {"SEL"}, {{"SEL.fmt", "<ABC.DEF>\x1a<GHI.JKL>\n"}}, kAbcCut,
        kAbcScreen},
       {"the tail of a longer last line gets none", kTwoBoards, {"SEL"},
-       {{"SEL.fmt", std::string(127, 'x') + "<ABC.DEF>"}}, {}, kNoneScreen},
+       {{"SEL.fmt", std::string(127, 'x') + "<ABC.DEF>"}}, {}, kNoneScreen, kKeptNone},
       {"a trailing blank or another case does not match", kTwoBoards, {"SEL"},
-       {{"SEL.fmt", "<ABC.DEF> \n<abc.def>\n<ABC.DEF >\n"}}, {}, kNoneScreen},
+       {{"SEL.fmt", "<ABC.DEF> \n<abc.def>\n<ABC.DEF >\n"}}, {}, kNoneScreen, kKeptNone},
       {"an empty format file lists nothing: every board is cut", kTwoBoards, {"SEL"}, {{"SEL.fmt", ""}},
        {{"ABC/DEF.005", fileOf(kNote5 + "[ BASENOTE ]\n")}, {"GHI/JKL.006", fileOf(kNote6 + "[ BASENOTE ]\ntext\n")}},
        headerNotice("<ABC.DEF>\n") + " Create new Directory :ABC\n" + kNewNote + "File:DEF.005\n" +
@@ -56,9 +62,50 @@ TEST(BoardSelectionList, CutsOnlyTheListedBoards) {
        {{"ABC/" + prefix127, fileOf(kNote5 + "[ BASENOTE ]\n")}},
        headerNotice(name127) + " Create new Directory :ABC\n" + kNewNote + "File:" + prefix127 + "\n"},
       {"a longer one never: its line is split into entries", logOf(longName + kNote5 + kEnd), {"SEL"},
-       {{"SEL.fmt", longName + longName.substr(0, 127) + "\n" + longName.substr(127)}}, {}, headerNotice(longName)},
+       {{"SEL.fmt", longName + longName.substr(0, 127) + "\n" + longName.substr(127)}}, {}, headerNotice(longName),
+       keptNone(longName.substr(0, 127))},
   };
   for (const BoardCut& c : cuts) expectBoardCut(c);
+}
+
+// A format file is read as the user saved it: in Shift-JIS, as the headers
+// are, or in UTF-8, converted as a log is.
+TEST(BoardSelectionList, KeepsTheBoardsItNamesInEitherEncoding) {
+  const std::string log = logOf("<掲示板.雑談>\n" + kNote5 + "[ BASENOTE ]\n" + kEnd + "<GHI.JKL>\n" + kNote6 +
+                                "[ BASENOTE ]\ntext\n" + kEnd);
+  const Files kept = {{sj("掲示板/雑談.005"), fileOf(kNote5 + "[ BASENOTE ]\n")}};
+  const std::string keptScreen = headerNotice("<掲示板.雑談>\n") + " Create new Directory :掲示板\n" + kNewNote +
+                                 "File:雑談.005\n" + headerNotice("<GHI.JKL>\n");
+  const std::string noneScreen = headerNotice("<掲示板.雑談>\n") + headerNotice("<GHI.JKL>\n");
+  const BoardCut cuts[] = {
+      {"Shift-JIS", log, {"SEL"}, {{"SEL.fmt", logOf("<掲示板.雑談>\n")}}, kept, keptScreen},
+      {"UTF-8", log, {"SEL"}, {{"SEL.fmt", "<掲示板.雑談>\r\n"}}, kept, keptScreen},
+      {"UTF-8, one character of three bytes among ASCII ones", logOf("<ABC.x将>\n" + kNote5 + kEnd), {"SEL"},
+       {{"SEL.fmt", "<X.Y>\n<ABC.x将>"}}, {{sj("ABC/x将.005"), fileOf(kNote5)}},
+       headerNotice("<ABC.x将>\n") + " Create new Directory :ABC\n" + kNewNote + "File:x将.005\n"},
+      {"UTF-8 with a character Shift-JIS has not: that entry keeps nothing", log, {"SEL"},
+       {{"SEL.fmt", "<掲示板.雑談\xf0\x9f\x98\x80>\n"}}, {}, noneScreen, keptNone(sj("<掲示板.雑談>") + ", <GHI.JKL>")},
+  };
+  for (const BoardCut& c : cuts) expectBoardCut(c);
+}
+
+// The first three boards met are named, each once, however many logs met them.
+TEST(BoardSelectionList, AListThatKeptNoneOfTheBoardsMetIsReportedAfterTheRun) {
+  Sandbox box;
+  box.write("SEL.fmt", "<ABC.DEF> x\n");
+  box.write("A.LOG", kTwoBoards);
+  box.write("B.LOG", logOf("<GHI.JKL>\n" + kNote6 + "<M.N>\n" + kNote5 + "<P.Q>\n" + kNote6 + kEnd));
+  RunResult r = box.run({"SEL", "*.LOG"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "snipwell: " + keptNone("<ABC.DEF>, <GHI.JKL>, <M.N>, ..."));
+  EXPECT_NE(r.out.find("Fin."), std::string::npos);
+  // One board kept is enough to say nothing.
+  box.write("SEL.fmt", "<P.Q>\n");
+  EXPECT_EQ(box.run({"--again", "SEL", "*.LOG"}).err, "");
+  // Nor is a run that met no board told of it.
+  box.write("SEL.fmt", "<ABC.DEF> x\n");
+  box.write("C.LOG", logOf("-- entering room\n[a] one\n-- exit --\n"));
+  EXPECT_EQ(box.run({"SEL", "C.LOG"}).err, "");
 }
 
 // A "." in a directory of the argument is no extension.

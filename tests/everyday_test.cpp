@@ -28,8 +28,9 @@ TEST(DryRun, SaysWhatARunWouldDoWithEachLogAndDoesNothing) {
   std::string want = kBanner + std::string("4 file(s) found\nNow Sorting...\n") +
                      line("B.LOG", "1994-05-01 22:08:12", logOf(kChat).size(),
                           "pass over: cut on " + cutAt + " (--again cuts it again)") +
-                     line("A.LOG", "1994-05-20 08:00:00", 2 * logOf(kChat).size(), "cut") +
-                     line("C.LOG", "1994-05-21 22:08:12", utf8.size(), "cut, converted from UTF-8") +
+                     line("A.LOG", "1994-05-20 08:00:00", 2 * logOf(kChat).size(), "cut: Shift-JIS") +
+                     line("C.LOG", "1994-05-21 22:08:12", utf8.size(),
+                          "cut: UTF-8, converted; 0 character(s) without a Shift-JIS form become the geta mark") +
                      line("TOOL.EXE", "1994-05-22 22:08:12", 2, "pass over: not a log, by its name");
   ASSERT_EQ(r.out.rfind(want, 0), 0u) << r.out;
   // The search passes over the files of the first run; they are named after the logs.
@@ -43,7 +44,34 @@ TEST(DryRun, SaysWhatARunWouldDoWithEachLogAndDoesNothing) {
   EXPECT_EQ(box.read(kLedgerFile), ledger);
 
   RunResult again = box.run({"--dry-run", "--again", "B.LOG"});
-  EXPECT_NE(again.out.find("  cut\n"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("  cut: Shift-JIS\n"), std::string::npos) << again.out;
+}
+
+// A log in two encodings is read whole: how many of its lines are UTF-8,
+// and what the conversion loses. The format file's entries are shown as
+// read, converted from UTF-8 when it was.
+TEST(DryRun, SaysWhatAMixedLogConvertsAndShowsTheFormatFile) {
+  Sandbox box;
+  std::string utf8 = "[a] 日本語です。漢字かな\n[b] 日本語です。漢字かな\n[c] \xf0\x9f\x98\x80 \xea\xb0\x80\n";
+  std::string mixed = logOf("-- entering room\n[a] 漢字\n") + dos(utf8 + "-- exit --\n");
+  box.write("M.LOG", mixed);
+  box.write("SEL.fmt", "<掲示板.雑談>\n\x1b[1m<ABC.DEF>\r\n<X.Y>");
+  auto before = box.files();
+  RunResult r = box.run({"--dry-run", "SEL", "M.LOG"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(box.path("M.LOG") + "  1994-05-14 22:08:12  " + std::to_string(mixed.size()) +
+                       " bytes  cut: mixed, line by line; 3 UTF-8 line(s) converted; 2 character(s) without a "
+                       "Shift-JIS form become the geta mark\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Format file SEL.fmt (UTF-8, converted): 3 board entries\n  " + sj("<掲示板.雑談>") +
+                       "\n  ^[[1m<ABC.DEF>\n  <X.Y>\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(box.files(), before);
+  box.write("SEL.fmt", "");
+  EXPECT_NE(box.run({"--dry-run", "SEL", "M.LOG"}).out.find("Format file SEL.fmt: 0 board entries, so every board is cut\n"),
+            std::string::npos);
 }
 
 TEST(DryRun, EndsAsTheRunWouldWhenItFindsNoLogOrTooMany) {

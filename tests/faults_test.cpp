@@ -165,25 +165,28 @@ TEST(Faults, ALogThatVanishesBeforeItsPassEndsTheRunAfterTheLogsBeforeIt) {
 
 TEST(Faults, ALogThatCannotBeReadHalfwayIsKeptWithWhatWasCut) {
   // Longer than one read of the text layer, so that the second read fails
-  // inside the room.
-  std::string log = "-- entering room\n";
-  for (int i = 0; i < 8000; ++i) log += "[a] line " + std::to_string(i) + "\n";
-  log += "-- exit --\n";
-  Sandbox box;
-  box.write("A.LOG", dos(log));
-  RunResult r = box.runWithFault("read:2", {"-d", "A.LOG"});
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("cannot read " + box.path("A.LOG")), std::string::npos) << r.err;
-  EXPECT_EQ(box.read("A.LOG"), dos(log));
-  std::string chat = box.read("chat.log");
-  EXPECT_EQ(chat.compare(0, stampLine().size(), stampLine()), 0);
-  EXPECT_GT(chat.size(), 1000u);
-  EXPECT_LT(chat.size(), dos(log).size());
-  // Cut in part, it is not recorded as cut: the next run cuts it again.
-  EXPECT_TRUE(ledgerRecords(box).empty());
-  RunResult next = box.run({"A.LOG"});
-  EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
-  EXPECT_EQ(ledgerRecords(box).size(), 1u);
+  // inside the room; in Shift-JIS, and mixed, read line by line.
+  for (const std::string first : {"[a] line\n", "[a] 日本語です。漢字かな日本語です。漢字かな\n"}) {
+    SCOPED_TRACE(first);
+    std::string log = "-- entering room\n" + first;
+    for (int i = 0; i < 8000; ++i) log += "[a] line " + std::to_string(i) + "\n";
+    log += "-- exit --\n";
+    Sandbox box;
+    box.write("A.LOG", dos(log));
+    RunResult r = box.runWithFault("read:2", {"-d", "A.LOG"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("cannot read " + box.path("A.LOG")), std::string::npos) << r.err;
+    EXPECT_EQ(box.read("A.LOG"), dos(log));
+    std::string chat = box.read("chat.log");
+    EXPECT_EQ(chat.compare(0, stampLine().size(), stampLine()), 0);
+    EXPECT_GT(chat.size(), 1000u);
+    EXPECT_LT(chat.size(), dos(log).size());
+    // Cut in part, it is not recorded as cut: the next run cuts it again.
+    EXPECT_TRUE(ledgerRecords(box).empty());
+    RunResult next = box.run({"A.LOG"});
+    EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
+    EXPECT_EQ(ledgerRecords(box).size(), 1u);
+  }
 }
 
 // The system failing to list a directory or to tell what a name is: the run

@@ -46,7 +46,10 @@ TEST(LogPass, EndsAtTheEndOfTheDataAndDeletesWithD) {
 TEST(LogPass, TextAfterACtrlZKeepsTheLogWithD) {
   for (const std::string& log : {std::string("-- entering room\r\n[a] hi\r\n\x1a[b] never cut\r\n"),
                                  "-- entering room\r\n[a] hi\r\n" + std::string(100000, '\x1a') + "rest",
-                                 std::string("-- entering room\r\n[a] hi\r\n\x1a\x1b[m\x1a")}) {
+                                 std::string("-- entering room\r\n[a] hi\r\n\x1a\x1b[m\x1a"),
+                                 // the rest where the first read ends, as the filter may hold it back
+                                 "-- entering room\r\n[a] hi\r\n" + std::string(65536 - 26 - 600, '\x1a') + "rest" +
+                                     std::string(2000, '\x1a')}) {
     Sandbox box;
     box.write("A.LOG", log);
     RunResult r = box.run({"-dh", "A.LOG"});

@@ -17,7 +17,11 @@ BoardStep processHeader(PassContext& pass, BoardState& board) {
   board.keepFirstLine = true;
   // The header carries its own line end.
   printNotice(pass.options.hideStatus, kColourBoard, pass.currentLine, false);
-  if (pass.boards.count > 0 && !isListedBoard(pass.boards, pass.currentLine)) return BoardStep::Done;
+  if (pass.boards.count > 0) {
+    bool listed = isListedBoard(pass.boards, pass.currentLine);
+    noteBoardMet(pass.boardsMet, pass.currentLine, listed);
+    if (!listed) return BoardStep::Done;
+  }
   deriveBoardName(pass.currentLine, board.name);
   board.nestedBoard = board.name.nested;
   return BoardStep::Wait;

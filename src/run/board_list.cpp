@@ -8,8 +8,33 @@
 #include <memory>
 #include <string>
 
+#include "platform/screen.h"
 #include "store/store.h"
 #include "store/text_files.h"
+#include "text/utf8_log.h"
+
+namespace {
+// Converts the entries of a format file saved in UTF-8, in order, so that a
+// character split between two entries of a long line converts whole. An
+// entry keeps at most 127 bytes of what comes out: only a line too long for
+// a header could have more.
+bool convertEntries(BoardSelectionList& list) {
+  Utf8ToShiftJis conv;
+  if (!openUtf8ToShiftJis(conv)) return false;
+  for (int i = 0; i < list.count; ++i) {
+    char* entry = list.entries[i];
+    size_t len = std::strlen(entry);
+    bool lineEnds = len > 0 && entry[len - 1] == '\n';
+    char out[shiftJisRoom(sizeof list.entries[0])];
+    size_t n = utf8ToShiftJis(conv, entry, len, out, lineEnds || i + 1 == list.count);
+    if (n >= sizeof list.entries[0]) n = sizeof list.entries[0] - 1;
+    std::memcpy(entry, out, n);
+    entry[n] = '\0';
+  }
+  closeUtf8ToShiftJis(conv);
+  return true;
+}
+}  // namespace
 
 std::string formatFileName(const char* firstArgument) {
   // A "." of a directory (./sel, conf.d/sel) is no extension.
@@ -36,6 +61,8 @@ Failure loadBoardList(Store& store, BoardSelectionList& boardList, const char* f
   }
   boardList.formatFileRead = true;
   boardList.formatFile = {uint64_t(formatFile.device), uint64_t(formatFile.inode)};
+  boardList.formatFileName = name;
+  Utf8Look utf8;
   char entry[128];
   bool lineStart = true;   // the next read begins a line of the file
   bool lastWhole = false;  // the last entry began a line
@@ -50,10 +77,17 @@ Failure loadBoardList(Store& store, BoardSelectionList& boardList, const char* f
                        name.c_str(), BoardSelectionList::kCapacity);
     }
     std::memcpy(boardList.entries[boardList.count++], entry, sizeof entry);
+    lookUtf8(utf8, reinterpret_cast<const unsigned char*>(entry), size_t(n));
     lastWhole = lineStart;
     lastLen = n;
     lineStart = entry[n - 1] == '\n';
   }
+  // The file as its bytes are; CRs and NULs, dropped, are ASCII anyway.
+  bool isUtf8 = !utf8.broken && utf8.need == 0 && utf8.wide > 0;
+  if (isUtf8 && !convertEntries(boardList))
+    errorLine("%s is UTF-8, but this system cannot convert UTF-8; its entries are used as they stand", name.c_str());
+  boardList.formatFileUtf8 = isUtf8;
+  if (isUtf8 && boardList.count > 0) lastLen = int(std::strlen(boardList.entries[boardList.count - 1]));
   // A last line without its line end could never equal a header, which has
   // one. The tail of a line split for its length gets none: no header.
   if (lastWhole && !lineStart && lastLen < int(sizeof entry) - 1)
@@ -64,4 +98,12 @@ Failure loadBoardList(Store& store, BoardSelectionList& boardList, const char* f
   closeFile(formatFile);
   if (readFailed) return failureOf(kExitFormatFileError, "cannot read %s: %s", name.c_str(), std::strerror(error));
   return Failure{};
+}
+
+void reportNoBoardKept(const BoardSelectionList& list, const BoardsMet& met) {
+  std::string named;
+  for (int i = 0; i < met.named; ++i) named += (i > 0 ? ", " : "") + std::string(met.first[i]);
+  errorLine("%s kept none of the boards met (%s%s): no board was cut; an entry keeps a board when it equals its "
+            "header line, as the screen shows it",
+            list.formatFileName.c_str(), named.c_str(), met.more ? ", ..." : "");
 }

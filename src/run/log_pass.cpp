@@ -146,7 +146,7 @@ PieceEnd dispatch(PassContext& pass) {
   }
 }
 
-PassResult resultOf(PassContext& pass) { return {pass.outcome, std::move(pass.failure), pass.counts}; }
+PassResult resultOf(PassContext& pass) { return {pass.outcome, std::move(pass.failure), pass.counts, pass.boardsMet}; }
 }  // namespace
 
 bool mayTakeLine(const char* line, size_t length) { return beginsAsOneOf(kTestedBeginnings, line, length); }

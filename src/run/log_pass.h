@@ -12,6 +12,7 @@ struct PassResult {
   PassOutcome outcome = PassOutcome::Cut;
   Failure failure;     ///< why the run ends, when outcome is Failed
   PieceCounts counts;  ///< what the pass cut, for --summary
+  BoardsMet boardsMet; ///< the board headers it met, with a format file
 };
 
 /// Cuts the log of `entry` as the run asks. Every file it opened is closed

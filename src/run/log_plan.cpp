@@ -1,5 +1,5 @@
 // Before each log's pass: whether to cut it and through which filter; after
-// it, the ledger's record of what was cut.
+// it, what was converted and the ledger's record of what was cut.
 #include "run/log_plan.h"
 
 #include <cstring>
@@ -60,23 +60,25 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
 
 PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
   LogFilter& filter = run.filter;
-  if (plan.look.text == LogText::HalfUtf8)
-    errorLine("%s is UTF-8 only in part; it is cut as Shift-JIS, unconverted", entry.path);
   if (!startLogFilter(filter, plan.look.text))
-    errorLine("%s is UTF-8, but this system cannot convert it; it is cut as it stands", entry.path);
+    errorLine("%s %s, but this system cannot convert UTF-8; it is cut as it stands", entry.path,
+              plan.look.text == LogText::Utf8 ? "is UTF-8" : "holds UTF-8 lines among Shift-JIS ones");
   entry.filter = &filter;
   PassResult result = cutLog(run, entry);
   // A run that failed ends with its pass, and says nothing more of the log.
   bool failed = result.outcome == PassOutcome::Failed;
-  if (filter.fromUtf8) {
-    if (!failed)
-      errorLine("%s was UTF-8 and was cut as Shift-JIS; %ld character(s) without a Shift-JIS form became the geta mark",
-                entry.path, filter.utf8.substituted);
-    closeUtf8ToShiftJis(filter.utf8);
-  }
+  if (!failed && filter.fromUtf8)
+    errorLine("%s was UTF-8 and was cut as Shift-JIS; %ld character(s) without a Shift-JIS form became the geta mark",
+              entry.path, filter.utf8.substituted);
+  if (!failed && filter.byLine)
+    errorLine("%s holds Shift-JIS and UTF-8 lines; it was cut line by line, %ld UTF-8 line(s) converted to "
+              "Shift-JIS; %ld character(s) without a Shift-JIS form became the geta mark",
+              entry.path, filter.utf8Lines, filter.utf8.substituted);
+  if (!failed && plan.look.text == LogText::ShiftJis && filter.cannotConvert)
+    errorLine("%s holds UTF-8 lines after Shift-JIS ones, but this system cannot convert UTF-8; it was cut as it stands",
+              entry.path);
+  stopLogFilter(filter);
   if (failed) return result;
-  if (filter.utf8Found)
-    errorLine("%s holds UTF-8 text after Shift-JIS text; it is cut as Shift-JIS, unconverted", entry.path);
   recordCut(run.ledger, filter, entry, plan.look);
   return result;
 }

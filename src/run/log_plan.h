@@ -1,5 +1,6 @@
 // What a run does with each log it found, decided before the log's pass:
-// cut it (converted from UTF-8 when it is), or pass over it as cut before
+// cut it (converted from UTF-8 when it is, line by line when only some of
+// it is), or pass over it as cut before
 // or as no log by its name. A log whose pass ended is then recorded in the
 // ledger.
 #pragma once

@@ -13,6 +13,7 @@
 #include "platform/os_calls.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
+#include "run/board_list.h"
 #include "run/ledger.h"
 #include "run/log_plan.h"
 #include "run/options.h"
@@ -152,6 +153,7 @@ int cutLogs(Run& run, const char* pattern) {
     return quit(run.store, kExitFin);
   }
   RunSummary summary;
+  BoardsMet boardsMet{};
   int passedAsCut = 0;
   for (int slot = 0; slot < count; ++slot) {
     const char* name = logTable.names[logTable.nameIndex[slot]];
@@ -168,11 +170,13 @@ int cutLogs(Run& run, const char* pattern) {
     PassResult result = cutPlannedLog(run, entry, plan);
     if (result.outcome == PassOutcome::Failed) return quit(run.store, result.failure);
     summary.pieces += result.counts;
+    addBoardsMet(boardsMet, result.boardsMet);
     if (result.outcome == PassOutcome::Deleted) ++summary.logsDeleted;
     // Only a log that is gone is reported deleted.
     if (result.outcome == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);
   }
   screenPrintf("\nCutted %d file(s)\n", count - passedAsCut);
+  if (boardsMet.met > 0 && boardsMet.kept == 0) reportNoBoardKept(run.boards, boardsMet);
   if (run.modes.summary) printSummary(summary);
   return quit(run.store, kExitFin);
 }

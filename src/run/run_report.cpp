@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -14,17 +15,53 @@
 #include "run/own_files.h"
 #include "run/run.h"
 #include "store/dir_search.h"
+#include "store/log_look.h"
 
 namespace {
-std::string actionText(const LogPlan& plan) {
+// A log to be cut is read through the filter as its cut would read it, so
+// that the user learns what the conversion would lose.
+std::string actionText(Run& run, const std::string& path, const LogPlan& plan) {
   switch (plan.action) {
     case LogAction::NotALog: return "pass over: not a log, by its name";
     case LogAction::CutBefore: return "pass over: cut on " + plan.entry->cutAt + " (--again cuts it again)";
     case LogAction::Cut: break;
   }
-  if (plan.look.text == LogText::Utf8) return "cut, converted from UTF-8";
-  if (plan.look.text == LogText::HalfUtf8) return "cut as Shift-JIS (UTF-8 only in part)";
-  return "cut";
+  LogConversion conversion;
+  int error = measureConversion(path.c_str(), plan.look.text, run.filter, conversion);
+  std::string text = conversion.text == LogText::ShiftJis ? "cut: Shift-JIS"
+                     : conversion.text == LogText::Utf8
+                         ? "cut: UTF-8, converted"
+                         : "cut: mixed, line by line; " + std::to_string(conversion.utf8Lines) + " UTF-8 line(s) converted";
+  if (error != 0) return text + " (cannot read it to the end: " + std::strerror(error) + ")";
+  if (!conversion.possible) return text + " (this system cannot convert UTF-8: it would be cut as it stands)";
+  if (conversion.text == LogText::ShiftJis) return text;
+  return text + "; " + std::to_string(conversion.substituted) +
+         " character(s) without a Shift-JIS form become the geta mark";
+}
+
+// A format file's entry as a reader sees it: without its line end, a
+// control byte shown as ^ and a letter.
+std::string entryText(const char* entry) {
+  std::string text;
+  for (const char* p = entry; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '\n' && p[1] == '\0') break;
+    if (c < 0x20 || c == 0x7f) {
+      text += '^';
+      text += char(c ^ 0x40);
+    } else {
+      text += char(c);
+    }
+  }
+  return text;
+}
+
+void showFormatFile(const BoardSelectionList& boards) {
+  if (!boards.formatFileRead) return;
+  screenPrintf("Format file %s%s: %d board entr%s%s\n", boards.formatFileName.c_str(),
+               boards.formatFileUtf8 ? " (UTF-8, converted)" : "", boards.count, boards.count == 1 ? "y" : "ies",
+               boards.count == 0 ? ", so every board is cut" : "");
+  for (int i = 0; i < boards.count; ++i) screenPrintf("  %s\n", entryText(boards.entries[i]).c_str());
 }
 }  // namespace
 
@@ -47,7 +84,7 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
     LogPlan plan = planLog(run.ledger, path, run.modes.again);
     screenPrintf("%s  %s  %" PRIu64 " bytes  %s\n", path.c_str(),
                  dosStampText(logTable.fileDate[slot], logTable.fileTime[slot]).c_str(), plan.look.size,
-                 actionText(plan).c_str());
+                 actionText(run, path, plan).c_str());
   }
   // The search passed over these; a user who wonders where a file went
   // finds it here.
@@ -59,6 +96,7 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
     screenPrintf("%s  %s  pass over: %s of the cutter\n", (directory + file.name).c_str(),
                  dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind));
   }
+  showFormatFile(run.boards);
   screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
                run.store.startDirectory().c_str());
   screenPrint("Dry run: nothing was written, deleted or archived.\n");

@@ -59,6 +59,7 @@ struct PassContext : PassState {
   PassOutcome outcome = PassOutcome::Cut;  ///< set by the end-of-log step
   Failure failure;                         ///< what ended the run, when something did
   PieceCounts counts{};                    ///< what this pass cut, for --summary
+  BoardsMet boardsMet{};                   ///< the board headers this pass met, with a list loaded
 
   PassContext(const RunOptions& runOptions, const BoardSelectionList& boardList, Store& runStore,
               const LogEntry& entry, PassStreams& streams);

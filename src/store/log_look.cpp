@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "store/log_filter.h"
 #include "text/content_hash.h"
 #include "platform/os_calls.h"
 
@@ -50,4 +51,23 @@ bool currentLogSize(const char* path, uint64_t& size) {
   if (os::stat(path, &st, faults::Look) != 0) return false;
   size = uint64_t(st.st_size);
   return true;
+}
+
+int measureConversion(const char* path, LogText text, LogFilter& filter, LogConversion& conversion) {
+  conversion = LogConversion{};
+  int fd = os::open(path, O_RDONLY, 0, faults::Look);
+  if (fd < 0) return errno;
+  conversion.possible = startLogFilter(filter, text);
+  char block[64 * 1024];
+  ssize_t n;
+  while ((n = readThroughFilter(filter, fd, block, sizeof block)) > 0) {
+  }
+  int error = n < 0 ? errno : 0;
+  os::close(fd, faults::Look);
+  conversion.text = filter.fromUtf8 ? LogText::Utf8 : filter.byLine ? LogText::Mixed : text;
+  conversion.possible = conversion.possible && !filter.cannotConvert;
+  conversion.utf8Lines = filter.utf8Lines;
+  if (filter.fromUtf8 || filter.byLine) conversion.substituted = filter.utf8.substituted;
+  stopLogFilter(filter);
+  return error;
 }

@@ -356,6 +356,10 @@ int readLine(TextReader& f, char* line, int size) { return readLineOf(f, line, s
 bool hasTextAfterEndMark(LogReader& f) {
   if (!f.endMark) return false;
   if (f.textAfterMark || !isOpen(f)) return true;
+  // What the filter read but did not pass on lies after the mark too.
+  size_t held = 0;
+  const char* heldAt = f.filter ? heldBytes(*f.filter, held) : nullptr;
+  if (held > 0 && !onlyPadding(heldAt, heldAt + held)) return f.textAfterMark = true;
   char rest[4096];
   for (;;) {
     ssize_t n = os::read(f.fd, rest, sizeof rest);

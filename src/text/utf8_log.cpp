@@ -118,13 +118,15 @@ bool lookUtf8(Utf8Look& look, const unsigned char* bytes, size_t len) {
 
 LogText logTextOf(const Utf8Look& look) {
   if (look.wide < kUtf8Evidence) return LogText::ShiftJis;
-  return look.broken ? LogText::HalfUtf8 : LogText::Utf8;
+  return look.broken ? LogText::Mixed : LogText::Utf8;
+}
+
+bool isUtf8Line(const char* bytes, size_t len) {
+  Utf8Look look;
+  return lookUtf8(look, reinterpret_cast<const unsigned char*>(bytes), len) && look.need == 0 && look.wide > 0;
 }
 
 namespace {
-// How far after a kana lead holdsUtf8Passage reads at most.
-constexpr size_t kPassageWindow = 256;
-
 bool utf8RunAt(const unsigned char* p, const unsigned char* end) {
   Utf8Look look;
   lookUtf8(look, p, std::min(size_t(end - p), kPassageWindow));

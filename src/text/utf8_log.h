@@ -10,12 +10,13 @@
 // user's text into geta marks, so one such character is not enough. Two-byte
 // UTF-8 alone is not trusted either: it looks like pairs of half-width
 // katakana. A log that is well-formed up to some point after that many such
-// characters and not after it is half UTF-8: it is cut as Shift-JIS,
-// unconverted, and the user is told.
+// characters and not after it, or a Shift-JIS log in which a passage of
+// that many such characters is found further on (holdsUtf8Passage), is
+// mixed: each of its lines is cut in the encoding it is in (isUtf8Line).
 #pragma once
 #include <cstddef>
 
-enum class LogText { ShiftJis, Utf8, HalfUtf8 };
+enum class LogText { ShiftJis, Utf8, Mixed };
 
 inline constexpr int kUtf8Evidence = 8;
 
@@ -32,13 +33,22 @@ struct Utf8Look {
 /// that can change the verdict).
 bool lookUtf8(Utf8Look& look, const unsigned char* bytes, size_t len);
 
-/// The verdict on what was fed. A character cut off by the end of the log
-/// does not make it half UTF-8.
+/// The verdict on what was fed, read from the log's start only. A
+/// character cut off by the end of the log does not make it mixed.
 LogText logTextOf(const Utf8Look& look);
+
+/// The encoding of one line of a mixed log (its bytes up to its line end):
+/// UTF-8 when it is well-formed UTF-8 and holds a character of three or
+/// four bytes, else Shift-JIS, which a line that could be either is taken
+/// for.
+bool isUtf8Line(const char* bytes, size_t len);
 
 /// Kana, and the marks beside them, begin with this byte in UTF-8;
 /// Shift-JIS text holds it seldom.
 inline constexpr unsigned char kKanaLead = 0xe3;
+
+/// How far after a kana lead holdsUtf8Passage reads at most.
+inline constexpr size_t kPassageWindow = 256;
 
 /// True when `bytes`, a piece of a log told Shift-JIS by its start, hold
 /// UTF-8 text: kUtf8Evidence well-formed characters of three or four bytes
