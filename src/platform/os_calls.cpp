@@ -65,6 +65,11 @@ ssize_t pread(int fd, void* buf, size_t n, off_t offset) {
   return r;
 }
 
+off_t seek(int fd, off_t offset) {
+  if (injected(faults::Read)) return -1;
+  return ::lseek(fd, offset, SEEK_SET);
+}
+
 ssize_t writev(int fd, const struct iovec* parts, int count) {
   if (injected(faults::Write, ENOSPC)) return -1;
   ssize_t r;

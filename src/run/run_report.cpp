@@ -20,7 +20,12 @@ std::string actionText(const LogPlan& plan) {
   switch (plan.action) {
     case LogAction::NotALog: return "pass over: not a log, by its name";
     case LogAction::CutBefore: return "pass over: cut on " + plan.entry->cutAt + " (--again cuts it again)";
-    case LogAction::Cut: break;
+    case LogAction::CutGrown:
+      return "cut from byte " + std::to_string(plan.look.prefixes[size_t(plan.grownFrom)].size) + " (grown since it was cut on " +
+             plan.entry->cutAt + ")";
+    case LogAction::Cut:
+      if (plan.entry) return "cut whole (changed since it was cut on " + plan.entry->cutAt + ")";
+      break;
   }
   if (plan.look.text == LogText::Utf8) return "cut, converted from UTF-8";
   if (plan.look.text == LogText::HalfUtf8) return "cut as Shift-JIS (UTF-8 only in part)";

@@ -7,10 +7,9 @@
 
 #include <cerrno>
 
-#include "text/content_hash.h"
 #include "platform/os_calls.h"
 
-int lookAtLog(const char* path, bool wantHash, LogLook& look) {
+int lookAtLog(const char* path, bool wantHash, LogLook& look, const std::vector<uint64_t>& prefixSizes) {
   look = LogLook{};
   int fd = os::open(path, O_RDONLY, 0, faults::Look);
   if (fd < 0) return errno;
@@ -26,11 +25,24 @@ int lookAtLog(const char* path, bool wantHash, LogLook& look) {
   startHash(hash);
   Utf8Look utf8;
   bool textKnown = false;
+  // The prefixes below the size: one streamed hash gives the value at each.
+  size_t marks = 0;
+  while (marks < prefixSizes.size() && prefixSizes[marks] < look.size) ++marks;
+  size_t nextMark = 0;
   unsigned char block[64 * 1024];
   ssize_t n;
   while ((n = os::read(fd, block, sizeof block, faults::Look)) > 0) {
     if (!textKnown) textKnown = !lookUtf8(utf8, block, size_t(n));
-    if (wantHash) addToHash(hash, block, size_t(n));
+    const unsigned char* p = block;
+    size_t left = size_t(n);
+    for (; nextMark < marks && prefixSizes[nextMark] <= hash.total + left; ++nextMark) {
+      size_t take = size_t(prefixSizes[nextMark] - hash.total);
+      addToHash(hash, p, take);
+      p += take;
+      left -= take;
+      look.prefixes.push_back({hash.total, hashValue(hash), hash});
+    }
+    if (wantHash || nextMark < marks) addToHash(hash, p, left);
     else if (textKnown) break;
   }
   int error = n < 0 ? errno : 0;
