@@ -1,5 +1,6 @@
-// Before each log's pass: whether to cut it and through which filter; after
-// it, the ledger's record of what was cut.
+// Before each log's pass: whether to cut it, from where (a grown log from
+// where its last cut ended) and through which filter; after it, the
+// ledger's record of what was cut.
 #include "run/log_plan.h"
 
 #include <cstring>
@@ -32,9 +33,7 @@ void recordCut(Ledger& ledger, const LogFilter& filter, const LogEntry& entry, c
   }
   recordInLedger(ledger, entry.path, entry.date, entry.time, read, hash);
 }
-}  // namespace
 
-namespace {
 // The record that the log's first bytes are, the longest, and which of its
 // prefixes it is; null when none.
 const LedgerEntry* grownRecord(const Ledger& ledger, const LogLook& look, int& prefix) {
