@@ -23,13 +23,14 @@ std::string actionText(const LogPlan& plan) {
     case LogAction::CutGrown:
       return "cut from byte " + std::to_string(plan.look.prefixes[size_t(plan.grownFrom)].size) + " (grown since it was cut on " +
              plan.entry->cutAt + ")";
-    case LogAction::Cut:
-      if (plan.entry) return "cut whole (changed since it was cut on " + plan.entry->cutAt + ")";
-      break;
+    case LogAction::Cut: break;
   }
-  if (plan.look.text == LogText::Utf8) return "cut, converted from UTF-8";
-  if (plan.look.text == LogText::HalfUtf8) return "cut as Shift-JIS (UTF-8 only in part)";
-  return "cut";
+  // A log that changed since its last cut is cut whole, in its text as any.
+  std::string cut = plan.entry ? "cut whole" : "cut";
+  std::string changed = plan.entry ? " (changed since it was cut on " + plan.entry->cutAt + ")" : "";
+  if (plan.look.text == LogText::Utf8) return cut + ", converted from UTF-8" + changed;
+  if (plan.look.text == LogText::HalfUtf8) return cut + " as Shift-JIS (UTF-8 only in part)" + changed;
+  return cut + changed;
 }
 }  // namespace
 
