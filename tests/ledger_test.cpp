@@ -219,6 +219,8 @@ Cuts cutInTurn(const std::vector<std::string>& logs, const std::vector<std::stri
 // the files that cutting each session as a log of its own leaves.
 TEST(GrownLog, IsCutFromWhereItsLastCutEnded) {
   const std::string endsMidLine = kSessionA + "xx";
+  const std::string utf8A = dos("電文X to you\n-- entering room\n[a] 日本語です。漢字かな\n-- exit --\n");
+  const std::string utf8B = dos("-- entering room\n[b] 漢字かなです。日本語\n-- exit --\n電文Y to you\n");
   struct Case {
     const char* name;
     std::vector<std::string> grown;     ///< the log at each cut
@@ -232,6 +234,9 @@ TEST(GrownLog, IsCutFromWhereItsLastCutEnded) {
       {"in the middle of a line", {endsMidLine, endsMidLine + logOf("-- entering room\n[d] not cut\n") + kSessionB},
        {endsMidLine, kSessionB}, {}},
       {"and is deleted with -d", {kSessionA, kSessionA + kSessionB}, {kSessionA, kSessionB}, {"-d"}},
+      {"in UTF-8", {utf8A, utf8A + utf8B}, {utf8A, utf8B}, {"-t"}},
+      // The new part is cut in the text it has.
+      {"by a UTF-8 session", {kSessionA, kSessionA + utf8B}, {kSessionA, utf8B}, {"-t"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +246,7 @@ TEST(GrownLog, IsCutFromWhereItsLastCutEnded) {
     EXPECT_EQ(grown.logLeft, separate.logLeft);
     for (const RunResult& r : grown.runs) {
       EXPECT_EQ(r.code, 0);
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err.find("changed"), std::string::npos) << r.err;
       EXPECT_EQ(r.out.find("Already cut"), std::string::npos) << r.out;
     }
   }

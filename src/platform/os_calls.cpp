@@ -57,8 +57,8 @@ ssize_t write(int fd, const void* buf, size_t n, faults::Call as) {
   return r;
 }
 
-ssize_t pread(int fd, void* buf, size_t n, off_t offset) {
-  if (injected(faults::Read)) return -1;
+ssize_t pread(int fd, void* buf, size_t n, off_t offset, faults::Call as) {
+  if (injected(as)) return -1;
   ssize_t r;
   do r = ::pread(fd, buf, n, offset);
   while (r < 0 && errno == EINTR);

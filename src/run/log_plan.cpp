@@ -90,7 +90,12 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
     return plan;
   }
   plan.entry = grownRecord(ledger, plan.look, plan.grownFrom);
-  if (plan.entry) plan.action = LogAction::CutGrown;
+  if (plan.entry) {
+    plan.action = LogAction::CutGrown;
+    // What is cut is the new part, in the text it has (a UTF-8 session may
+    // follow Shift-JIS ones); one that cannot be read fails in its pass.
+    lookAtLogTextFrom(path.c_str(), plan.look.prefixes[size_t(plan.grownFrom)].size, plan.look.text);
+  }
   return plan;
 }
 

@@ -57,6 +57,20 @@ int lookAtLog(const char* path, bool wantHash, LogLook& look, const std::vector<
   return 0;
 }
 
+int lookAtLogTextFrom(const char* path, uint64_t from, LogText& text) {
+  int fd = os::open(path, O_RDONLY, 0, faults::Look);
+  if (fd < 0) return errno;
+  Utf8Look utf8;
+  unsigned char block[64 * 1024];
+  ssize_t n;
+  off_t at = off_t(from);
+  while ((n = os::pread(fd, block, sizeof block, at, faults::Look)) > 0 && lookUtf8(utf8, block, size_t(n))) at += n;
+  int error = n < 0 ? errno : 0;
+  os::close(fd, faults::Look);
+  if (error == 0) text = logTextOf(utf8);
+  return error;
+}
+
 bool currentLogSize(const char* path, uint64_t& size) {
   struct stat st;
   if (os::stat(path, &st, faults::Look) != 0) return false;

@@ -32,6 +32,10 @@ struct LogLook {
 /// read (look then holds what was learnt).
 int lookAtLog(const char* path, bool wantHash, LogLook& look, const std::vector<uint64_t>& prefixSizes = {});
 
+/// The text of the log at `path` from byte `from` on, where a grown log's
+/// new part begins: learnt as lookAtLog learns a log's. 0, or the errno.
+int lookAtLogTextFrom(const char* path, uint64_t from, LogText& text);
+
 /// The size of the file at `path` (a name as the search found it) now;
 /// false when it is gone.
 bool currentLogSize(const char* path, uint64_t& size);
