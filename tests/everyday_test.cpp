@@ -28,7 +28,9 @@ TEST(DryRun, SaysWhatARunWouldDoWithEachLogAndDoesNothing) {
   std::string want = kBanner + std::string("4 file(s) found\nNow Sorting...\n") +
                      line("B.LOG", "1994-05-01 22:08:12", logOf(kChat).size(),
                           "pass over: cut on " + cutAt + " (--again cuts it again)") +
-                     line("A.LOG", "1994-05-20 08:00:00", 2 * logOf(kChat).size(), "cut: Shift-JIS") +
+                     line("A.LOG", "1994-05-20 08:00:00", 2 * logOf(kChat).size(),
+                          "cut from byte " + std::to_string(logOf(kChat).size()) + " (grown since it was cut on " +
+                              cutAt + ")") +
                      line("C.LOG", "1994-05-21 22:08:12", utf8.size(),
                           "cut: UTF-8, converted; 0 character(s) without a Shift-JIS form become the geta mark") +
                      line("TOOL.EXE", "1994-05-22 22:08:12", 2, "pass over: not a log, by its name");

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "capture_cases.h"
@@ -56,7 +57,8 @@ TEST(Ledger, ASecondRunPassesOverWhatTheFirstCutUnderAnyName) {
   EXPECT_FALSE(box.exists("A.LOG"));
   EXPECT_TRUE(box.exists("B.LOG"));
   EXPECT_TRUE(box.exists("OLD.TXT"));
-  EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce() + chatOnce());
+  // A.LOG begins with the log cut before: only what it grew by is cut.
+  EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce());
   EXPECT_EQ(ledgerRecords(box).size(), 2u);
 }
 
@@ -179,6 +181,130 @@ TEST(Ledger, ALogWithTextAfterACtrlZIsKnownByAllItsBytes) {
   RunResult changed = box.run({"A.LOG"});
   EXPECT_EQ(changed.out.find("Already cut on "), std::string::npos) << changed.out;
   EXPECT_EQ(box.read("chat.log"), chatOnce() + chatOnce());
+}
+
+// Sessions of every kind of piece, to follow one another in a log.
+const std::string kSessionA =
+    logOf("電文X to you\n" + kChat + "<ABC.DEF>\nNote 5  x\n[ BASENOTE ]\nTitle: t\nbody\n-- SCAN COMPLETED --\n");
+const std::string kSessionB =
+    logOf("Number : 2\nSender : s\ntext\nMAIN>\n[Room 12] x\nskip\n\x1b[33mone\nlast\n** 退室します **\n"
+          "-- entering room\n[c] three\n-- exit --\n"
+          "<ABC.DEF>\nNote 6  y\n[ BASENOTE ]\nTitle: u\nbody 2\n-- SCAN COMPLETED --\n");
+const std::string kSessionC = logOf("電文Y to you\n" + kChat + "Number : 1\nSubject: s\ntext\nNEWS>\n");
+
+struct Cuts {
+  std::map<std::string, std::string> files;  ///< but for the log
+  bool logLeft = false;
+  std::vector<RunResult> runs;
+};
+
+// Writes each of `logs` in turn as A.LOG, all of one date, and cuts it.
+Cuts cutInTurn(const std::vector<std::string>& logs, const std::vector<std::string>& args,
+               const std::vector<std::string>& lastArgs = {}) {
+  Sandbox box;
+  Cuts cuts;
+  for (size_t i = 0; i < logs.size(); ++i) {
+    box.write("A.LOG", logs[i]);
+    std::vector<std::string> all = args;
+    if (i + 1 == logs.size()) all.insert(all.end(), lastArgs.begin(), lastArgs.end());
+    all.push_back("A.LOG");
+    cuts.runs.push_back(box.run(all));
+  }
+  cuts.files = box.files();
+  cuts.logLeft = cuts.files.erase("A.LOG") > 0;
+  return cuts;
+}
+
+// A log cut, then grown by further sessions and cut again each time, leaves
+// the files that cutting each session as a log of its own leaves.
+TEST(GrownLog, IsCutFromWhereItsLastCutEnded) {
+  const std::string endsMidLine = kSessionA + "xx";
+  const std::string utf8A = dos("電文X to you\n-- entering room\n[a] 日本語です。漢字かな\n-- exit --\n");
+  const std::string utf8B = dos("-- entering room\n[b] 漢字かなです。日本語\n-- exit --\n電文Y to you\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> grown;     ///< the log at each cut
+    std::vector<std::string> separate;  ///< the same sessions as logs of their own
+    std::vector<std::string> args;
+  } cases[] = {
+      {"by a second session", {kSessionA, kSessionA + kSessionB}, {kSessionA, kSessionB}, {"-t"}},
+      {"twice", {kSessionA, kSessionA + kSessionB, kSessionA + kSessionB + kSessionC},
+       {kSessionA, kSessionB, kSessionC}, {"-t"}},
+      // The rest of the line the last cut ended in was cut with it.
+      {"in the middle of a line", {endsMidLine, endsMidLine + logOf("-- entering room\n[d] not cut\n") + kSessionB},
+       {endsMidLine, kSessionB}, {}},
+      {"and is deleted with -d", {kSessionA, kSessionA + kSessionB}, {kSessionA, kSessionB}, {"-d"}},
+      {"in UTF-8", {utf8A, utf8A + utf8B}, {utf8A, utf8B}, {"-t"}},
+      // The new part is cut in the text it has.
+      {"by a UTF-8 session", {kSessionA, kSessionA + utf8B}, {kSessionA, utf8B}, {"-t"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cuts grown = cutInTurn(c.grown, c.args);
+    Cuts separate = cutInTurn(c.separate, c.args);
+    EXPECT_EQ(grown.files, separate.files);
+    EXPECT_EQ(grown.logLeft, separate.logLeft);
+    for (const RunResult& r : grown.runs) {
+      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(r.err.find("changed"), std::string::npos) << r.err;
+      EXPECT_EQ(r.out.find("Already cut"), std::string::npos) << r.out;
+    }
+  }
+}
+
+// What the ledger holds of a grown log: a record of all of it, so that it
+// is passed over as cut until it grows again.
+TEST(GrownLog, IsRecordedWholeAndThenPassedOver) {
+  Sandbox box;
+  box.write("A.LOG", kSessionA);
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  box.write("A.LOG", kSessionA + kSessionB);
+  std::string cutAt = ledgerRecords(box)[0].substr(ledgerRecords(box)[0].find("\t1994-05-14 22:08:12\t") + 21, 19);
+  RunResult dry = box.run({"--dry-run", "A.LOG"});
+  EXPECT_NE(dry.out.find("  cut from byte " + std::to_string(kSessionA.size()) + " (grown since it was cut on " +
+                         cutAt + ")\n"),
+            std::string::npos)
+      << dry.out;
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  std::vector<std::string> records = ledgerRecords(box);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_NE(records[1].find("\t" + std::to_string(kSessionA.size() + kSessionB.size()) + "\t"), std::string::npos)
+      << records[1];
+  RunResult again = box.run({"A.LOG"});
+  EXPECT_NE(again.out.find("Already cut on "), std::string::npos) << again.out;
+  EXPECT_EQ(ledgerRecords(box).size(), 2u);
+}
+
+// A log that no longer begins with what was cut of it is cut whole, as
+// --again would cut it, and the user is told.
+TEST(GrownLog, ALogThatShrankOrChangedInsideIsCutWhole) {
+  std::string changedA = kSessionA;
+  changedA[changedA.find("one")] = 'O';
+  struct Case {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"shrank", kSessionA + kSessionB, kSessionA},
+      {"changed inside", kSessionA, changedA},
+      {"changed inside and grew", kSessionA, changedA + kSessionB},
+      {"changed in what it grew by, then grew", kSessionA + kSessionB, kSessionA + kSessionC + kSessionB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cuts cut = cutInTurn({c.before, c.after}, {"-t"});
+    Cuts whole = cutInTurn({c.before, c.after}, {"-t"}, {"--again"});
+    EXPECT_EQ(cut.files, whole.files);
+    ASSERT_EQ(cut.runs.size(), 2u);
+    EXPECT_EQ(cut.runs[1].code, 0);
+    EXPECT_NE(cut.runs[1].err.find("A.LOG changed since it was cut on "), std::string::npos) << cut.runs[1].err;
+    EXPECT_NE(cut.runs[1].err.find(": cut whole\n"), std::string::npos) << cut.runs[1].err;
+  }
+  Sandbox box;
+  box.write("A.LOG", kSessionA + kSessionB);
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  box.write("A.LOG", kSessionA);
+  RunResult dry = box.run({"--dry-run", "A.LOG"});
+  EXPECT_NE(dry.out.find("  cut whole: Shift-JIS (changed since it was cut on "), std::string::npos) << dry.out;
 }
 
 TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {

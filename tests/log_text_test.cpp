@@ -187,6 +187,49 @@ TEST(ContentHash, IsTheSameInAnyPiecesAndTellsEveryByte) {
   }
 }
 
+// A grown log: the look takes the hash of each first part the ledger may
+// know on its one way through the log, and the pass reads on from there,
+// from the first line that begins at or after it, with the hash going on
+// to the value of the whole log.
+TEST(LogLook, HashesEachFirstPartOnTheWayAndTheReaderGoesOnFromThere) {
+  Sandbox box;
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(box.dir().c_str()), 0);
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += "line " + std::to_string(i) + std::string(size_t(i % 90), 'x') + "\r\n";
+  box.write("A.LOG", text);
+  size_t lineStart = text.find('\n', 70000) + 1;
+  std::vector<uint64_t> sizes = {1, 65535, 65536, 70000, lineStart, lineStart + 1, 150001, text.size(), text.size() + 5};
+  LogLook look;
+  ASSERT_EQ(lookAtLog("A.LOG", false, look, sizes), 0);
+  EXPECT_FALSE(look.hashed);
+  ASSERT_EQ(look.prefixes.size(), 7u);
+  for (const LogPrefix& prefix : look.prefixes) {
+    SCOPED_TRACE(prefix.size);
+    EXPECT_EQ(prefix.hash, hashOf(text.substr(0, prefix.size)));
+    Store store;
+    ASSERT_TRUE(store.recordStart());
+    LogFilter filter;
+    ASSERT_TRUE(startLogFilter(filter, LogText::ShiftJis));
+    filter.hash = prefix.state;
+    LogReader log;
+    ASSERT_TRUE(openLog(store, log, "A.LOG", &filter, prefix.size));
+    std::string read;
+    char line[256];
+    for (int n; (n = readLine(log, line, sizeof line)) > 0;) read.append(line, size_t(n));
+    closeFile(log);
+    size_t from = text[prefix.size - 1] == '\n' ? prefix.size : text.find('\n', prefix.size) + 1;
+    std::string want;
+    for (char c : text.substr(from))
+      if (c != '\r') want += c;
+    EXPECT_TRUE(read == want) << read.size() << " bytes read, " << want.size() << " wanted";
+    EXPECT_EQ(hashValue(filter.hash), hashOf(text));
+    EXPECT_EQ(filter.hash.total, text.size());
+  }
+  ASSERT_EQ(chdir(here), 0);
+}
+
 // The log reader ends the data at the first Ctrl-Z, and the filter of a
 // Shift-JIS log finds UTF-8 text further on and converts its lines (the
 // one before the passage that tells it too), in whichever read block they

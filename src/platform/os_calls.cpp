@@ -57,12 +57,17 @@ ssize_t write(int fd, const void* buf, size_t n, faults::Call as) {
   return r;
 }
 
-ssize_t pread(int fd, void* buf, size_t n, off_t offset) {
-  if (injected(faults::Read)) return -1;
+ssize_t pread(int fd, void* buf, size_t n, off_t offset, faults::Call as) {
+  if (injected(as)) return -1;
   ssize_t r;
   do r = ::pread(fd, buf, n, offset);
   while (r < 0 && errno == EINTR);
   return r;
+}
+
+off_t seek(int fd, off_t offset) {
+  if (injected(faults::Read)) return -1;
+  return ::lseek(fd, offset, SEEK_SET);
 }
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {

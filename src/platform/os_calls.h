@@ -18,7 +18,10 @@ int open(const char* path, int flags, mode_t mode = 0, faults::Call as = faults:
 ssize_t read(int fd, void* buf, size_t n, faults::Call as = faults::Read);
 ssize_t write(int fd, const void* buf, size_t n, faults::Call as = faults::Write);
 /// A read at `offset`, leaving the descriptor's own position; a "read".
-ssize_t pread(int fd, void* buf, size_t n, off_t offset);
+ssize_t pread(int fd, void* buf, size_t n, off_t offset, faults::Call as = faults::Read);
+/// Moves the descriptor's position to `offset` from the start (lseek); a
+/// "read".
+off_t seek(int fd, off_t offset);
 /// One write of several parts; it counts as a "write".
 ssize_t writev(int fd, const struct iovec* parts, int count);
 int close(int fd, faults::Call as = faults::Close);

@@ -3,6 +3,7 @@
 // with the file is a line on standard error, never a failed run.
 #include "run/ledger.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -59,8 +60,17 @@ bool parseLedgerLine(const char* line, size_t len, LedgerEntry& entry) {
   const char* end = line + len;
   return hexField(p, end, entry.hash) && tab(p, end) && decimalField(p, end, entry.size) && tab(p, end) &&
          timeField(p, end, nullptr) && tab(p, end) && timeField(p, end, &entry.cutAt) && tab(p, end) &&
-         p < end;
+         p < end && (entry.path.assign(p, size_t(end - p)), true);
 }
+
+namespace {
+// The path as its record holds it.
+std::string recordedPath(const char* path) {
+  std::string out;
+  for (const char* p = path; *p; ++p) out += (static_cast<unsigned char>(*p) < 0x20) ? '?' : *p;
+  return out;
+}
+}  // namespace
 
 void loadLedger(Ledger& ledger, const std::string& startDirectory) {
   ledger = Ledger{};
@@ -97,6 +107,22 @@ bool ledgerHasSize(const Ledger& ledger, uint64_t size) {
   return false;
 }
 
+std::vector<uint64_t> ledgerSizesBelow(const Ledger& ledger, uint64_t size) {
+  std::vector<uint64_t> sizes;
+  for (const LedgerEntry& e : ledger.entries)
+    if (e.size > 0 && e.size < size) sizes.push_back(e.size);
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  return sizes;
+}
+
+const LedgerEntry* lastRecordOf(const Ledger& ledger, const std::string& path) {
+  std::string recorded = recordedPath(path.c_str());
+  for (auto e = ledger.entries.rbegin(); e != ledger.entries.rend(); ++e)
+    if (e->path == recorded) return &*e;
+  return nullptr;
+}
+
 const LedgerEntry* findInLedger(const Ledger& ledger, uint64_t size, uint64_t hash) {
   for (const LedgerEntry& e : ledger.entries)
     if (e.size == size && e.hash == hash) return &e;
@@ -113,7 +139,7 @@ void recordInLedger(Ledger& ledger, const char* path, uint16_t date, uint16_t ti
                 dosStampText(date, time).c_str(), localTimeNow().c_str());
   record += fields;
   // The path is for the reader; a line end or tab in it would break the line.
-  for (const char* p = path; *p; ++p) record += (static_cast<unsigned char>(*p) < 0x20) ? '?' : *p;
+  record += recordedPath(path);
   record += '\n';
   int error = appendToLedger(ledger.path, record);
   if (error != 0) {

@@ -17,6 +17,7 @@ struct LedgerEntry {
   uint64_t hash = 0;
   uint64_t size = 0;
   std::string cutAt;  ///< local time, "YYYY-MM-DD HH:MM:SS"
+  std::string path;   ///< the path it was cut from, control bytes as "?"
 };
 
 struct Ledger {
@@ -32,6 +33,13 @@ void loadLedger(Ledger& ledger, const std::string& startDirectory);
 /// True when some record has this size: only then is a log's hash needed
 /// before its pass.
 bool ledgerHasSize(const Ledger& ledger, uint64_t size);
+
+/// The sizes of the records smaller than `size` but not empty, ascending,
+/// each once: the logs whose bytes a log of `size` may begin with.
+std::vector<uint64_t> ledgerSizesBelow(const Ledger& ledger, uint64_t size);
+
+/// The last record of a log cut from `path`, or null.
+const LedgerEntry* lastRecordOf(const Ledger& ledger, const std::string& path);
 
 /// The record of a log of this size and hash, or null.
 const LedgerEntry* findInLedger(const Ledger& ledger, uint64_t size, uint64_t hash);

@@ -160,7 +160,7 @@ PassResult cutLog(Run& run, const LogEntry& entry) {
       !closeCapture(pass, pass.captureStream))
     return resultOf(pass);
 
-  if (!openLog(run.store, pass.logStream, entry.path, entry.filter)) {
+  if (!openLog(run.store, pass.logStream, entry.path, entry.filter, entry.from)) {
     failPass(pass, failureOf(kExitCannotOpenLog, "cannot open %s: %s", entry.path, std::strerror(errno)));
     return resultOf(pass);
   }

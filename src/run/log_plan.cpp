@@ -1,5 +1,6 @@
-// Before each log's pass: whether to cut it and through which filter; after
-// it, what was converted and the ledger's record of what was cut.
+// Before each log's pass: whether to cut it, from where (a grown log from
+// where its last cut ended) and through which filter; after it, what was
+// converted and the ledger's record of what was cut.
 #include "run/log_plan.h"
 
 #include <cstring>
@@ -32,6 +33,25 @@ void recordCut(Ledger& ledger, const LogFilter& filter, const LogEntry& entry, c
   }
   recordInLedger(ledger, entry.path, entry.date, entry.time, read, hash);
 }
+
+// The record that the log's first bytes are, the longest, and which of its
+// prefixes it is; null when none.
+const LedgerEntry* grownRecord(const Ledger& ledger, const LogLook& look, int& prefix) {
+  for (int i = int(look.prefixes.size()) - 1; i >= 0; --i)
+    if (const LedgerEntry* e = findInLedger(ledger, look.prefixes[i].size, look.prefixes[i].hash)) {
+      prefix = i;
+      return e;
+    }
+  return nullptr;
+}
+
+// Whether the log still begins with the log that `record` is.
+bool beginsWith(const LogLook& look, const LedgerEntry& record) {
+  if (record.size == look.size) return look.hashed && look.hash == record.hash;
+  for (const LogPrefix& p : look.prefixes)
+    if (p.size == record.size) return p.hash == record.hash;
+  return false;
+}
 }  // namespace
 
 LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
@@ -39,21 +59,42 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
   currentLogSize(path.c_str(), plan.look.size);
   if (isExcludedName(path.c_str())) {
     plan.action = LogAction::NotALog;
-  } else {
-    // Only a log of a size the ledger holds can be one it knows.
-    bool wantHash = !again && ledgerHasSize(ledger, plan.look.size);
-    uint64_t size = plan.look.size;
-    if (int error = lookAtLog(path.c_str(), wantHash, plan.look); error != 0) {
-      // Cut as Shift-JIS: a log that cannot be read at all fails in its
-      // pass, with its message.
-      if (wantHash)
-        errorLine("cannot read %s to tell whether it was cut before: %s; it is cut", path.c_str(),
-                  std::strerror(error));
-      plan.look = LogLook{};
-      plan.look.size = size;
-    }
-    if (plan.look.hashed) plan.entry = findInLedger(ledger, plan.look.size, plan.look.hash);
-    if (plan.entry) plan.action = LogAction::CutBefore;
+    return plan;
+  }
+  // Only a log of a size the ledger holds can be one it knows, and only one
+  // larger than a size it holds can have grown from one.
+  bool wantHash = !again && ledgerHasSize(ledger, plan.look.size);
+  std::vector<uint64_t> prefixSizes;
+  if (!again) prefixSizes = ledgerSizesBelow(ledger, plan.look.size);
+  uint64_t size = plan.look.size;
+  if (int error = lookAtLog(path.c_str(), wantHash, plan.look, prefixSizes); error != 0) {
+    // Cut as Shift-JIS: a log that cannot be read at all fails in its
+    // pass, with its message.
+    if (wantHash || !prefixSizes.empty())
+      errorLine("cannot read %s to tell whether it was cut before: %s; it is cut", path.c_str(),
+                std::strerror(error));
+    plan.look = LogLook{};
+    plan.look.size = size;
+    return plan;
+  }
+  if (again) return plan;
+  if (plan.look.hashed) plan.entry = findInLedger(ledger, plan.look.size, plan.look.hash);
+  if (plan.entry) {
+    plan.action = LogAction::CutBefore;
+    return plan;
+  }
+  // A log that no longer begins with what was cut of it last is cut whole.
+  const LedgerEntry* last = lastRecordOf(ledger, path);
+  if (last && !beginsWith(plan.look, *last)) {
+    plan.entry = last;
+    return plan;
+  }
+  plan.entry = grownRecord(ledger, plan.look, plan.grownFrom);
+  if (plan.entry) {
+    plan.action = LogAction::CutGrown;
+    // What is cut is the new part, in the text it has (a UTF-8 session may
+    // follow Shift-JIS ones); one that cannot be read fails in its pass.
+    lookAtLogTextFrom(path.c_str(), plan.look.prefixes[size_t(plan.grownFrom)].size, plan.look.text);
   }
   return plan;
 }
@@ -63,6 +104,15 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
   if (!startLogFilter(filter, plan.look.text))
     errorLine("%s %s, but this system cannot convert UTF-8; it is cut as it stands", entry.path,
               plan.look.text == LogText::Utf8 ? "is UTF-8" : "holds UTF-8 lines among Shift-JIS ones");
+  if (plan.action == LogAction::Cut && plan.entry)
+    errorLine("%s changed since it was cut on %s: cut whole", entry.path, plan.entry->cutAt.c_str());
+  if (plan.action == LogAction::CutGrown) {
+    // The hash goes on from the bytes cut before, so that the record is of
+    // the whole log.
+    const LogPrefix& cut = plan.look.prefixes[size_t(plan.grownFrom)];
+    filter.hash = cut.state;
+    entry.from = cut.size;
+  }
   entry.filter = &filter;
   PassResult result = cutLog(run, entry);
   // A run that failed ends with its pass, and says nothing more of the log.

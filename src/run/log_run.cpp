@@ -159,7 +159,7 @@ int cutLogs(Run& run, const char* pattern) {
     const char* name = logTable.names[logTable.nameIndex[slot]];
     std::string path = base + name;
     LogPlan plan = planLog(ledger, path, run.modes.again);
-    if (plan.action != LogAction::Cut) ++summary.logsPassedOver;
+    if (plan.action == LogAction::CutBefore || plan.action == LogAction::NotALog) ++summary.logsPassedOver;
     if (plan.action == LogAction::NotALog) continue;
     if (plan.action == LogAction::CutBefore) {
       screenPrintf("Already cut on %s: %s (--again cuts it again)\n", plan.entry->cutAt.c_str(), path.c_str());

@@ -24,6 +24,9 @@ std::string actionText(Run& run, const std::string& path, const LogPlan& plan) {
   switch (plan.action) {
     case LogAction::NotALog: return "pass over: not a log, by its name";
     case LogAction::CutBefore: return "pass over: cut on " + plan.entry->cutAt + " (--again cuts it again)";
+    case LogAction::CutGrown:
+      return "cut from byte " + std::to_string(plan.look.prefixes[size_t(plan.grownFrom)].size) + " (grown since it was cut on " +
+             plan.entry->cutAt + ")";
     case LogAction::Cut: break;
   }
   LogConversion conversion;
@@ -32,6 +35,8 @@ std::string actionText(Run& run, const std::string& path, const LogPlan& plan) {
                      : conversion.text == LogText::Utf8
                          ? "cut: UTF-8, converted"
                          : "cut: mixed, line by line; " + std::to_string(conversion.utf8Lines) + " UTF-8 line(s) converted";
+  // A log that changed since its last cut is cut whole.
+  if (plan.entry) text = "cut whole" + text.substr(3) + " (changed since it was cut on " + plan.entry->cutAt + ")";
   if (error != 0) return text + " (cannot read it to the end: " + std::strerror(error) + ")";
   if (!conversion.possible) return text + " (this system cannot convert UTF-8: it would be cut as it stands)";
   if (conversion.text == LogText::ShiftJis) return text;

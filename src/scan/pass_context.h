@@ -23,6 +23,7 @@ struct LogEntry {
   uint16_t date = 0;      ///< DOS date word of its directory entry, for the stamps and the archive
   uint16_t time = 0;      ///< DOS time word
   LogFilter* filter = nullptr;  ///< what its bytes go through as they are read (hash, UTF-8)
+  uint64_t from = 0;  ///< cut from the first line that begins here: where a grown log's last cut ended
 };
 
 /// What a pass did with its log.

@@ -11,7 +11,7 @@
 #include "text/content_hash.h"
 #include "platform/os_calls.h"
 
-int lookAtLog(const char* path, bool wantHash, LogLook& look) {
+int lookAtLog(const char* path, bool wantHash, LogLook& look, const std::vector<uint64_t>& prefixSizes) {
   look = LogLook{};
   int fd = os::open(path, O_RDONLY, 0, faults::Look);
   if (fd < 0) return errno;
@@ -27,11 +27,24 @@ int lookAtLog(const char* path, bool wantHash, LogLook& look) {
   startHash(hash);
   Utf8Look utf8;
   bool textKnown = false;
+  // The prefixes below the size: one streamed hash gives the value at each.
+  size_t marks = 0;
+  while (marks < prefixSizes.size() && prefixSizes[marks] < look.size) ++marks;
+  size_t nextMark = 0;
   unsigned char block[64 * 1024];
   ssize_t n;
   while ((n = os::read(fd, block, sizeof block, faults::Look)) > 0) {
     if (!textKnown) textKnown = !lookUtf8(utf8, block, size_t(n));
-    if (wantHash) addToHash(hash, block, size_t(n));
+    const unsigned char* p = block;
+    size_t left = size_t(n);
+    for (; nextMark < marks && prefixSizes[nextMark] <= hash.total + left; ++nextMark) {
+      size_t take = size_t(prefixSizes[nextMark] - hash.total);
+      addToHash(hash, p, take);
+      p += take;
+      left -= take;
+      look.prefixes.push_back({hash.total, hashValue(hash), hash});
+    }
+    if (wantHash || nextMark < marks) addToHash(hash, p, left);
     else if (textKnown) break;
   }
   int error = n < 0 ? errno : 0;
@@ -44,6 +57,20 @@ int lookAtLog(const char* path, bool wantHash, LogLook& look) {
     look.size = hash.total;
   }
   return 0;
+}
+
+int lookAtLogTextFrom(const char* path, uint64_t from, LogText& text) {
+  int fd = os::open(path, O_RDONLY, 0, faults::Look);
+  if (fd < 0) return errno;
+  Utf8Look utf8;
+  unsigned char block[64 * 1024];
+  ssize_t n;
+  off_t at = off_t(from);
+  while ((n = os::pread(fd, block, sizeof block, at, faults::Look)) > 0 && lookUtf8(utf8, block, size_t(n))) at += n;
+  int error = n < 0 ? errno : 0;
+  os::close(fd, faults::Look);
+  if (error == 0) text = logTextOf(utf8);
+  return error;
 }
 
 bool currentLogSize(const char* path, uint64_t& size) {

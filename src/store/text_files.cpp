@@ -283,15 +283,48 @@ void markFailed(AppendState& f) {
   f.failed = true;
 }
 
-bool openLog(Store& store, LogReader& f, const char* path, LogFilter* filter) {
+namespace {
+// Whether the byte before `from` ends a line (a log that shrank since has
+// nothing there to pass over); false when it cannot be read.
+bool lineEndsBefore(int fd, uint64_t from, bool& ends) {
+  char before = '\n';
+  if (os::pread(fd, &before, 1, off_t(from - 1)) < 0) return false;
+  ends = before == '\n';
+  return true;
+}
+
+// Passes over the bytes up to and including the next line end.
+void passOverLineRest(LogReader& f) {
+  for (;;) {
+    if (f.start == f.fill && !refill(f)) return;
+    const char* from = f.buffer + f.start;
+    if (const void* nl = std::memchr(from, '\n', f.fill - f.start)) {
+      f.start = size_t(static_cast<const char*>(nl) - f.buffer) + 1;
+      return;
+    }
+    f.start = f.fill;
+  }
+}
+}  // namespace
+
+bool openLog(Store& store, LogReader& f, const char* path, LogFilter* filter, uint64_t from) {
   if (isOpen(f)) closeFile(f);
   static_cast<LogState&>(f) = LogState{};
   if (!openReading(store, f, path, nullptr)) return false;
+  bool atLineStart = true;
+  if (from > 0 && (!lineEndsBefore(f.fd, from, atLineStart) || os::seek(f.fd, off_t(from)) < 0)) {
+    int error = errno;
+    os::close(f.fd);
+    f.fd = -1;
+    errno = error;
+    return false;
+  }
   // A reader must find on the disk what is written of the file.
   flushWritersOf(store, f.device, f.inode);
   f.store = &store;
   f.filter = filter;
   store.track(Store::OpenFile::Log, &f);
+  if (!atLineStart) passOverLineRest(f);
   return true;
 }
 

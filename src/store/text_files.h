@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -84,9 +85,11 @@ struct AppendFile : AppendState {
 };
 
 /// Opens the log at `path` (names resolved without case) for reading
-/// through `filter` (none when nullptr). False when it cannot be opened or
-/// is a directory.
-bool openLog(Store& store, LogReader& file, const char* path, LogFilter* filter);
+/// through `filter` (none when nullptr), from the first line that begins at
+/// or after byte `from`: the rest of a line that began before it is passed
+/// over (through the filter). False when it cannot be opened or is a
+/// directory, or cannot be read from there.
+bool openLog(Store& store, LogReader& file, const char* path, LogFilter* filter, uint64_t from = 0);
 
 /// Opens `path` for reading. `readSize` bounds each read, for a caller that
 /// wants only the first lines of a file that may be large.
