@@ -302,6 +302,60 @@ TEST(NoteBody, WritesTheNoteUpToItsEnd) {
   for (const BoardCut& c : cuts) expectBoardCut(c);
 }
 
+// A thread followed over three evenings: the same responses, then one more,
+// then one of them edited. Each is stored once, the edited one twice, the
+// newer last; whether the logs are cut in three runs (the file read again)
+// or in one (what was written remembered).
+TEST(NoteBody, AThreadReadAgainKeepsEachResponseOnce) {
+  const std::string note = kNote5 + kBase + kTitle + "text\n";
+  const std::string r1 = "Note 5-1  JIRO      94/05/11 09:00\nTitle: Re\nfirst reply\n";
+  const std::string r2 = "Note 5-2  SABU      94/05/11 10:00\nTitle: Re\nsecond\n\x1b[mreply\n";
+  const std::string r2stored = "Note 5-2  SABU      94/05/11 10:00\nTitle: Re\nsecond\nreply\n";
+  const std::string r2edited = "Note 5-2  SABU      94/05/11 10:00\nTitle: Re\nsecond, edited\nreply\n";
+  const std::string r3 = "Note 5-3  SHIRO     94/05/12 20:00\nTitle: Re\nthird\n";
+  const std::string logs[] = {
+      logOf(kHeader + note + r1 + r2 + kEnd),
+      logOf(kHeader + note + r1 + r2 + r3 + kEnd),
+      logOf(kHeader + note + r1 + r2edited + r3 + kEnd),
+  };
+  const std::string want = fileOf(note + r1 + r2stored + r3 + r2edited);
+  {
+    Sandbox box;
+    for (const std::string& log : logs) {
+      box.write("A.LOG", log);
+      ASSERT_EQ(box.run({"-d", "A.LOG"}).code, 0);
+    }
+    EXPECT_EQ(box.read("ABC/DEF.005"), want);
+  }
+  {
+    Sandbox box;
+    for (int i = 0; i < 3; ++i) box.write(std::string(1, char('A' + i)) + ".LOG", logs[i], testTime(1994 + i));
+    ASSERT_EQ(box.run({"-d", "*.LOG"}).code, 0);
+    EXPECT_EQ(box.read("ABC/DEF.005"), want);
+  }
+}
+
+// A response held because the file has its note line is written whole when
+// its bytes are new, with -r showing it as it would have; a response whose
+// look-ahead is a note line stays two responses, as the file shows them.
+TEST(NoteBody, AResponseThatDiffersIsWrittenAsItWasRead) {
+  const std::string note = kNote5 + kBase + kTitle + "text\n";
+  const std::string r1 = "Note 5-1  JIRO\nreply\n";
+  const std::string r1new = "Note 5-1  JIRO\nreply, edited\n";
+  const std::string pair = "Note 5-2  KING\nNote 5-3\nthird\n";
+  const BoardCut cuts[] = {
+      {"-r echoes a held response when it is written", logOf(kHeader + note + r1new + pair + kEnd), {"-r"},
+       {{"ABC/DEF.005", fileOf(note + r1 + pair)}}, {{"ABC/DEF.005", fileOf(note + r1 + pair + r1new)}},
+       headerNotice(kHeader) + kExisting + "File:DEF.005\nlog:reply, edited\n"},
+      {"a look-ahead that is a note line begins a response of its own",
+       logOf(kHeader + note + r1 + "Note 5-2  KING\nNote 5-3\nthird, edited\n" + kEnd), {},
+       {{"ABC/DEF.005", fileOf(note + r1 + pair)}},
+       {{"ABC/DEF.005", fileOf(note + r1 + pair + "Note 5-3\nthird, edited\n")}},
+       headerNotice(kHeader) + kExisting + "File:DEF.005\n"},
+  };
+  for (const BoardCut& c : cuts) expectBoardCut(c);
+}
+
 TEST(NoteBody, ALogEndingInsideANoteLeavesTheNextLogsStampInTheStartDirectory) {
   Sandbox box;
   box.write("A.LOG", logOf(kHeader + kNote5 + kBase + "a\n"), testTime(1994));
