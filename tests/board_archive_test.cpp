@@ -262,14 +262,14 @@ TEST(ReplacementBlock, BeginsTheNewFileOfAChangedNote) {
         {"ABC/DEF.006", fileOf("Note 6    X\n[ BASENOTE ]\nTitle: six\n")}, {"94-5-14.lzh", kStored}},
        headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" + kNewNote +
            "File:DEF.006\n"},
-      {"after a look-ahead: the look-ahead follows the note line; -r echoes the lines after the one that differed",
+      {"after a look-ahead: the look-ahead follows the note line; -r echoes no block",
        logOf(kHeader + kNote5 + kBase + "Title: five\n" + kNote6 + kBase + "Title: six again\nsix again\nmore\n" +
              kEnd),
        {"-r"}, {{"ABC/DEF.006", stored6}},
        {{"ABC/DEF.005", fileOf(kNote5 + kBase + "Title: five\n")},
         {"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: six again\nsix again\nmore\n")}, {"94-5-14.lzh", stored6}},
        headerNotice(kHeader) + kNewNote + "File:DEF.005\nLog:" + kNote5 + "log:Title: five\n" + kExisting +
-           warning("94-5-14.lzh") + kNewNote + "File:DEF.006\nlog:six again\nlog:more\n"},
+           warning("94-5-14.lzh") + kNewNote + "File:DEF.006\n"},
   };
   FakeArchiver lha(kAppendingArchiver);
   for (const BoardCut& c : cuts) expectBoardCut(c, {lha.pathVariable()});

@@ -54,6 +54,10 @@ int readFirstLine(PassContext& pass, BoardState& board, bool& stopped) {
   return 1;
 }
 
+// Lines after the note line (its look-ahead apart) that a changed note's
+// new file begins with, however soon its text differed.
+constexpr int kBlockLines = 3;
+
 // Reads a stored note's text from the log and compares it with the stored
 // one, holding the lines as they would be stored, until the text ends or
 // differs. The line that ended it, if any, is in currentLine.
@@ -63,7 +67,10 @@ NoteKind readAndCompare(PassContext& pass, BoardState& board, const StoredNote& 
   TextComparison at;
   board.compared.clear();
   bool first = true;
-  for (;;) {
+  bool differs = false;
+  // Once a line differed, the lines up to the third read still go into the
+  // new file unshown, as the replacement block has always taken them.
+  for (int read = 0; !differs || read < kBlockLines; ++read) {
     size_t length = nextLine(pass, pass.currentLine);
     if (length == 0 || endsBaseText(pass.currentLine, length)) {
       ended = length == 0 ? TextEnd::Log : TextEnd::Note;
@@ -80,10 +87,10 @@ NoteKind readAndCompare(PassContext& pass, BoardState& board, const StoredNote& 
     first = false;
     if (!kept) continue;
     board.compared.append(text, n);
-    if (!compareNoteLine(at, stored.text.data(), stored.text.size(), lineHash(text, n), text[0] == 'T'))
-      return NoteKind::Changed;
+    if (!differs && !compareNoteLine(at, stored.text.data(), stored.text.size(), lineHash(text, n), text[0] == 'T'))
+      differs = true;
   }
-  return classifyNote(at, stored.text.size(), ended);
+  return differs ? NoteKind::Changed : classifyNote(at, stored.text.size(), ended);
 }
 
 // What a note file begins with, when it is made: the note line, then the
