@@ -81,6 +81,10 @@ BoardStep cutNoteBody(PassContext& pass, BoardState& board);
 /// `length` is the line's, as read.
 bool endsBaseText(const char* line, size_t length);
 
+/// The line begins a sent mail inside a note (one that endsBaseText ends
+/// its text at).
+bool beginsSentMail(const char* line, size_t length);
+
 /// How the note body stores a line that is text of a note (one that
 /// endsBaseText does not end it at): false when it drops the line, else
 /// the bytes it writes into `text` and `stored`.

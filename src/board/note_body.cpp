@@ -147,6 +147,8 @@ bool endsBaseText(const char* line, size_t length) {
   return endsNote(rule) || rule == Rule::NoteLine || rule == Rule::SendMail;
 }
 
+bool beginsSentMail(const char* line, size_t length) { return ruleFor(line, length) == Rule::SendMail; }
+
 bool storedForm(const char* line, size_t length, const char*& text, size_t& stored) {
   switch (ruleFor(line, length)) {
     case Rule::OpenPrompt:

@@ -13,6 +13,7 @@
 #include "board/board_texts.h"
 #include "board/note_kind.h"
 #include "capture/lines.h"
+#include "capture/mail.h"
 #include "platform/screen.h"
 #include "scan/streams.h"
 #include "store/note_heads.h"
@@ -58,12 +59,22 @@ int readFirstLine(PassContext& pass, BoardState& board, bool& stopped) {
 // new file begins with, however soon its text differed.
 constexpr int kBlockLines = 3;
 
+// What reading a stored note's text from the log came to.
+struct Reading {
+  NoteKind kind = NoteKind::Kept;
+  bool ended = false;    ///< the text ended (else a line differed and the body goes on after it)
+  TextEnd end = TextEnd::Log;
+  bool opened = false;   ///< the note file was opened for a sent mail in the text
+  bool failed = false;
+};
+
 // Reads a stored note's text from the log and compares it with the stored
 // one, holding the lines as they would be stored, until the text ends or
-// differs. The line that ended it, if any, is in currentLine.
-// `end` stays unset when a line differed: the body goes on after it.
-NoteKind readAndCompare(PassContext& pass, BoardState& board, const StoredNote& stored, TextEnd*& end,
-                        TextEnd& ended) {
+// differs. The line that ended it, if any, is in currentLine. A sent mail
+// in the text is cut as the note body cuts it, the note file open, and the
+// line that ended it is a line of the text.
+Reading readAndCompare(PassContext& pass, BoardState& board, const StoredNote& stored) {
+  Reading r;
   TextComparison at;
   board.compared.clear();
   bool first = true;
@@ -72,14 +83,29 @@ NoteKind readAndCompare(PassContext& pass, BoardState& board, const StoredNote& 
   // new file unshown, as the replacement block has always taken them.
   for (int read = 0; !differs || read < kBlockLines; ++read) {
     size_t length = nextLine(pass, pass.currentLine);
+    bool afterMail = false;
+    while (length > 0 && !differs && beginsSentMail(pass.currentLine, length)) {
+      if (!r.opened && !(r.opened = openNoteFile(pass, board))) {
+        r.failed = true;
+        return r;
+      }
+      PieceEnd mail = cutSendMail(pass);
+      if (mail == PieceEnd::Failed) {
+        r.failed = true;
+        return r;
+      }
+      length = mail == PieceEnd::LogEnded ? 0 : std::strlen(pass.currentLine);
+      afterMail = true;
+    }
     if (length == 0 || endsBaseText(pass.currentLine, length)) {
-      ended = length == 0 ? TextEnd::Log : TextEnd::Note;
-      end = &ended;
+      r.ended = true;
+      r.end = length == 0 ? TextEnd::Log : TextEnd::Note;
       break;
     }
-    const char* text;
-    size_t n;
-    bool kept = storedForm(pass.currentLine, length, text, n);
+    const char* text = pass.currentLine;
+    size_t n = length;
+    // The body keeps the line that ended a mail as it stands.
+    bool kept = afterMail || storedForm(pass.currentLine, length, text, n);
     // A first line that is the look-ahead mark is kept as the blocks keep
     // it; the body drops the marks after it. No stored text holds them.
     if (first && !kept && startsWith(pass.currentLine, kBaseNoteStart))
@@ -90,7 +116,8 @@ NoteKind readAndCompare(PassContext& pass, BoardState& board, const StoredNote& 
     if (!differs && !compareNoteLine(at, stored.text.data(), stored.text.size(), lineHash(text, n), text[0] == 'T'))
       differs = true;
   }
-  return differs ? NoteKind::Changed : classifyNote(at, stored.text.size(), ended);
+  r.kind = differs ? NoteKind::Changed : classifyNote(at, stored.text.size(), r.end);
+  return r;
 }
 
 // What a note file begins with, when it is made: the note line, then the
@@ -144,23 +171,24 @@ BoardStep startNote(PassContext& pass, BoardState& board) {
   screenPrint(stored ? kExistingNoteNotice : kNewNoteNotice);
   if (!stored) return startNewNote(pass, board);
 
-  TextEnd ended = TextEnd::Log;
-  TextEnd* end = nullptr;
-  NoteKind kind = readAndCompare(pass, board, *stored, end, ended);
+  Reading r = readAndCompare(pass, board, *stored);
+  if (r.failed) return BoardStep::Failed;
   // The line that ended the note's text, if any, begins the body.
-  board.bodyLineReady = end && *end == TextEnd::Note;
-  if (kind == NoteKind::Kept) {
+  board.bodyLineReady = r.ended && r.end == TextEnd::Note;
+  bool logEnded = r.ended && r.end == TextEnd::Log;
+  if (r.kind == NoteKind::Kept) {
     ++pass.counts.notesAppended;
     // What follows the stored note's text is new, but for the responses
     // the file holds.
-    if (end && *end == TextEnd::Log) return BoardStep::LogEnded;
-    if (!openNoteFile(pass, board)) return BoardStep::Failed;
+    if (logEnded) return BoardStep::LogEnded;
+    if (!r.opened && !openNoteFile(pass, board)) return BoardStep::Failed;
     board.stored = stored;
     return BoardStep::Body;
   }
   ++pass.counts.notesChanged;
+  if (r.opened && !closeCapture(pass, pass.captureStream)) return BoardStep::Failed;
   archiveOldNote(pass, board);  // `stored` is forgotten with the old file
   board.keepFirstLine = true;
   if (!openNoteFile(pass, board) || !writeReplacementBlock(pass, board)) return BoardStep::Failed;
-  return end && *end == TextEnd::Log ? BoardStep::LogEnded : BoardStep::Body;
+  return logEnded ? BoardStep::LogEnded : BoardStep::Body;
 }
