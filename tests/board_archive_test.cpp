@@ -304,3 +304,71 @@ TEST(ReplacementBlock, AnOldNoteThatCannotBeMovedEitherGetsTheNewNoteAfterIt) {
                                 {"ABC/DEF.005", kStored + fileOf(kChanged)}}));
 }
 }  // namespace
+
+namespace {
+// A stored note read again, compared whole: what stays, what is replaced.
+TEST(WholeComparison, KeepsTheSameTextAndReplacesAnEditedOne) {
+  const std::string text = "Title: t\none\ntwo\nthree\n";
+  const std::string reply = "Note 5-1  JIRO\nreply\n";
+  const std::string stored = fileOf(kNote5 + kBase + text + reply);
+  const std::string kept = headerNotice(kHeader) + kExisting + "File:DEF.005\n";
+  const std::string changed = headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n";
+  // The log shows the note with `shown` as its text, then its response.
+  auto shows = [&](const std::string& shown) { return logOf(kHeader + kNote5 + kBase + shown + reply + kEnd); };
+  auto replaced = [&](const std::string& shown) {
+    return Files{{"ABC/DEF.005", fileOf(kNote5 + kBase + shown + reply)}, {"94-5-14.lzh", stored}};
+  };
+  const BoardCut cuts[] = {
+      {"the same text: nothing is added", shows(text), {}, {{"ABC/DEF.005", stored}}, {}, kept},
+      {"first line edited", shows("Title: u\none\ntwo\nthree\n"), {}, {{"ABC/DEF.005", stored}},
+       replaced("Title: u\none\ntwo\nthree\n"), changed},
+      {"middle line edited", shows("Title: t\none\nTWO\nthree\n"), {}, {{"ABC/DEF.005", stored}},
+       replaced("Title: t\none\nTWO\nthree\n"), changed},
+      {"last line edited", shows("Title: t\none\ntwo\nthree!\n"), {}, {{"ABC/DEF.005", stored}},
+       replaced("Title: t\none\ntwo\nthree!\n"), changed},
+      {"a line added", shows(text + "four\n"), {}, {{"ABC/DEF.005", stored}}, replaced(text + "four\n"), changed},
+      {"a line removed", shows("Title: t\none\nthree\n"), {}, {{"ABC/DEF.005", stored}},
+       replaced("Title: t\none\nthree\n"), changed},
+      {"the log's text cut short by its end", logOf(kHeader + kNote5 + kBase + "Title: t\none\n"), {},
+       {{"ABC/DEF.005", stored}}, {}, headerNotice(kHeader) + kExisting},
+      {"the log's text cut short by its end after an edit", logOf(kHeader + kNote5 + kBase + "Title: t\nuno\n"), {},
+       {{"ABC/DEF.005", stored}}, {{"ABC/DEF.005", fileOf(kNote5 + kBase + "Title: t\nuno\n")}, {"94-5-14.lzh", stored}},
+       changed},
+      {"the stored text cut short", shows(text), {}, {{"ABC/DEF.005", fileOf(kNote5 + kBase + "Title: t\none\n")}},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + text + reply)},
+        {"94-5-14.lzh", fileOf(kNote5 + kBase + "Title: t\none\n")}},
+       changed},
+      {"a reset, a prompt and a look-ahead mark among the lines: the same text",
+       shows("Title: t\none\n\x1b[mtwo\nOPEN> 5\n[ BASENO\nthree\n"), {}, {{"ABC/DEF.005", stored}}, {}, kept},
+      {"an edit after a reset: the new file holds the lines as the body stores them",
+       shows("Title: t\none\n\x1b[mtwo!\nOPEN> 5\nthree\n"), {}, {{"ABC/DEF.005", stored}},
+       replaced("Title: t\none\ntwo!\nthree\n"), changed},
+  };
+  FakeArchiver lha(kAppendingArchiver);
+  for (const BoardCut& c : cuts) expectBoardCut(c, {lha.pathVariable()});
+}
+
+// Read twice in a row, a note is unchanged whichever block began its file.
+TEST(WholeComparison, ANoteReadTwiceIsUnchangedWhicheverBlockBeganItsFile) {
+  const std::string again = kExisting + "File:DEF.005\n";
+  const std::string six = kNote6 + kBase + "Title: six\n";
+  const BoardCut cuts[] = {
+      {"begun from the wait: the look-ahead mark as its first line",
+       logOf(kHeader + kNote5 + kBase + "one\n" + kEnd + kHeader + kNote5 + kBase + "one\n" + kEnd), {}, {},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + "one\n")}},
+       headerNotice(kHeader) + " Create new Directory :ABC\n" + kNewNote + "File:DEF.005\n" + headerNotice(kHeader) +
+           again},
+      {"begun by a look-ahead that dropped a first line that was no title",
+       logOf(kHeader + six + kNote5 + kBase + "first\nsecond\n" + kNote5 + kBase + "first\nsecond\n" + kEnd), {}, {},
+       {{"ABC/DEF.006", fileOf(six)}, {"ABC/DEF.005", fileOf(kNote5 + kBase + "second\n")}},
+       headerNotice(kHeader) + " Create new Directory :ABC\n" + kNewNote + "File:DEF.006\n" + kNewNote +
+           "File:DEF.005\n" + again},
+      {"begun by the replacement block of a change",
+       logOf(kHeader + kChanged + kNote5 + kBase + "Title: 新しい\nnew one\nnew two\n" + kEnd), {},
+       {{"ABC/DEF.005", kStored}}, {{"ABC/DEF.005", fileOf(kChanged)}, {"94-5-14.lzh", kStored}},
+       headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" + again},
+  };
+  FakeArchiver lha(kAppendingArchiver);
+  for (const BoardCut& c : cuts) expectBoardCut(c, {lha.pathVariable()});
+}
+}  // namespace

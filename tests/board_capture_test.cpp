@@ -122,24 +122,25 @@ TEST(NoteStart, TellsNewFromKeptNotes) {
        logOf(kHeader + kNote5 + kBase + kTitle + kNote6 + kBase + "first\nsecond\n" + kEnd), {}, {},
        {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle)}, {"ABC/DEF.006", fileOf(kNote6 + kBase + "second\n")}},
        kFirstNoteScreen + kNewNote + "File:DEF.006\n"},
-      {"kept: its fourth line is the third line read; appending begins at the response's note line",
+      {"kept: the same text; appending begins at the response's note line",
        logOf(kHeader + kNote5 + kBase + kTitle + "line one\nline two\n" + response + kEnd), {},
-       {{"ABC/DEF.005", fileOf(stored5)}}, {{"ABC/DEF.005", fileOf(stored5 + response)}}, kept},
-      {"kept: its fourth line is the second line read after a look-ahead",
+       {{"ABC/DEF.005", fileOf(stored5 + "line two\n")}}, {{"ABC/DEF.005", fileOf(stored5 + "line two\n" + response)}},
+       kept},
+      {"kept: a note begun by a look-ahead, read again",
        logOf(kHeader + kNote5 + kBase + kTitle + kNote6 + kBase + "Title: two\nsix\nmore\nNote 6-1\nreply\n" + kEnd),
-       {}, {{"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: two\nsix\n")}},
+       {}, {{"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: two\nsix\nmore\n")}},
        {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle)},
-        {"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: two\nsix\nNote 6-1\nreply\n")}},
+        {"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: two\nsix\nmore\nNote 6-1\nreply\n")}},
        headerNotice(kHeader) + kNewNote + "File:DEF.005\n" + kExisting + "File:DEF.006\n"},
-      {"kept: a file of two lines compares its second",
+      {"kept: a file whose block dropped a first line that was no title",
        logOf(kHeader + kNote5 + kBase + "line one\nline two\nNote 5-1\nreply\n" + kEnd), {},
-       {{"ABC/DEF.005", fileOf(kNote5 + "line one\n")}},
-       {{"ABC/DEF.005", fileOf(kNote5 + "line one\nNote 5-1\nreply\n")}}, kept},
-      {"kept: a long first text line is compared whole",
-       logOf(kHeader + kNote6 + kBase + "Title: six\n" + kNote5 + kBase + kTitle + longLine + "\nmore\n"), {},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + "line two\n")}},
+       {{"ABC/DEF.005", fileOf(kNote5 + kBase + "line two\nNote 5-1\nreply\n")}}, kept},
+      {"kept: a long text line is compared whole",
+       logOf(kHeader + kNote6 + kBase + "Title: six\n" + kNote5 + kBase + kTitle + longLine + "\n" + kEnd), {},
        {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle + longLine + "\n")}},
        {{"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: six\n")}},
-       headerNotice(kHeader) + kNewNote + "File:DEF.006\n" + kExisting},
+       headerNotice(kHeader) + kNewNote + "File:DEF.006\n" + kExisting + "File:DEF.005\n"},
       {"a first line that is a note line leaves nothing to compare: kept, and the body begins with it",
        logOf(kHeader + kNote5 + "Note 5-1\nTitle: Re\nline one\nreply\n" + kEnd), {},
        {{"ABC/DEF.005", fileOf(kNote5 + "x\nTitle: Re\nline one\n")}},
@@ -147,11 +148,12 @@ TEST(NoteStart, TellsNewFromKeptNotes) {
        kept},
       {"kept: a file found without case", logOf(kHeader + kNote5 + kBase + kTitle + "line one\n" + response + kEnd),
        {}, {{"abc/def.005", fileOf(stored5)}}, {{"abc/def.005", fileOf(stored5 + response)}}, kept},
-      {"kept: the log ends while skipping", logOf(kHeader + kNote5 + kBase + kTitle + "line one\nline two\n"), {"-d"},
-       {{"ABC/DEF.005", fileOf(stored5)}}, {}, headerNotice(kHeader) + kExisting},
-      {"existing: the log ends before it can be compared, so its lines are added",
-       logOf(kHeader + kNote5 + kBase + "other"), {}, {{"ABC/DEF.005", fileOf(stored5)}},
-       {{"ABC/DEF.005", fileOf(stored5 + kNote5 + kBase + "other")}}, kept},
+      {"kept: the log ends inside its text, which agrees so far",
+       logOf(kHeader + kNote5 + kBase + kTitle + "line one\n"), {"-d"},
+       {{"ABC/DEF.005", fileOf(stored5 + "line two\n")}}, {}, headerNotice(kHeader) + kExisting},
+      {"existing: the log ends in a first line that is no title: too little to tell, nothing is added",
+       logOf(kHeader + kNote5 + kBase + "other"), {}, {{"ABC/DEF.005", fileOf(stored5)}}, {},
+       headerNotice(kHeader) + kExisting},
       {"new by a look-ahead the log ends at: the note line and the look-ahead begin its file",
        logOf(kHeader + kNote5 + kBase + kTitle + kNote6 + kBase), {"-d", "-r"}, {},
        {{"ABC/DEF.005", fileOf(kNote5 + kBase + kTitle)}, {"ABC/DEF.006", fileOf(kNote6 + kBase)}},
@@ -163,7 +165,8 @@ TEST(NoteStart, TellsNewFromKeptNotes) {
 }
 
 TEST(NoteStart, AfterAnUnchangedNoteOnlyItsOwnTextIsPassedOver) {
-  const std::string stored5 = kNote5 + kBase + kTitle + "line one\n";
+  // The text as stored: no prompt, no look-ahead mark, the text after a reset.
+  const std::string stored5 = kNote5 + kBase + kTitle + "line one\nline two\nred\n";
   const std::string shown = kHeader + kNote5 + kBase + kTitle + "line one\nline two\nOPEN> 5\n[ BASENO\n\x1b[mred\n";
   const std::string kept = headerNotice(kHeader) + kExisting + "File:DEF.005\n";
   const std::string mailAfter = "Number : 3\nSender : TARO\nhi\nMAIN>\n";
@@ -186,10 +189,9 @@ TEST(NoteStart, AfterAnUnchangedNoteOnlyItsOwnTextIsPassedOver) {
        {}, {{"ABC/DEF.005", fileOf(stored5)}},
        {{"ABC/DEF.005", fileOf(stored5)}, {"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: six\nsix\n")}},
        kept + kNewNote + "File:DEF.006\n"},
-      {"a sent mail goes to sendmail.log", logOf(shown + "[メール送信]\nhello\n.\nmore\n" + kEnd), {},
-       {{"ABC/DEF.005", fileOf(stored5)}},
-       {{"ABC/DEF.005", fileOf(stored5 + ".\nmore\n")}, {"sendmail.log", fileOf("{stamp}\nhello\n")}},
-       kept + "{35}** Send Mail **\n{0}"},
+      {"a sent mail in its text goes to sendmail.log; the text after it is compared, and nothing is added",
+       logOf(shown + "[メール送信]\nhello\n.\nmore\n" + kEnd), {}, {{"ABC/DEF.005", fileOf(stored5 + ".\nmore\n")}},
+       {{"sendmail.log", fileOf("{stamp}\nhello\n")}}, kept + "{35}** Send Mail **\n{0}"},
       {"the third line read ends it when the second matched",
        logOf(kHeader + kNote5 + kBase + kTitle + kNote6 + kBase + "Title: six\nsix\nNote 6-1\nreply\n" + kEnd),
        {}, {{"ABC/DEF.006", fileOf(kNote6 + kBase + "Title: six\nsix\n")}},
@@ -295,6 +297,60 @@ TEST(NoteBody, WritesTheNoteUpToItsEnd) {
        {{"ABC/DEF.005", fileOf(note + "a\nNote 5-1\n")}}, kFirstNoteScreen},
       {"the log ends inside a sent mail", logOf(start + "a\n[メール送信]\nhello"), {"-d"}, {},
        {{"ABC/DEF.005", fileOf(note + "a\n")}, {"sendmail.log", fileOf("{stamp}\nhello")}}, kFirstNoteScreen + sent},
+  };
+  for (const BoardCut& c : cuts) expectBoardCut(c);
+}
+
+// A thread followed over three evenings: the same responses, then one more,
+// then one of them edited. Each is stored once, the edited one twice, the
+// newer last; whether the logs are cut in three runs (the file read again)
+// or in one (what was written remembered).
+TEST(NoteBody, AThreadReadAgainKeepsEachResponseOnce) {
+  const std::string note = kNote5 + kBase + kTitle + "text\n";
+  const std::string r1 = "Note 5-1  JIRO      94/05/11 09:00\nTitle: Re\nfirst reply\n";
+  const std::string r2 = "Note 5-2  SABU      94/05/11 10:00\nTitle: Re\nsecond\n\x1b[mreply\n";
+  const std::string r2stored = "Note 5-2  SABU      94/05/11 10:00\nTitle: Re\nsecond\nreply\n";
+  const std::string r2edited = "Note 5-2  SABU      94/05/11 10:00\nTitle: Re\nsecond, edited\nreply\n";
+  const std::string r3 = "Note 5-3  SHIRO     94/05/12 20:00\nTitle: Re\nthird\n";
+  const std::string logs[] = {
+      logOf(kHeader + note + r1 + r2 + kEnd),
+      logOf(kHeader + note + r1 + r2 + r3 + kEnd),
+      logOf(kHeader + note + r1 + r2edited + r3 + kEnd),
+  };
+  const std::string want = fileOf(note + r1 + r2stored + r3 + r2edited);
+  {
+    Sandbox box;
+    for (const std::string& log : logs) {
+      box.write("A.LOG", log);
+      ASSERT_EQ(box.run({"-d", "A.LOG"}).code, 0);
+    }
+    EXPECT_EQ(box.read("ABC/DEF.005"), want);
+  }
+  {
+    Sandbox box;
+    for (int i = 0; i < 3; ++i) box.write(std::string(1, char('A' + i)) + ".LOG", logs[i], testTime(1994 + i));
+    ASSERT_EQ(box.run({"-d", "*.LOG"}).code, 0);
+    EXPECT_EQ(box.read("ABC/DEF.005"), want);
+  }
+}
+
+// A response held because the file has its note line is written whole when
+// its bytes are new, with -r showing it as it would have; a response whose
+// look-ahead is a note line stays two responses, as the file shows them.
+TEST(NoteBody, AResponseThatDiffersIsWrittenAsItWasRead) {
+  const std::string note = kNote5 + kBase + kTitle + "text\n";
+  const std::string r1 = "Note 5-1  JIRO\nreply\n";
+  const std::string r1new = "Note 5-1  JIRO\nreply, edited\n";
+  const std::string pair = "Note 5-2  KING\nNote 5-3\nthird\n";
+  const BoardCut cuts[] = {
+      {"-r echoes a held response when it is written", logOf(kHeader + note + r1new + pair + kEnd), {"-r"},
+       {{"ABC/DEF.005", fileOf(note + r1 + pair)}}, {{"ABC/DEF.005", fileOf(note + r1 + pair + r1new)}},
+       headerNotice(kHeader) + kExisting + "File:DEF.005\nlog:reply, edited\n"},
+      {"a look-ahead that is a note line begins a response of its own",
+       logOf(kHeader + note + r1 + "Note 5-2  KING\nNote 5-3\nthird, edited\n" + kEnd), {},
+       {{"ABC/DEF.005", fileOf(note + r1 + pair)}},
+       {{"ABC/DEF.005", fileOf(note + r1 + pair + "Note 5-3\nthird, edited\n")}},
+       headerNotice(kHeader) + kExisting + "File:DEF.005\n"},
   };
   for (const BoardCut& c : cuts) expectBoardCut(c);
 }

@@ -1,45 +1,95 @@
-// The note start's decision for a base note read again: its stored file's
-// fourth line against the lines the log showed of the note.
+// The note start's decision for a base note read again: the log's text of
+// it, line by line, against the stored text; and the form in which the
+// note body stores a line, which both sides are compared in.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "board/board_state.h"
 #include "board/note_kind.h"
+#include "text/line_hash.h"
 
 namespace {
-TEST(ClassifyNote, TellsNewKeptChangedAndCutShort) {
+using Lines = std::vector<std::string>;
+
+uint64_t hashOf(const std::string& line) { return lineHash(line.data(), line.size()); }
+
+// Runs the comparison as the note start does: line by line, stopping at
+// the first that leaves no way of lining up.
+NoteKind compare(const Lines& stored, const Lines& shown, TextEnd end) {
+  std::vector<uint64_t> hashes;
+  for (const std::string& line : stored) hashes.push_back(hashOf(line));
+  TextComparison at;
+  for (const std::string& line : shown)
+    if (!compareNoteLine(at, hashes.data(), hashes.size(), hashOf(line), line[0] == 'T')) return NoteKind::Changed;
+  return classifyNote(at, hashes.size(), end);
+}
+
+TEST(ClassifyNote, ComparesTheWholeText) {
+  const Lines stored = {"Title: t\n", "one\n", "two\n", "three\n"};
+  // A file begun by a look-ahead whose first line was no title lacks it.
+  const Lines dropped = {"two\n", "three\n"};
   struct Row {
     const char* what;
-    int storedLines;      ///< -1: no file
-    const char* fourth;   ///< the stored file's fourth line
-    int read;             ///< lines read after the note line
-    bool stopped;         ///< the last of them is no text of the note
-    const char* second;
-    const char* third;
+    Lines stored;
+    Lines shown;
+    TextEnd end;
     NoteKind want;
   } rows[] = {
-      {"no file", -1, "", 1, false, nullptr, nullptr, NoteKind::New},
-      {"no file, log ends at the note line", -1, "", 0, false, nullptr, nullptr, NoteKind::New},
-      {"third line is the fourth", 4, "text\n", 3, false, "Title: t\n", "text\n", NoteKind::Kept},
-      {"second line is the fourth", 4, "Title: t\n", 3, false, "Title: t\n", "other\n", NoteKind::Kept},
-      {"stopped at the second line", 4, "text\n", 2, true, "MAIN>>\n", nullptr, NoteKind::Kept},
-      {"stopped at the first line", 4, "text\n", 1, true, nullptr, nullptr, NoteKind::Kept},
-      {"third line differs", 4, "text\n", 3, false, "Title: t\n", "changed\n", NoteKind::Changed},
-      {"stopped at a differing third line", 4, "text\n", 3, true, "Title: t\n", "Note 9\n", NoteKind::Changed},
-      {"log ends after the first line", 4, "text\n", 1, false, nullptr, nullptr, NoteKind::CutShort},
-      {"log ends after the second line", 4, "text\n", 2, false, "Title: t\n", nullptr, NoteKind::CutShort},
-      {"log ends, second line matches", 4, "Title: t\n", 2, false, "Title: t\n", nullptr, NoteKind::Kept},
-      {"short stored file", 2, "Title: t\n", 3, false, "Title: t\n", "text\n", NoteKind::Kept},
+      {"the same text", stored, stored, TextEnd::Note, NoteKind::Kept},
+      {"the same text, the log ends after it", stored, stored, TextEnd::Log, NoteKind::Kept},
+      {"first line edited", stored, {"Title: u\n", "one\n", "two\n", "three\n"}, TextEnd::Note, NoteKind::Changed},
+      {"middle line edited", stored, {"Title: t\n", "one\n", "TWO\n", "three\n"}, TextEnd::Note, NoteKind::Changed},
+      {"last line edited", stored, {"Title: t\n", "one\n", "two\n", "thre\n"}, TextEnd::Note, NoteKind::Changed},
+      {"a line added at the end", stored, {"Title: t\n", "one\n", "two\n", "three\n", "four\n"}, TextEnd::Note,
+       NoteKind::Changed},
+      {"a line added in the middle", stored, {"Title: t\n", "one\n", "1.5\n", "two\n", "three\n"}, TextEnd::Note,
+       NoteKind::Changed},
+      {"a line removed", stored, {"Title: t\n", "one\n", "three\n"}, TextEnd::Note, NoteKind::Changed},
+      {"the last line removed", stored, {"Title: t\n", "one\n", "two\n"}, TextEnd::Note, NoteKind::Changed},
+      {"the log's text cut short by its end", stored, {"Title: t\n", "one\n"}, TextEnd::Log, NoteKind::Kept},
+      {"cut short by its end after a differing line", stored, {"Title: t\n", "uno\n"}, TextEnd::Log,
+       NoteKind::Changed},
+      {"the stored text cut short", {"Title: t\n", "one\n"}, stored, TextEnd::Note, NoteKind::Changed},
+      {"the stored text cut short, the log ends past it", {"Title: t\n", "one\n"}, stored, TextEnd::Log,
+       NoteKind::Changed},
+      {"nothing of the text shown tells nothing", stored, {}, TextEnd::Note, NoteKind::Kept},
+      {"an empty stored text and one line shown", {}, {"Title: t\n"}, TextEnd::Note, NoteKind::Changed},
+      {"a stored file that left out the first line", dropped, {"one\n", "two\n", "three\n"}, TextEnd::Note,
+       NoteKind::Kept},
+      {"... and its last line edited", dropped, {"one\n", "two\n", "3\n"}, TextEnd::Note, NoteKind::Changed},
+      {"... a title is never left out", {"two\n"}, {"Title: t\n", "two\n"}, TextEnd::Note, NoteKind::Changed},
+      {"... cut short by the log's end", dropped, {"one\n", "two\n"}, TextEnd::Log, NoteKind::Kept},
+      {"... a line more", dropped, {"one\n", "two\n", "three\n", "four\n"}, TextEnd::Note, NoteKind::Changed},
+      {"a first line that is no title, kept in the file", {"one\n", "two\n"}, {"one\n", "two\n"}, TextEnd::Note,
+       NoteKind::Kept},
+  };
+  for (const Row& row : rows) EXPECT_EQ(compare(row.stored, row.shown, row.end), row.want) << row.what;
+}
+
+TEST(StoredForm, IsWhatTheNoteBodyWrites) {
+  struct Row {
+    std::string line;
+    bool kept;
+    std::string stored;
+  } rows[] = {
+      {"text\n", true, "text\n"},
+      {"\x1b[mred\n", true, "red\n"},
+      {"\x1b[m\n", true, "\n"},
+      {"\x1b[m", true, "\n"},
+      {"\x1b[0m\n", true, "\x1b[0m\n"},  // m is not third
+      {"OPEN> 5\n", false, ""},
+      {"[ BASENOTE ]\n", false, ""},
+      {"[ BASENO\n", false, ""},
   };
   for (const Row& row : rows) {
-    NoteHead head;
-    head.storedLines = row.storedLines;
-    std::strcpy(head.fourth, row.fourth);
-    head.read = row.read;
-    head.stopped = row.stopped;
-    head.second = row.second;
-    head.third = row.third;
-    EXPECT_EQ(classifyNote(head), row.want) << row.what;
+    const char* text = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(storedForm(row.line.c_str(), row.line.size(), text, length), row.kept) << row.line;
+    if (row.kept) {
+      EXPECT_EQ(std::string(text, length), row.stored) << row.line;
+    }
   }
 }
 }  // namespace

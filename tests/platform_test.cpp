@@ -19,6 +19,7 @@
 #include "store/text_files.h"
 #include "support/sandbox.h"
 #include "text/cpu_paths.h"
+#include "text/line_hash.h"
 
 namespace {
 TEST(Wildcard, MatchesAsTheDirectorySearchDoes) {
@@ -291,18 +292,31 @@ TEST_F(TextFileTest, ReadingSeesWhatWasWrittenUnderAnyName) {
   ASSERT_TRUE(openForAppend(store, file, "note.005"));
   writeText(file, "three\n");
   closeFile(file);
-  char last[256];
-  ASSERT_EQ(storedFourthLine(store, "NOTE.005", last), 3);
-  EXPECT_STREQ(last, "three\n");
+  // The stored note's text: every line after the first, as read.
+  const NoteShape shape = {[](const char* line) { return line[0] == 'R'; }, [](const char*) { return false; }};
+  auto textOf = [&](const char* path) {
+    StoredNote* note = storedNote(store, path, shape);
+    EXPECT_NE(note, nullptr) << path;
+    return note ? note->text : std::vector<uint64_t>{};
+  };
+  auto firstOf = [](size_t n) {
+    std::vector<uint64_t> hashes;
+    for (const char* line : {"two\n", "three\n", "four\n", "five\n"}) hashes.push_back(lineHash(line, std::strlen(line)));
+    hashes.resize(n);
+    return hashes;
+  };
+  EXPECT_EQ(textOf("NOTE.005"), firstOf(2));
   store.closeAll();
   EXPECT_EQ(box.read("Note.005"), "one\r\ntwo\r\nthree\r\n");
   // Lines on the disk, then lines held back: read in that order.
-  ASSERT_EQ(storedFourthLine(store, "note.006", last), 2);
+  EXPECT_EQ(textOf("note.006"), firstOf(1));
   ASSERT_TRUE(openForAppend(store, file, "NOTE.006"));
   writeText(file, "three\nfour\nfive\n");
   closeFile(file);
-  ASSERT_EQ(storedFourthLine(store, "Note.006", last), 4);
-  EXPECT_STREQ(last, "four\n");
+  // The store holds what it read until told the file changed.
+  EXPECT_EQ(textOf("Note.006"), firstOf(1));
+  store.heads.byPlace.clear();
+  EXPECT_EQ(textOf("Note.006"), firstOf(4));
   store.closeAll();
   EXPECT_EQ(box.read("Note.006"), "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
 }

@@ -8,9 +8,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "board/board_name.h"
 #include "scan/pass_context.h"
+#include "store/note_heads.h"
 
 enum class BoardStep { Header, Wait, NoteStart, Body, Done, LogEnded, Failed };
 
@@ -29,14 +31,29 @@ struct BoardState {
   char notePath[kNoteFileNameSize + 256];
   bool inBoardDir = false;  ///< the note file lies in the board directory
   char noteLine[256];
-  char firstLine[256];
-  char secondLine[256];
-  char thirdLine[256];
+  char firstLine[256];  ///< a new note's first line read after its note line
   char baseLine[256];
   bool startedByLookAhead = false;  ///< baseLine holds the "[ BASENOTE" line
   /// currentLine holds the note body's first line: the note start read it
   /// and it is no text of the base note.
   bool bodyLineReady = false;
+  /// The note start: the lines of a stored note's text compared so far, as
+  /// the note body would store them, for the new file when it changed.
+  std::string compared;
+
+  /// The stored note the body appends to (a kept note's), or nullptr: the
+  /// body adds to it each response it writes, and writes none it holds.
+  StoredNote* stored = nullptr;
+  /// Where the body is in the lines it writes, while `stored` is set.
+  bool atLineStart = true;   ///< the next piece written begins a line
+  bool inResponse = false;   ///< a response's lines are being written
+  /// The stored note has a response with the current one's note line: its
+  /// lines are held until it ends, and written unless the file holds them.
+  bool holding = false;
+  uint64_t responseKey = 0;   ///< lineHash of the response's note line
+  uint64_t responseHash = 0;  ///< addLineHash over its lines so far
+  std::string held;           ///< the held response's lines, as they would be written
+  std::string heldEcho;       ///< what -r shows of them
 };
 
 /// With the header in currentLine: announce it, apply the selection list,
@@ -63,6 +80,18 @@ BoardStep cutNoteBody(PassContext& pass, BoardState& board);
 /// mail. The note start reads a base note's lines only up to such a line.
 /// `length` is the line's, as read.
 bool endsBaseText(const char* line, size_t length);
+
+/// The line begins a sent mail inside a note (one that endsBaseText ends
+/// its text at).
+bool beginsSentMail(const char* line, size_t length);
+
+/// How the note body stores a line that is text of a note (one that
+/// endsBaseText does not end it at): false when it drops the line, else
+/// the bytes it writes into `text` and `stored`.
+bool storedForm(const char* line, size_t length, const char*& text, size_t& stored);
+
+/// The note file's layout, for the store to read a stored note by.
+extern const NoteShape kNoteShape;
 
 /// Packs the old file of a changed base note into the log's dated archive
 /// and removes it, or keeps it beside itself when the archive cannot be

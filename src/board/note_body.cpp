@@ -4,6 +4,13 @@
 // goes on with the mail's last line. A line that ends the note is never
 // written into it, wherever it stands: as a note line's look-ahead or as
 // the line that ended a sent mail, it is handled by its own rule.
+//
+// A response the stored file holds already is not written again. Only the
+// body of a note read at its start (a kept one) looks: each response whose
+// note line the file holds is held until it ends and written only when the
+// file holds no response of the same bytes; the others go out as they are
+// read. What it writes is added to the stored note, so that the next note
+// start of the same file in this run need not read it.
 #include <array>
 #include <cstring>
 
@@ -11,19 +18,80 @@
 #include "board/board_texts.h"
 #include "capture/lines.h"
 #include "capture/mail.h"
+#include "platform/screen.h"
 #include "scan/streams.h"
+#include "text/line_hash.h"
 #include "text/sjis.h"
 
 namespace {
-bool endNote(PassContext& pass) {
-  return closeCapture(pass, pass.captureStream);
+bool held(const StoredNote& stored, uint64_t key, uint64_t hash, bool whole) {
+  for (const auto& [line, response] : stored.responses)
+    if (line == key && (!whole || response == hash)) return true;
+  return false;
+}
+
+// The response under way ended: a held one is written unless the file holds
+// it; one that was written is now in the file.
+bool endResponse(PassContext& pass, BoardState& board) {
+  if (!board.inResponse) return true;
+  board.inResponse = false;
+  StoredNote& stored = *board.stored;
+  bool write = !board.holding || !held(stored, board.responseKey, board.responseHash, true);
+  if (write && board.holding) {
+    if (!writeText(pass.captureStream, board.held.data(), board.held.size()) && !writeFailed(pass, pass.captureStream))
+      return false;
+    if (pass.options.displayLog) screenWrite(board.heldEcho.data(), board.heldEcho.size());
+  }
+  if (write) stored.responses.emplace_back(board.responseKey, board.responseHash);
+  board.holding = false;
+  return true;
+}
+
+// Writes a piece of a note's line as stored, through the response it
+// belongs to; `echo`: -r shows it after "log:".
+bool write(PassContext& pass, BoardState& board, const char* text, size_t length, bool echo) {
+  if (!board.stored) {
+    return echo ? keepLine(pass, pass.captureStream, text, length, "log:")
+                : putLine(pass, pass.captureStream, text, length);
+  }
+  uint64_t hash = lineHash(text, length);
+  if (board.atLineStart && beginsWithNoteWord(text)) {
+    if (!endResponse(pass, board)) return false;
+    board.inResponse = true;
+    board.responseKey = hash;
+    board.responseHash = 0;
+    board.holding = held(*board.stored, hash, 0, false);
+    board.held.clear();
+    board.heldEcho.clear();
+  }
+  board.atLineStart = endsLine(text, length);
+  if (!board.inResponse) {
+    // Text after the stored note's own: the hashes no longer show the file.
+    board.stored->stale = true;
+  } else {
+    board.responseHash = addLineHash(board.responseHash, hash);
+    if (board.holding) {
+      board.held.append(text, length);
+      if (echo) board.heldEcho.append("log:").append(text, length);
+      return true;
+    }
+  }
+  return echo ? keepLine(pass, pass.captureStream, text, length, "log:")
+              : putLine(pass, pass.captureStream, text, length);
+}
+
+// Leaves the body at `next` with what it held written; the note file stays open.
+BoardStep leave(PassContext& pass, BoardState& board, BoardStep next) {
+  bool ok = !board.stored || endResponse(pass, board);
+  board.stored = nullptr;
+  return ok ? next : BoardStep::Failed;
 }
 
 // The step after the note ended, or Failed when its file could not be closed.
-BoardStep endNoteThen(PassContext& pass, BoardStep next) { return endNote(pass) ? next : BoardStep::Failed; }
-
-bool keep(PassContext& pass, const char* line, size_t length) {
-  return keepLine(pass, pass.captureStream, line, length, "log:");
+BoardStep endNoteThen(PassContext& pass, BoardState& board, BoardStep next) {
+  next = leave(pass, board, next);
+  if (next == BoardStep::Failed) return next;
+  return closeCapture(pass, pass.captureStream) ? next : BoardStep::Failed;
 }
 
 bool isHeader(const char* line, size_t len) {
@@ -79,35 +147,61 @@ bool endsBaseText(const char* line, size_t length) {
   return endsNote(rule) || rule == Rule::NoteLine || rule == Rule::SendMail;
 }
 
+bool beginsSentMail(const char* line, size_t length) { return ruleFor(line, length) == Rule::SendMail; }
+
+bool storedForm(const char* line, size_t length, const char*& text, size_t& stored) {
+  switch (ruleFor(line, length)) {
+    case Rule::OpenPrompt:
+    case Rule::BaseNoteStart:
+      return false;
+    case Rule::ColourReset:
+      textAfterReset(line, length, text, stored);
+      return true;
+    default:
+      text = line;
+      stored = length;
+      return true;
+  }
+}
+
+const NoteShape kNoteShape = {
+    [](const char* line) { return beginsWithNoteWord(line); },
+    [](const char* line) { return startsWith(line, kBaseNoteStart); },
+};
+
 BoardStep cutNoteBody(PassContext& pass, BoardState& board) {
   char* line = pass.currentLine;
   char* lookAhead = pass.workLine;
   // The note start may have read the first line already.
   bool ready = board.bodyLineReady;
   board.bodyLineReady = false;
+  board.atLineStart = true;
+  board.inResponse = false;
+  board.holding = false;
   size_t length = ready ? std::strlen(line) : 0;
+  auto keep = [&](const char* text, size_t n) { return write(pass, board, text, n, true); };
   for (;;) {
     if (!ready) {
       length = nextLine(pass, line);
-      if (length == 0) return BoardStep::LogEnded;
+      if (length == 0) return leave(pass, board, BoardStep::LogEnded);
     }
     ready = false;
     switch (ruleFor(line, length)) {
       case Rule::Header:
-        return endNoteThen(pass, BoardStep::Header);
+        return endNoteThen(pass, board, BoardStep::Header);
       case Rule::Response:
       case Rule::ScanCompleted:
       case Rule::MainPrompt:
-        return endNoteThen(pass, BoardStep::Done);
+        return endNoteThen(pass, board, BoardStep::Done);
       case Rule::OpenPrompt:
       case Rule::BaseNoteStart:
         break;
       case Rule::NoteLine: {
         // Only the line after a note line tells a base note from a response.
         size_t aheadLength = nextLine(pass, lookAhead, sizeof pass.workLine);
-        if (aheadLength == 0) return keep(pass, line, length) ? BoardStep::LogEnded : BoardStep::Failed;
+        if (aheadLength == 0) return keep(line, length) ? leave(pass, board, BoardStep::LogEnded) : BoardStep::Failed;
         if (startsWith(lookAhead, kBaseNoteMark)) {
-          if (!closeCapture(pass, pass.captureStream)) return BoardStep::Failed;
+          if (endNoteThen(pass, board, BoardStep::NoteStart) == BoardStep::Failed) return BoardStep::Failed;
           std::memcpy(board.baseLine, lookAhead, sizeof board.baseLine);
           board.startedByLookAhead = true;
           return BoardStep::NoteStart;
@@ -115,24 +209,28 @@ BoardStep cutNoteBody(PassContext& pass, BoardState& board) {
         Rule next = ruleFor(lookAhead, aheadLength);
         bool kept;
         if (endsNote(next) || next == Rule::SendMail) {
-          kept = keep(pass, line, length);
+          kept = keep(line, length);
           std::memcpy(line, lookAhead, sizeof pass.currentLine);
           length = aheadLength;
           ready = true;
         } else if (!startsWith(lookAhead, kBaseNoteStart)) {
-          kept = putLine(pass, pass.captureStream, line, length) && keep(pass, lookAhead, aheadLength);
+          kept = write(pass, board, line, length, false) && keep(lookAhead, aheadLength);
         } else {
-          kept = keep(pass, line, length);
+          kept = keep(line, length);
         }
         if (!kept) return BoardStep::Failed;
         break;
       }
-      case Rule::ColourReset:
-        if (!keepAfterReset(pass, pass.captureStream, line, length, "log:")) return BoardStep::Failed;
+      case Rule::ColourReset: {
+        const char* text;
+        size_t rest;
+        bool echo = textAfterReset(line, length, text, rest);
+        if (!write(pass, board, text, rest, echo)) return BoardStep::Failed;
         break;
+      }
       case Rule::SendMail:
         switch (cutSendMail(pass)) {
-          case PieceEnd::LogEnded: return BoardStep::LogEnded;
+          case PieceEnd::LogEnded: return leave(pass, board, BoardStep::LogEnded);
           case PieceEnd::Failed: return BoardStep::Failed;
           default: break;
         }
@@ -141,11 +239,11 @@ BoardStep cutNoteBody(PassContext& pass, BoardState& board) {
         length = std::strlen(line);
         if (endsNote(ruleFor(line, length)))
           ready = true;
-        else if (!keep(pass, line, length))
+        else if (!keep(line, length))
           return BoardStep::Failed;
         break;
       case Rule::Text:
-        if (!keep(pass, line, length)) return BoardStep::Failed;
+        if (!keep(line, length)) return BoardStep::Failed;
         break;
     }
   }

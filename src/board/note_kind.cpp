@@ -1,14 +1,22 @@
 // The note start's decision, apart from the reading and writing around it,
-// so that a table of heads can show it.
+// so that a table of texts can show it.
 #include "board/note_kind.h"
 
-#include "text/sjis.h"
+bool compareNoteLine(TextComparison& at, const uint64_t* stored, size_t count, uint64_t line, bool title) {
+  size_t i = at.read++;
+  if (i == 0) {
+    at.shifted = !title;
+  } else if (at.shifted) {
+    at.shifted = i - 1 < count && stored[i - 1] == line;
+  }
+  if (at.whole) at.whole = i < count && stored[i] == line;
+  return at.whole || at.shifted;
+}
 
-NoteKind classifyNote(const NoteHead& head) {
-  if (head.storedLines < 0) return NoteKind::New;
-  bool unchanged = (head.third && jstrcmp(head.third, head.fourth) == 0) ||
-                   (head.second && jstrcmp(head.fourth, head.second) == 0);
-  if (unchanged || (head.stopped && !head.third)) return NoteKind::Kept;
-  if (!head.third) return NoteKind::CutShort;
-  return NoteKind::Changed;
+NoteKind classifyNote(const TextComparison& at, size_t count, TextEnd end) {
+  if (at.read == 0) return NoteKind::Kept;
+  if (end == TextEnd::Log) return at.whole || at.shifted ? NoteKind::Kept : NoteKind::Changed;
+  bool whole = at.whole && at.read == count;
+  bool shifted = at.shifted && at.read - 1 == count;
+  return whole || shifted ? NoteKind::Kept : NoteKind::Changed;
 }

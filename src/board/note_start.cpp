@@ -1,23 +1,24 @@
-// The note start, in three steps: read the base note's head from the log,
+// The note start, in three steps: read the base note's text from the log,
 // as far as the stored file can be compared with it; classify the note as
-// new, kept already, changed, or cut short by the log's end; write its block.
+// new, kept already or changed; write its block.
 //
-// A stored note file's fourth line is the base note's first text line, or
-// its second, depending on how the note was begun; the two lines after the
-// first one read from the log are compared with it for that reason.
-//
-// Only the base note's own text is read here, kept in a block or passed
-// over: the first line that is no text of it (a header, a prompt, a note
-// line, a sent mail) is left to the note body, which begins with it.
+// A stored note's text is compared whole, line by line as the note body
+// stores lines, with what the log shows of it, up to the first line that is
+// no text of it (a header, a prompt, a note line, a sent mail): that line is
+// left to the note body, which begins with it. The lines compared are held,
+// so that a changed note's new file begins with all of them.
 #include <cstring>
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
 #include "board/note_kind.h"
+#include "capture/lines.h"
+#include "capture/mail.h"
 #include "platform/screen.h"
 #include "scan/streams.h"
 #include "store/note_heads.h"
 #include "store/text_files.h"
+#include "text/line_hash.h"
 
 namespace {
 // Joined by hand, once per note start: both parts always fit, and a
@@ -43,26 +44,80 @@ bool openNoteFile(PassContext& pass, const BoardState& board) {
 
 bool put(PassContext& pass, const char* line) { return put(pass, pass.captureStream, line); }
 
-bool keep(PassContext& pass, const char* line) {
-  return keepLine(pass, pass.captureStream, line, std::strlen(line), "log:");
+// Reads a new note's first line, unless it is no text of the note.
+// Returns how many lines were read (0 at the log's end); `stopped`: the
+// line read is no text of it.
+int readFirstLine(PassContext& pass, BoardState& board, bool& stopped) {
+  size_t length = nextLine(pass, pass.currentLine);
+  if (length == 0) return 0;
+  std::memcpy(board.firstLine, pass.currentLine, length + 1);
+  stopped = endsBaseText(pass.currentLine, length);
+  return 1;
 }
 
-// Reads the lines of the base note's text that tell whether the stored
-// file holds it: one for a new note, up to three for a stored one, stopping
-// at a line that is no text of it. Returns false at the log's end before
-// its first line, where a stored note has nothing to compare.
-bool readNoteHead(PassContext& pass, BoardState& board, NoteHead& head) {
-  char* lines[] = {board.firstLine, board.secondLine, board.thirdLine};
-  int wanted = head.storedLines < 0 ? 1 : 3;
-  for (; head.read < wanted && !head.stopped; ++head.read) {
+// Lines after the note line (its look-ahead apart) that a changed note's
+// new file begins with, however soon its text differed.
+constexpr int kBlockLines = 3;
+
+// What reading a stored note's text from the log came to.
+struct Reading {
+  NoteKind kind = NoteKind::Kept;
+  bool ended = false;    ///< the text ended (else a line differed and the body goes on after it)
+  TextEnd end = TextEnd::Log;
+  bool opened = false;   ///< the note file was opened for a sent mail in the text
+  bool failed = false;
+};
+
+// Reads a stored note's text from the log and compares it with the stored
+// one, holding the lines as they would be stored, until the text ends or
+// differs. The line that ended it, if any, is in currentLine. A sent mail
+// in the text is cut as the note body cuts it, the note file open, and the
+// line that ended it is a line of the text.
+Reading readAndCompare(PassContext& pass, BoardState& board, const StoredNote& stored) {
+  Reading r;
+  TextComparison at;
+  board.compared.clear();
+  bool first = true;
+  bool differs = false;
+  // Once a line differed, the lines up to the third read still go into the
+  // new file unshown, as the replacement block has always taken them.
+  for (int read = 0; !differs || read < kBlockLines; ++read) {
     size_t length = nextLine(pass, pass.currentLine);
-    if (length == 0) break;
-    std::memcpy(lines[head.read], pass.currentLine, length + 1);
-    head.stopped = endsBaseText(pass.currentLine, length);
+    bool afterMail = false;
+    while (length > 0 && !differs && beginsSentMail(pass.currentLine, length)) {
+      if (!r.opened && !(r.opened = openNoteFile(pass, board))) {
+        r.failed = true;
+        return r;
+      }
+      PieceEnd mail = cutSendMail(pass);
+      if (mail == PieceEnd::Failed) {
+        r.failed = true;
+        return r;
+      }
+      length = mail == PieceEnd::LogEnded ? 0 : std::strlen(pass.currentLine);
+      afterMail = true;
+    }
+    if (length == 0 || endsBaseText(pass.currentLine, length)) {
+      r.ended = true;
+      r.end = length == 0 ? TextEnd::Log : TextEnd::Note;
+      break;
+    }
+    const char* text = pass.currentLine;
+    size_t n = length;
+    // The body keeps the line that ended a mail as it stands.
+    bool kept = afterMail || storedForm(pass.currentLine, length, text, n);
+    // A first line that is the look-ahead mark is kept as the blocks keep
+    // it; the body drops the marks after it. No stored text holds them.
+    if (first && !kept && startsWith(pass.currentLine, kBaseNoteStart))
+      board.compared.append(pass.currentLine, length);
+    first = false;
+    if (!kept) continue;
+    board.compared.append(text, n);
+    if (!differs && !compareNoteLine(at, stored.text.data(), stored.text.size(), lineHash(text, n), text[0] == 'T'))
+      differs = true;
   }
-  if (head.read >= 2) head.second = board.secondLine;
-  if (head.read >= 3) head.third = board.thirdLine;
-  return head.read > 0 || head.storedLines < 0;
+  r.kind = differs ? NoteKind::Changed : classifyNote(at, stored.text.size(), r.end);
+  return r;
 }
 
 // What a note file begins with, when it is made: the note line, then the
@@ -78,21 +133,30 @@ bool writeNewNoteBlock(PassContext& pass, BoardState& board, bool text) {
   return true;
 }
 
+// A changed note's new file: the note line, its look-ahead, and the lines
+// compared.
 bool writeReplacementBlock(PassContext& pass, const BoardState& board) {
   return put(pass, board.noteLine) && (!board.startedByLookAhead || put(pass, board.baseLine)) &&
-         put(pass, board.firstLine) && put(pass, board.secondLine) &&
-         (board.bodyLineReady || put(pass, board.thirdLine));
-}
-
-// The log ended before a stored note could be compared: the old file stays
-// as it is and gets what the log still had.
-bool writeCutShort(PassContext& pass, const BoardState& board, const NoteHead& head) {
-  return openNoteFile(pass, board) && keep(pass, board.noteLine) &&
-         (!board.startedByLookAhead || keep(pass, board.baseLine)) && keep(pass, board.firstLine) &&
-         (head.read < 2 || keep(pass, board.secondLine));
+         (writeText(pass.captureStream, board.compared.data(), board.compared.size()) ||
+          writeFailed(pass, pass.captureStream));
 }
 
 BoardStep failed(bool ok) { return ok ? BoardStep::LogEnded : BoardStep::Failed; }
+
+// A new note: its first line, then the new-note block.
+BoardStep startNewNote(PassContext& pass, BoardState& board) {
+  ++pass.counts.notesNew;
+  bool stopped = false;
+  if (readFirstLine(pass, board, stopped) == 0) {
+    // The log ends at the note line: the note's file still begins with
+    // what the log had of it.
+    board.firstLine[0] = '\0';
+    return failed(openNoteFile(pass, board) && writeNewNoteBlock(pass, board, true));
+  }
+  // The note body begins with a first line that is no text of the note.
+  board.bodyLineReady = stopped;
+  return openNoteFile(pass, board) && writeNewNoteBlock(pass, board, !stopped) ? BoardStep::Body : BoardStep::Failed;
+}
 }  // namespace
 
 BoardStep startNote(PassContext& pass, BoardState& board) {
@@ -101,47 +165,30 @@ BoardStep startNote(PassContext& pass, BoardState& board) {
   buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
   board.nestedBoard = false;
   setNotePath(board);
+  board.stored = nullptr;
 
-  NoteHead head;
-  head.storedLines = storedFourthLine(pass.store, board.notePath, head.fourth);
-  screenPrint(head.storedLines < 0 ? kNewNoteNotice : kExistingNoteNotice);
-  if (!readNoteHead(pass, board, head)) return BoardStep::LogEnded;
-  // The lines after one that is no text of the note are not the note's:
-  // reading stopped there, and the note body begins with it.
-  if (head.stopped && head.read >= 2) std::strcpy(pass.currentLine, head.read == 3 ? board.thirdLine : board.secondLine);
+  StoredNote* stored = storedNote(pass.store, board.notePath, kNoteShape);
+  screenPrint(stored ? kExistingNoteNotice : kNewNoteNotice);
+  if (!stored) return startNewNote(pass, board);
 
-  switch (classifyNote(head)) {
-    case NoteKind::New:
-      ++pass.counts.notesNew;
-      if (head.read == 0) {
-        // The log ends at the note line: the note's file still begins with
-        // what the log had of it.
-        board.firstLine[0] = '\0';
-        return failed(openNoteFile(pass, board) && writeNewNoteBlock(pass, board, true));
-      }
-      board.bodyLineReady = head.stopped;
-      return openNoteFile(pass, board) && writeNewNoteBlock(pass, board, !head.stopped) ? BoardStep::Body
-                                                                                         : BoardStep::Failed;
-    case NoteKind::Kept:
-      ++pass.counts.notesAppended;
-      // The host shows a kept base note again: what follows its own text
-      // is new.
-      while (!head.stopped) {
-        size_t length = nextLine(pass, pass.currentLine);
-        if (length == 0) return BoardStep::LogEnded;
-        head.stopped = endsBaseText(pass.currentLine, length);
-      }
-      board.bodyLineReady = true;
-      return openNoteFile(pass, board) ? BoardStep::Body : BoardStep::Failed;
-    case NoteKind::CutShort:
-      ++pass.counts.notesAppended;
-      return failed(writeCutShort(pass, board, head));
-    case NoteKind::Changed:
-      ++pass.counts.notesChanged;
-      archiveOldNote(pass, board);
-      board.keepFirstLine = true;
-      board.bodyLineReady = head.stopped;
-      return openNoteFile(pass, board) && writeReplacementBlock(pass, board) ? BoardStep::Body : BoardStep::Failed;
+  Reading r = readAndCompare(pass, board, *stored);
+  if (r.failed) return BoardStep::Failed;
+  // The line that ended the note's text, if any, begins the body.
+  board.bodyLineReady = r.ended && r.end == TextEnd::Note;
+  bool logEnded = r.ended && r.end == TextEnd::Log;
+  if (r.kind == NoteKind::Kept) {
+    ++pass.counts.notesAppended;
+    // What follows the stored note's text is new, but for the responses
+    // the file holds.
+    if (logEnded) return BoardStep::LogEnded;
+    if (!r.opened && !openNoteFile(pass, board)) return BoardStep::Failed;
+    board.stored = stored;
+    return BoardStep::Body;
   }
-  return BoardStep::Failed;
+  ++pass.counts.notesChanged;
+  if (r.opened && !closeCapture(pass, pass.captureStream)) return BoardStep::Failed;
+  archiveOldNote(pass, board);  // `stored` is forgotten with the old file
+  board.keepFirstLine = true;
+  if (!openNoteFile(pass, board) || !writeReplacementBlock(pass, board)) return BoardStep::Failed;
+  return logEnded ? BoardStep::LogEnded : BoardStep::Body;
 }

@@ -32,10 +32,23 @@ inline bool endsLine(const char* line, size_t length) { return length > 0 && lin
 /// (escapeWith 'm'): the host often sends the reset in front of a message,
 /// so the text after the three bytes is the line; one that holds nothing
 /// else is an empty line.
+/// What is kept of such a line: the text after the three bytes, into
+/// `text` and `rest`. False when it holds nothing else: "\n" is kept then.
+inline bool textAfterReset(const char* line, size_t length, const char*& text, size_t& rest) {
+  text = line + 3;
+  rest = length - 3;
+  if (rest == 0 || (rest == 1 && text[0] == '\n')) {
+    text = "\n";
+    rest = 1;
+    return false;
+  }
+  return true;
+}
+
 inline bool keepAfterReset(PassContext& pass, AppendFile& stream, const char* line, size_t length,
                            const char* echoPrefix = "") {
-  const char* text = line + 3;
-  size_t rest = length - 3;
-  if (rest == 0 || (rest == 1 && text[0] == '\n')) return put(pass, stream, "\n");
+  const char* text;
+  size_t rest;
+  if (!textAfterReset(line, length, text, rest)) return put(pass, stream, "\n");
   return keepLine(pass, stream, text, rest, echoPrefix);
 }

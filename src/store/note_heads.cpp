@@ -1,48 +1,58 @@
-// The note heads the store keeps: each note file's fourth line, read once
-// per run through the descriptor its appending then uses.
+// The stored notes the store keeps: each note file's text as hashes, read
+// once per run through the descriptor its appending then uses.
 #include "store/note_heads.h"
 
-#include <cstring>
 #include <string>
-#include <utility>
 
 #include "store/store.h"
 #include "store/text_files.h"
+#include "text/line_hash.h"
 
 namespace {
-constexpr int kHeadLines = 4;
 // Enough for every note of a user who reads many boards; beyond it the
-// lines are read again rather than held without bound.
-constexpr size_t kMaxHeads = 8192;
+// files are read again rather than held without bound.
+constexpr size_t kMaxNotes = 8192;
+
+void readNote(TextReader& reader, const NoteShape& shape, StoredNote& note) {
+  note.text.clear();
+  note.responses.clear();
+  note.stale = false;
+  char line[256];
+  bool lineStart = true;  // a piece of a long line begins no response
+  bool inResponse = false;
+  bool first = true;
+  for (int n; (n = readLine(reader, line, sizeof line)) > 0;) {
+    size_t length = size_t(n);
+    uint64_t hash = lineHash(line, length);
+    bool starts = lineStart && !first && shape.beginsResponse(line);
+    lineStart = line[length - 1] == '\n';
+    if (first) {
+      first = false;  // the note line
+    } else if (starts) {
+      note.responses.emplace_back(hash, addLineHash(0, hash));
+      inResponse = true;
+    } else if (inResponse) {
+      note.responses.back().second = addLineHash(note.responses.back().second, hash);
+    } else if (!shape.leftOut(line)) {
+      note.text.push_back(hash);
+    }
+  }
+}
 }  // namespace
 
-int storedFourthLine(Store& store, const char* path, char (&line)[256]) {
+StoredNote* storedNote(Store& store, const char* path, const NoteShape& shape) {
   NoteHeads& heads = store.heads;
   store.names.resolvePlace(path, heads.place);
   auto known = heads.byPlace.find(heads.place);
-  if (known != heads.byPlace.end()) {
-    const std::string& held = known->second;
-    std::memcpy(line, held.data(), held.size());
-    line[held.size()] = '\0';
-    return kHeadLines;
-  }
+  if (known != heads.byPlace.end() && !known->second.stale) return &known->second;
   TextReader& reader = heads.reader;
-  // A few lines are all it needs of a file that may be large; the note file
-  // is appended to next, through the same descriptor.
-  if (!openForReadThenAppend(store, reader, path, 2048)) return -1;
-  int count = 0;
-  int length = 0;
-  line[0] = '\0';
-  char next[256];
-  for (int n; count < kHeadLines && (n = readLine(reader, next, sizeof next)) > 0; ++count) {
-    std::memcpy(line, next, size_t(n) + 1);
-    length = n;
+  // The note file is appended to next, through the same descriptor.
+  if (!openForReadThenAppend(store, reader, path, kTextBuffer)) return nullptr;
+  if (known == heads.byPlace.end()) {
+    if (heads.byPlace.size() >= kMaxNotes) heads.byPlace.clear();
+    known = heads.byPlace.emplace(heads.place, StoredNote{}).first;
   }
+  readNote(reader, shape, known->second);
   closeFile(reader);
-  // A shorter file can still grow into its first four lines.
-  if (count == kHeadLines) {
-    if (heads.byPlace.size() >= kMaxHeads) heads.byPlace.clear();
-    heads.byPlace.emplace(heads.place, std::string(line, size_t(length)));
-  }
-  return count;
+  return &known->second;
 }
