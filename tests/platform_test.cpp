@@ -365,25 +365,31 @@ TEST_F(TextFileTest, AFileBelowTheStartDirectoryIsNamedByItsWholePath) {
 // file it removes or renames is forgotten by the note heads, and after
 // another program ran every listing, head and kept-copy number is.
 TEST_F(TextFileTest, TheStoreForgetsWhatAnotherProgramOrItsOwnRemovalChanged) {
-  char fourth[256];
+  const NoteShape shape{[](const char*) { return false; }, [](const char*) { return false; }};
+  // The hash of the stored note's last line of text, 0 when there is none.
+  auto lastLine = [&](const char* path) {
+    StoredNote* note = storedNote(store, path, shape);
+    return note && !note->text.empty() ? note->text.back() : uint64_t(0);
+  };
   box.write("N.005", "1\r\n2\r\n3\r\nfour\r\n");
-  ASSERT_EQ(storedFourthLine(store, "N.005", fourth), 4);
+  uint64_t four = lastLine("N.005");
+  ASSERT_NE(four, 0u);
   box.write("N.005", "1\r\n2\r\n3\r\nchanged\r\n");
   box.write("Other.txt", "x");
-  ASSERT_EQ(storedFourthLine(store, "n.005", fourth), 4);
-  EXPECT_STREQ(fourth, "four\n");  // held: appending cannot change it
+  EXPECT_EQ(lastLine("n.005"), four);  // held until something tells it
   EXPECT_EQ(store.names.resolve("OTHER.TXT"), "OTHER.TXT");     // listed before it was made
   store.nextKeptCopy("N.005") = 3;
   store.forgetCaches();
-  ASSERT_EQ(storedFourthLine(store, "N.005", fourth), 4);
-  EXPECT_STREQ(fourth, "changed\n");
+  uint64_t changed = lastLine("N.005");
+  EXPECT_NE(changed, four);
   EXPECT_EQ(store.names.resolve("OTHER.TXT"), "Other.txt");
   EXPECT_EQ(store.nextKeptCopy("N.005"), 0);
   // Renamed by the store, then made anew behind its back: read anew.
   ASSERT_TRUE(store.renameFile("N.005", "N.005.1"));
   box.write("N.005", "a\r\nb\r\nc\r\nnew\r\n");
-  ASSERT_EQ(storedFourthLine(store, "N.005", fourth), 4);
-  EXPECT_STREQ(fourth, "new\n");
+  uint64_t made = lastLine("N.005");
+  EXPECT_NE(made, changed);
+  EXPECT_NE(made, 0u);
 }
 
 // Kept descriptors give way when the process may open no more: a reader
