@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "store/journal.h"
 #include "store/log_filter.h"
+#include "store/store.h"
 #include "platform/screen.h"
 #include "run/log_table.h"
 
@@ -65,6 +67,9 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
   if (!startLogFilter(filter, plan.look.text))
     errorLine("%s is UTF-8, but this system cannot convert it; it is cut as it stands", entry.path);
   entry.filter = &filter;
+  // Every change of the pass is journaled first; a log whose pass fails
+  // leaves its journal, so that the next run undoes it.
+  beginLogJournal(run.store.journal);
   PassResult result = cutLog(run, entry);
   // A run that failed ends with its pass, and says nothing more of the log.
   bool failed = result.outcome == PassOutcome::Failed;
@@ -74,9 +79,15 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
                 entry.path, filter.utf8.substituted);
     closeUtf8ToShiftJis(filter.utf8);
   }
-  if (failed) return result;
+  if (failed) {
+    closeJournal(run.store.journal);
+    return result;
+  }
   if (filter.utf8Found)
     errorLine("%s holds UTF-8 text after Shift-JIS text; it is cut as Shift-JIS, unconverted", entry.path);
+  // The ledger's record is the moment the cut holds: a run stopped before it
+  // is undone by the next, one stopped after it only finishes the removals.
   recordCut(run.ledger, filter, entry, plan.look);
+  endLogJournal(run.store.journal);
   return result;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/os_calls.h"
+#include "store/journal.h"
 #include "store/names.h"
 #include "store/text_files.h"
 
@@ -228,7 +229,7 @@ bool writeAll(int fd, const char* data, size_t len) {
   return true;
 }
 
-bool KeptFiles::openKeptAsked(AppendFile& f, const char* asked, uint64_t removals) {
+bool KeptFiles::openKeptAsked(AppendFile& f, const char* asked, uint64_t removals, const Journal& journal) {
   // Only plain names are remembered (rememberAsked).
   if (std::strchr(asked, '/')) return false;
   if (askedSince != removals) {
@@ -243,6 +244,8 @@ bool KeptFiles::openKeptAsked(AppendFile& f, const char* asked, uint64_t removal
     byAsked.erase(known);
     return false;
   }
+  // Not yet in this log's journal: openKept records it.
+  if (journal.logOpen && e.journaledIn != journal.logSerial) return false;
   ++e.users;
   touch(i);
   f.fd = e.fd;
@@ -262,11 +265,20 @@ void KeptFiles::rememberAsked(const AppendFile& f, const char* asked) {
   byAsked[asked] = Asked{f.slot, e.serial};
 }
 
-bool KeptFiles::openKept(NameIndex& names, AppendFile& f, const std::string& resolved, bool existed) {
+bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, const std::string& resolved,
+                         bool existed) {
   std::string_view key = names.startRelativeView(resolved);
   auto known = byKey.find(key);
   if (known != byKey.end()) {
     Kept& e = entries[size_t(known->second)];
+    if (journal.logOpen && e.journaledIn != journal.logSerial) {
+      // Kept from a read, or from a log before: nothing of this log is in it.
+      struct stat st;
+      if (os::fstat(e.fd, &st, faults::Journal) != 0 ||
+          !recordAppend(journal, resolved, uint64_t(st.st_size) + e.held.size()))
+        return false;
+      e.journaledIn = journal.logSerial;
+    }
     ++e.users;
     touch(known->second);
     f.fd = e.fd;
@@ -274,6 +286,16 @@ bool KeptFiles::openKept(NameIndex& names, AppendFile& f, const std::string& res
     f.inode = e.inode;
     f.slot = known->second;
     return true;
+  }
+  if (journal.logOpen) {
+    // Only a regular file is appended to; anything else fails to open, or
+    // takes no bytes that could be taken back.
+    struct stat st;
+    if (os::stat(resolved.c_str(), &st, faults::Journal) == 0) {
+      if (S_ISREG(st.st_mode) && !recordAppend(journal, resolved, uint64_t(st.st_size))) return false;
+    } else if (errno == ENOENT && !recordNew(journal, resolved)) {
+      return false;
+    }
   }
   bool readable = false;
   int fd = openAppendable(resolved.c_str(), readable);
@@ -285,6 +307,7 @@ bool KeptFiles::openKept(NameIndex& names, AppendFile& f, const std::string& res
   releaseKeptFile(device, inode);
   int i = newEntry(fd, std::string(key), readable, device, inode, 1);
   Kept& e = entries[size_t(i)];
+  e.journaledIn = journal.logOpen ? journal.logSerial : 0;
   f.fd = fd;
   f.device = e.device;
   f.inode = e.inode;

@@ -28,6 +28,7 @@
 #include "store/name_hash.h"
 
 struct AppendFile;
+struct Journal;
 struct NameIndex;
 
 /// Most files kept open: every note file of a reader of many boards.
@@ -61,6 +62,7 @@ struct KeptFiles {
     bool dirty = false;
     bool roomy = false;   ///< keeps a block's room for held bytes between flushes
     uint64_t serial = 0;  ///< which file the entry holds, one number per newEntry
+    uint64_t journaledIn = 0;  ///< the log (Journal::logSerial) whose journal holds its size before
   };
   /// Entries by number, in blocks that never move, so that growing copies
   /// nothing and a reference stays good; a power of two to a block, so that
@@ -116,14 +118,16 @@ struct KeptFiles {
   /// The kept file that the plain name `asked` was last opened as, opened
   /// for appending as openKept would; false when there is none to trust.
   /// rememberAsked records one after openKept.
-  bool openKeptAsked(AppendFile& file, const char* asked, uint64_t removals);
+  bool openKeptAsked(AppendFile& file, const char* asked, uint64_t removals, const Journal& journal);
   void rememberAsked(const AppendFile& file, const char* asked);
 
   /// Opens `resolved` (which `existed` says was there) for appending: the
   /// kept descriptor when there is one. Sets the file's descriptor, identity
-  /// and slot. False, with errno set, when it cannot be opened or is a
-  /// directory.
-  bool openKept(NameIndex& names, AppendFile& file, const std::string& resolved, bool existed);
+  /// and slot. The first time in a log, the journal records the file's size
+  /// or that it is new, before the file is touched. False, with errno set,
+  /// when it cannot be opened or is a directory, or the journal cannot be
+  /// written.
+  bool openKept(NameIndex& names, Journal& journal, AppendFile& file, const std::string& resolved, bool existed);
 
   /// For reading the file at `key` (NameIndex::startRelative) through the
   /// descriptor kept for it, when one is kept that can be read: that

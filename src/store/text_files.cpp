@@ -326,7 +326,7 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
   if (isOpen(f)) closeFile(f);
   static_cast<AppendState&>(f) = AppendState{};
   f.store = &store;
-  if (!store.kept.openKeptAsked(f, path, store.names.removals)) {
+  if (!store.kept.openKeptAsked(f, path, store.names.removals, store.journal)) {
     bool existed = false;
     // Reused: a note file is opened for every note.
     std::string& resolved = store.appendResolved;
@@ -335,7 +335,7 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
       errno = ENOENT;
       return false;
     }
-    if (!store.kept.openKept(store.names, f, resolved, existed)) return false;
+    if (!store.kept.openKept(store.names, store.journal, f, resolved, existed)) return false;
     f.path = resolved;
     store.kept.rememberAsked(f, path);
   }
