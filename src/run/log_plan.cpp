@@ -71,6 +71,13 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
   // leaves its journal, so that the next run undoes it.
   beginLogJournal(run.store.journal);
   PassResult result = cutLog(run, entry);
+  // A change refused because the journal could not be written (a note not
+  // moved, a log not removed) fails the log as a lost write would.
+  if (result.outcome != PassOutcome::Failed && run.store.journal.error != 0) {
+    result.outcome = PassOutcome::Failed;
+    result.failure = failureOf(2, "%s was cut, but not all of it could be recorded in %s", entry.path,
+                               run.store.journal.path.c_str());
+  }
   // A run that failed ends with its pass, and says nothing more of the log.
   bool failed = result.outcome == PassOutcome::Failed;
   if (filter.fromUtf8) {

@@ -111,11 +111,16 @@ void endLogJournal(Journal& j) {
   if (j.fd < 0) return;
   os::close(j.fd, faults::Journal);
   j.fd = -1;
+  bool left = false;
   for (const std::string& path : j.removeAtEnd)
-    if (os::remove(path.c_str(), faults::Journal) != 0 && errno != ENOENT)
-      errorLine("cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    if (os::remove(path.c_str(), faults::Journal) != 0 && errno != ENOENT) {
+      errorLine("cannot remove %s: %s; the next run tries again", path.c_str(), std::strerror(errno));
+      left = true;
+    }
   j.removeAtEnd.clear();
-  if (os::remove(j.path.c_str(), faults::Journal) != 0 && errno != ENOENT)
+  // Kept while a file set aside is left: the next run finds the cut
+  // recorded, and removes what is left.
+  if (!left && os::remove(j.path.c_str(), faults::Journal) != 0 && errno != ENOENT)
     errorLine("cannot remove %s: %s; the next run undoes this log's cut and cuts it again", j.path.c_str(),
               std::strerror(errno));
 }

@@ -75,7 +75,7 @@ bool recordCopyMade(Journal& journal, const std::string& copy, const std::string
 
 /// The log's cut ended and is recorded, or was not to be: the files set
 /// aside go, then the journal. A file that cannot be removed is said on
-/// standard error and stays.
+/// standard error, and the journal stays for the next run to try again.
 void endLogJournal(Journal& journal);
 
 /// Closes the journal file, leaving it for the next run (a run that ended
