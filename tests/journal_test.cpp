@@ -88,7 +88,8 @@ TEST(Journal, AnEntryCutShortIsPassedOverAndAnotherFileIsNoJournal) {
 // Each call of the journal made to fail in turn: the run either goes on
 // (a journal that could not be removed, a ledger size that could not be
 // told) or ends with the code of the file it was about to change, naming
-// the journal; the run again then leaves the tree of one clean run.
+// the journal or the file; the run again then leaves the tree of one clean
+// run.
 TEST(Journal, AJournalThatCannotBeWrittenEndsTheRunBeforeTheChange) {
   const std::string log = logOf("-- entering room\n[a] one\n-- exit --\n"
                                 "MAIN>> r\n[Room 12] x\n参加者: JIRO\n[JIRO] hi\n** 退室します **\n");
@@ -104,7 +105,10 @@ TEST(Journal, AJournalThatCannotBeWrittenEndsTheRunBeforeTheChange) {
     if (r.code != 0) {
       ++ended;
       EXPECT_TRUE(r.code == 2 || r.code == 6) << at << ": " << r.code;
-      EXPECT_NE(r.err.find(box.path(kJournalFile)), std::string::npos) << at << r.err;
+      // The file made once the journal names it counts with the journal.
+      EXPECT_TRUE(r.err.find(box.path(kJournalFile)) != std::string::npos ||
+                  r.err.find("cannot open ") != std::string::npos)
+          << at << r.err;
       EXPECT_TRUE(box.exists("A.LOG")) << at;
       EXPECT_EQ(box.run({"-t", "-d", "A.LOG"}).code, 0) << at;
     } else if (box.exists(kJournalFile)) {

@@ -6,9 +6,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -39,31 +38,52 @@ bool exists(const std::string& path, struct stat* st = nullptr) {
   return os::stat(path.c_str(), st ? st : &own, faults::Journal) == 0;
 }
 
-// One entry in one write; the file is made, headed by the ledger's size, at
-// the log's first.
-bool record(Journal& j, char kind, uint64_t size, const std::string& path, const std::string& other = {}) {
+// The held entries, then the entry just made, in one write; the file is
+// made, headed by the ledger's size, at the log's first.
+bool writeEntries(Journal& j) {
+  std::string& out = j.pending.empty() ? j.entry : j.pending.append(j.entry);
+  if (j.fd < 0) {
+    char size[24];
+    char* end = std::to_chars(size, size + sizeof size - 1, ledgerSize(j)).ptr;
+    *end++ = '\n';
+    out.insert(0, std::string(kHeading) + std::string(size, end));
+    j.fd = os::open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0666, faults::Journal);
+    if (j.fd < 0) return fail(j, errno);
+  }
+  ssize_t n = os::write(j.fd, out.data(), out.size(), faults::Journal);
+  if (n != ssize_t(out.size())) return fail(j, n < 0 ? errno : ENOSPC);
+  j.pending.clear();
+  j.entry.clear();
+  return true;
+}
+
+bool record(Journal& j, char kind, uint64_t size, const std::string& path, const std::string& other = {},
+            bool hold = false) {
   if (!j.logOpen || j.path.empty()) return true;
   if (j.error != 0) {
     errno = j.error;
     return false;
   }
-  std::string& e = j.entry;
-  e.clear();
-  char fields[96];
-  if (j.fd < 0) {
-    std::snprintf(fields, sizeof fields, "%s%" PRIu64 "\n", kHeading, ledgerSize(j));
-    e += fields;
-    j.fd = os::open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0666, faults::Journal);
-    if (j.fd < 0) return fail(j, errno);
-  }
-  std::snprintf(fields, sizeof fields, "%c %" PRIu64 " %zu %zu ", kind, size, path.size(), other.size());
-  e += fields;
+  std::string& e = hold ? j.pending : j.entry;
+  if (!hold) e.clear();
+  // Formatted by hand: a reader of many boards makes an entry per note.
+  char fields[128];
+  char* at = fields;
+  // Four numbers of at most 20 digits and their separators fit.
+  auto put = [&](uint64_t value, char after) {
+    at = std::to_chars(at, fields + 100, value).ptr;
+    *at++ = after;
+  };
+  *at++ = kind;
+  *at++ = ' ';
+  put(size, ' ');
+  put(path.size(), ' ');
+  put(other.size(), ' ');
+  e.append(fields, size_t(at - fields));
   e += path;
   e += other;
   e += '\n';
-  ssize_t n = os::write(j.fd, e.data(), e.size(), faults::Journal);
-  if (n != ssize_t(e.size())) return fail(j, n < 0 ? errno : ENOSPC);
-  return true;
+  return hold || writeEntries(j);
 }
 
 bool number(const char*& p, const char* end, uint64_t& value) {
@@ -88,8 +108,21 @@ void beginLogJournal(Journal& j) {
   ++j.logSerial;
 }
 
-bool recordAppend(Journal& j, const std::string& path, uint64_t sizeBefore) { return record(j, 'A', sizeBefore, path); }
+bool recordAppend(Journal& j, const std::string& path, uint64_t sizeBefore) {
+  return record(j, 'A', sizeBefore, path, {}, true);
+}
+
+bool flushJournal(Journal& j) {
+  if (j.pending.empty()) return true;
+  if (j.error != 0) {
+    errno = j.error;
+    return false;
+  }
+  j.entry.clear();
+  return writeEntries(j);
+}
 bool recordNew(Journal& j, const std::string& path) { return record(j, 'N', 0, path); }
+bool recordFound(Journal& j, const std::string& path, uint64_t size) { return record(j, 'K', size, path); }
 bool recordRename(Journal& j, const std::string& from, const std::string& to) { return record(j, 'R', 0, from, to); }
 
 bool recordSetAside(Journal& j, const std::string& path, const std::string& aside) {
@@ -107,6 +140,8 @@ bool recordCopyBegun(Journal& j, const std::string& copy) {
 bool recordCopyMade(Journal& j, const std::string& copy, const std::string& of) { return record(j, 'C', 0, copy, of); }
 
 void endLogJournal(Journal& j) {
+  // Held entries announce files that were never written to.
+  j.pending.clear();
   j.logOpen = false;
   if (j.fd < 0) return;
   os::close(j.fd, faults::Journal);
@@ -126,6 +161,7 @@ void endLogJournal(Journal& j) {
 }
 
 void closeJournal(Journal& j) {
+  j.pending.clear();
   j.logOpen = false;
   j.removeAtEnd.clear();
   if (j.fd >= 0) os::close(j.fd, faults::Journal);
@@ -195,6 +231,7 @@ Undone undoStoppedRun(Journal& j) {
     errorLine("cannot %s %s: %s", what, path.c_str(), std::strerror(errno));
   };
   std::set<std::string> putBack;
+  std::set<std::string> wereThere;  // K: the N before it is void
   undone.recorded = ledgerSize(j) > journal.ledgerSize;
   for (auto e = journal.entries.rbegin(); e != journal.entries.rend(); ++e) {
     struct stat st;
@@ -205,6 +242,9 @@ Undone undoStoppedRun(Journal& j) {
       continue;
     }
     switch (e->kind) {
+      case 'K':
+        wereThere.insert(e->path);
+        [[fallthrough]];
       case 'A':
         if (exists(e->path, &st) && uint64_t(st.st_size) > e->size) {
           if (os::truncate(e->path.c_str(), off_t(e->size)) != 0) failed("truncate", e->path);
@@ -212,6 +252,7 @@ Undone undoStoppedRun(Journal& j) {
         }
         break;
       case 'N':
+        if (wereThere.erase(e->path)) break;
         if (exists(e->path)) {
           if (os::remove(e->path.c_str()) != 0) failed("remove", e->path);
           else putBack.insert(e->path);

@@ -14,6 +14,7 @@
 //   G 0 0 len path         set aside; removed once the log's cut is recorded
 //   T 0 0 len path         a copy begun: removed at either end
 //   C 0 len1 len2 copy of  `copy` holds `of` as it was: put back when undone
+//   K size 0 len path      the file said made just before was there, holding `size` bytes
 // An entry cut short (the process ended while writing it) is the last and
 // is passed over: the change it was to announce was not made.
 //
@@ -38,6 +39,10 @@ struct Journal {
   long setAside = 0;       ///< numbers the files set aside in this run
   std::vector<std::string> removeAtEnd;  ///< set aside or copies, removed when the cut is recorded
   std::string entry;       ///< reused for each entry
+  /// Entries of files appended to, not yet written: such a file changes
+  /// only when bytes go to it, and flushJournal runs before that, so that a
+  /// reader of many boards pays one write for many notes.
+  std::string pending;
 };
 
 /// One entry, as read back.
@@ -62,9 +67,15 @@ void beginLogJournal(Journal& journal);
 
 /// Each records one change before it is made; false, with errno set and a
 /// line on standard error, when the journal cannot be written: the change
-/// must not be made. True at once while no log is open.
+/// must not be made. True at once while no log is open. recordAppend only
+/// holds its entry until flushJournal.
 bool recordAppend(Journal& journal, const std::string& path, uint64_t sizeBefore);
+/// Writes the entries held; before any byte goes to a file appended to.
+bool flushJournal(Journal& journal);
 bool recordNew(Journal& journal, const std::string& path);
+/// The file that recordNew said would be made was there after all (made
+/// behind the store's back), holding `size` bytes.
+bool recordFound(Journal& journal, const std::string& path, uint64_t size);
 bool recordRename(Journal& journal, const std::string& from, const std::string& to);
 /// `path` renamed to `aside` in place of its removal, which waits for the
 /// log's cut to be recorded.

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/faults.h"
 #include "store/name_hash.h"
 
 struct AppendFile;
@@ -38,9 +39,10 @@ constexpr size_t kHeldBudget = 512 * 1024;
 constexpr size_t kFewKept = 1024;
 constexpr size_t kHeldBudgetFew = 1024 * 1024;
 
-/// The identity of the file just opened on `fd`; false, with `fd` closed and
-/// errno set (EISDIR for a directory), when it is no file to read or append.
-bool identifyOpened(int fd, dev_t& device, ino_t& inode);
+/// The identity of the file just opened on `fd` (and its size, when asked);
+/// false, with `fd` closed and errno set (EISDIR for a directory), when it
+/// is no file to read or append.
+bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size = nullptr);
 
 /// Writes all of `data`; false, with errno set, when the system took less.
 bool writeAll(int fd, const char* data, size_t len);
@@ -63,6 +65,7 @@ struct KeptFiles {
     bool roomy = false;   ///< keeps a block's room for held bytes between flushes
     uint64_t serial = 0;  ///< which file the entry holds, one number per newEntry
     uint64_t journaledIn = 0;  ///< the log (Journal::logSerial) whose journal holds its size before
+    int64_t sizeOpened = -1;   ///< kept from a read: the size it was opened at, -1 when unknown
   };
   /// Entries by number, in blocks that never move, so that growing copies
   /// nothing and a reference stays good; a power of two to a block, so that
@@ -93,6 +96,9 @@ struct KeptFiles {
   };
 
   Entries entries;
+  /// The store's: its held entries are written before any byte goes to a
+  /// file (nullptr: none).
+  Journal* journal = nullptr;
   uint64_t serials = 0;
   std::vector<int> freeEntries;
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> byKey;
@@ -141,8 +147,8 @@ struct KeptFiles {
 
   /// Takes `fd`, open for reading and appending on the file at `key`, as a
   /// kept file that no one has open; closes it when one is kept for that
-  /// file.
-  void keepOpened(int fd, std::string key, dev_t device, ino_t inode);
+  /// file. `size`: what the file held when it was opened, -1 when unknown.
+  void keepOpened(int fd, std::string key, dev_t device, ino_t inode, int64_t size);
 
   /// Writes what is held of the open `file`, then its buffer, as one block.
   /// False once the file has failed.
@@ -164,7 +170,7 @@ struct KeptFiles {
 
   /// Kept descriptors give way when the process may open no more: an open
   /// that fails so is tried again once after the idle ones were closed.
-  int openFile(const char* path, int flags);
+  int openFile(const char* path, int flags, faults::Call as = faults::Open);
 
  private:
   bool mayKeepRoom() const { return byKey.size() <= kFewKept; }
@@ -181,6 +187,6 @@ struct KeptFiles {
   void closeEntry(int i);
   void evictIdle(size_t count);
   void keepWithinBudget();
-  int openAppendable(const char* path, bool& readable);
+  int openAppendable(const char* path, bool& readable, bool create, faults::Call as, int exclusive = 0);
   int newEntry(int fd, std::string key, bool readable, dev_t device, ino_t inode, int users);
 };

@@ -73,7 +73,7 @@ struct Store {
   /// Reused by openForAppend, which resolves a name for every note.
   std::string appendResolved;
 
-  Store() = default;
+  Store() { kept.journal = &journal; }
   /// Files opened through it hold its address.
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;

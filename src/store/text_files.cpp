@@ -84,8 +84,10 @@ bool openReadingShared(Store& store, TextReader& f, const char* path) {
     fd = store.kept.openFile(resolved.c_str(), O_RDWR | O_APPEND);
     if (fd < 0)
       return (errno == EACCES || errno == EROFS || errno == EPERM) && openReading(store, f, path, &f.path);
-    if (!identifyOpened(fd, f.device, f.inode)) return false;
+    uint64_t size = 0;
+    if (!identifyOpened(fd, f.device, f.inode, &size)) return false;
     f.keepAfter = true;
+    f.openedSize = int64_t(size);
   }
   f.fd = fd;
   f.borrowed = slot;
@@ -412,7 +414,7 @@ void closeFile(TextReader& f) {
   if (f.borrowed >= 0)
     store.kept.returnKept(f.borrowed);
   else if (f.keepAfter)
-    store.kept.keepOpened(f.fd, store.names.startRelative(f.path), f.device, f.inode);
+    store.kept.keepOpened(f.fd, store.names.startRelative(f.path), f.device, f.inode, f.openedSize);
   else
     os::close(f.fd);
   f.borrowed = -1;
