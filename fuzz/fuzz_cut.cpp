@@ -14,16 +14,22 @@
 //     fault wrote.
 //
 //   - with a fault of the ledger or the run lock: a run that ends otherwise,
-//     or writes other pieces, than the same run without the fault.
+//     or writes other pieces, than the same run without the fault;
+//   - a run ended abruptly (as kill -9 would) before one of its changes to
+//     the disk, then run again: a log gone before the ledger recorded it, or
+//     a tree other than that of one run that was never stopped.
 //
 // Input: byte 0 the options, byte 1 the surroundings, byte 2 a fault, then
 // sections separated by the two bytes 00 01: the log A.LOG, the format file
 // SEL.fmt, a second log B.LOG, the value of HANDLE. See fuzz/README.md.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -63,11 +69,16 @@ const faults::Call kFaultCalls[] = {faults::Write,  faults::Close, faults::Mkdir
                                     faults::Remove, faults::Ledger, faults::Lock, faults::Look};
 const char* const kFaultNames[] = {"write", "close", "mkdir", "chdir", "rename", "remove", "ledger", "lock", "look"};
 
+// High nibble 10: the run is ended before its change (low nibble + 1); 11:
+// before its change 17 + 4 * low nibble.
+constexpr int kDieEarly = 10, kDieLate = 11;
+
 struct Input {
   uint8_t options = 0;
   uint8_t surroundings = 0;
   int faultKind = -1;  // index into kFaultCalls, -1 for none
   int faultAt = 0;
+  int dieAt = 0;       // die:N, 0 for none
   std::string log, format, second, handle;
 };
 
@@ -98,6 +109,10 @@ Input parse(const uint8_t* data, size_t size) {
     if (kind >= 1 && kind <= int(std::size(kFaultCalls))) {
       in.faultKind = kind - 1;
       in.faultAt = (data[2] & 15) + 1;
+    } else if (kind == kDieEarly) {
+      in.dieAt = (data[2] & 15) + 1;
+    } else if (kind == kDieLate) {
+      in.dieAt = 17 + 4 * (data[2] & 15);
     }
   }
   std::string rest = size > 3 ? std::string(reinterpret_cast<const char*>(data) + 3, size - 3) : "";
@@ -384,8 +399,65 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   return 0;
 }
 
+// The run ended before its change `in.dieAt` in a child process, then run
+// again here: the tree must be that of one run that was never stopped, and
+// no log may have gone before the ledger recorded it.
+void checkStoppedRun(const Input& in) {
+  populate(in);
+  int referenceCode = runCutter(in, "");
+  Tree reference = snapshot(startDir);
+  populate(in);
+  Tree before = snapshot(startDir);
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) finding("cannot fork");
+  if (child == 0) _exit(runCutter(in, "die:" + std::to_string(in.dieAt)));
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) finding("cannot wait for the stopped run");
+  if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL) finding("the run died of signal %d", WTERMSIG(status));
+  Tree stopped = snapshot(startDir);
+  std::string ledger = stopped.count(".snipwell-ledger") ? stopped.at(".snipwell-ledger") : "";
+  for (const char* log : {"A.LOG", "B.LOG"}) {
+    auto was = before.find(log);
+    if (was == before.end() || stopped.count(log)) continue;
+    bool recorded = ledger.find(std::string(log) + "\n") != std::string::npos;
+    bool setAside = false;
+    for (const auto& [rel, bytes] : stopped) setAside = setAside || (rel.find(".snipwell-gone-") != std::string::npos && bytes == was->second);
+    if (!recorded && !setAside) finding("%s was gone before its cut was recorded", log);
+  }
+  int code = runCutter(in, "");
+  Tree after = snapshot(startDir);
+  checkJail();
+  // A run that failed leaves its journal and the files it set aside, named
+  // for its process: only a run that ends well is compared.
+  if (referenceCode != 0) return;
+  // Two logs of the same bytes are both cut by one run; a run again after
+  // the first was recorded rightly passes over the second.
+  if (before.count("B.LOG") && before.at("B.LOG") == before.at("A.LOG")) return;
+  if (after.count(".snipwell-journal")) finding("a run that ended well left its journal");
+  bool allRecordedAndGone = (in.options & kDelete) && code == 4;
+  if (code != referenceCode && !allRecordedAndGone)
+    finding("the run again after a stop at change %d ended with %d, not %d", in.dieAt, code, referenceCode);
+  for (Tree* t : {&reference, &after}) {
+    t->erase(".snipwell-ledger");
+    t->erase(".snipwell-lock");
+  }
+  if (after != reference) {
+    for (const auto& [rel, bytes] : after)
+      if (!reference.count(rel) || reference.at(rel) != bytes) std::fprintf(stderr, "differs: %s\n", rel.c_str());
+    for (const auto& [rel, bytes] : reference)
+      if (!after.count(rel)) std::fprintf(stderr, "missing: %s\n", rel.c_str());
+    finding("a run stopped before change %d, then run again, left other files than one run", in.dieAt);
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in = parse(data, size);
+  if (in.dieAt > 0) {
+    checkStoppedRun(in);
+    return 0;
+  }
   std::string fault;
   Tree reference;
   // A lost write or close is compared with a run without it. Other faults

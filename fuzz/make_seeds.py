@@ -184,6 +184,18 @@ for name in ("ledger", "lock", "look"):
         seed("fault_%s_%d" % (name, n), D | TWO, OLD_LEDGER if name == "ledger" else 0, fault(name, n), CHAT,
              second=UTF8)
 
+# A run ended before a change to the disk (byte 2: 0xA0 + n - 1 before change
+# n, 0xB0 + k before change 17 + 4k), then run again: every kind of piece,
+# a changed note, two logs, -d.
+EVERY = (BOARD + log(NOTE5, "[ BASENOTE ]\n", "Title: hello\n", "edited body line\n", "Note 5-1\n", "r\n",
+                     "-- SCAN COMPLETED --\n", "電文 Taro hi\n", "-- entering room\n", "[a] b\n", "-- exit --\n",
+                     "Number : 1\n", "Subject: s\n", "t\n", "NEWS>\n", "[メール送信]\n", "m\n", ".\n",
+                     "[Room 12] x\n", "skip\n", "[a] talk\n", "** 退室します **\n"))
+for n, mode in [(1, OLD_NOTES), (3, OLD_NOTES | OLD_CAPTURES), (6, OLD_NOTES | LHA_FAILS), (9, OLD_NOTES)]:
+    seed("die_%d" % n, D | T | TWO, mode, 0xA0 + n - 1, EVERY, second=EVERY + log("電文 Jiro bye\n"))
+for k in (0, 2, 5):
+    seed("die_%d" % (17 + 4 * k), D | T | TWO, OLD_NOTES, 0xB0 + k, EVERY, second=EVERY + log("電文 Jiro bye\n"))
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)

@@ -287,13 +287,15 @@ TEST(Faults, TheBoardCaptureUnderEachFaultKeepsEveryNoteOrTheLog) {
       {"the board directory cannot be entered", keeps, "chdir:2", false, 0, {{"DEF.005", kNewNote}}},
       // Writes: the stamp, then the note file when it is closed.
       {"the note file cannot be written", keeps, "write:2", false, 2, {{"ABC/DEF.005", ""}}},
+      // A run that failed leaves the old note set aside, for the next run
+      // to put back before it cuts the log again.
       {"the new note file cannot be written", keeps, "write:2", true, 2,
-       {{"94-5-14.lzh", kStoredNote}, {"ABC/DEF.005", ""}}},
+       {{"94-5-14.lzh", kStoredNote}, {"ABC/(set aside)", kStoredNote}, {"ABC/DEF.005", ""}}},
       // Closes: the stored note after comparing, the new archive after
       // checking it, the stamp's telegram.log before the old note is
       // removed; at the end of the log the log, then the note.
       {"the note file cannot be closed", keeps, "close:5", true, 2,
-       {{"94-5-14.lzh", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
+       {{"94-5-14.lzh", kStoredNote}, {"ABC/(set aside)", kStoredNote}, {"ABC/DEF.005", kReplaced}}},
   };
   for (const BoardFault& c : cases) {
     Sandbox tools, box;
@@ -314,7 +316,10 @@ TEST(Faults, TheBoardCaptureUnderEachFaultKeepsEveryNoteOrTheLog) {
       want["A.LOG"] = kBoardLog;
       EXPECT_NE(r.err.find("DEF.005"), std::string::npos) << c.what << ": " << r.err;
     }
-    EXPECT_EQ(box.files(), want) << c.what;
+    Files left;
+    for (const auto& [name, bytes] : box.files())
+      left[name.find("/.snipwell-gone-") != std::string::npos ? "ABC/(set aside)" : name] = bytes;
+    EXPECT_EQ(left, want) << c.what;
   }
 }
 // The ledger and the run lock: whatever goes wrong with them, the cut goes

@@ -320,10 +320,11 @@ TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {
   EXPECT_EQ(killed.code, 128 + SIGINT);
   EXPECT_TRUE(box.exists("A.LOG"));
   EXPECT_TRUE(ledgerRecords(box).empty());
-  // The next run neither waits nor passes over the log.
+  // The next run neither waits nor passes over the log: it puts back what
+  // the stopped one wrote, and cuts it again.
   RunResult next = box.run({"A.LOG"}, {lha.path()});
   EXPECT_EQ(next.code, 0);
-  EXPECT_EQ(next.err, "");
+  EXPECT_NE(next.err.find(".snipwell-journal: a stopped run was undone"), std::string::npos) << next.err;
   EXPECT_EQ(next.out.find("Already cut"), std::string::npos);
   EXPECT_EQ(box.read("chat.log"), chatOnce());
   EXPECT_EQ(ledgerRecords(box).size(), 1u);

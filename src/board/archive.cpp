@@ -77,7 +77,9 @@ void archiveOldNote(PassContext& pass, BoardState& board) {
   std::string member = store.names.resolve(board.notePath);
   std::string bytes;
   FileDigest before = store.fileDigest(archive.c_str(), &bytes, kArchiveReadLimit);
-  if (memberIn(before, bytes, member) != LzhMember::Absent) {
+  // A stopped run puts the archive back from the journal's copy.
+  if (memberIn(before, bytes, member) != LzhMember::Absent ||
+      !store.beforeProgramChanges(archive, bytes, before.state == FileDigest::Read ? before.size : uint64_t(-1))) {
     keepBeside(pass, board);
   } else {
     const char* const argv[] = {"lha", "a", archive.c_str(), member.c_str(), nullptr};

@@ -7,17 +7,21 @@ namespace faults {
 namespace {
 [[maybe_unused]] const char* const kNames[CallCount] = {
     "open", "read", "write", "close", "rename", "remove", "mkdir", "chdir",
-    "stat", "opendir", "getcwd", "screen", "isatty", "signal", "spawn", "ledger", "lock", "look"};
+    "stat", "opendir", "getcwd", "screen", "isatty", "signal", "spawn", "ledger", "lock", "look", "journal", "truncate"};
 long seen[CallCount];
 long failAt[CallCount];
 long failed[CallCount];
+long changes = 0;
+long dieAt = 0;
 bool parsed = false;
 
 void parseSpec(const char* spec) {
   parsed = true;
   for (int c = 0; c < CallCount; ++c) seen[c] = failAt[c] = failed[c] = 0;
+  changes = dieAt = 0;
 #ifdef SNIPWELL_FAULTS
   while (spec && *spec) {
+    if (std::strncmp(spec, "die:", 4) == 0) dieAt = std::strtol(spec + 4, nullptr, 10);
     for (int c = 0; c < CallCount; ++c) {
       size_t n = std::strlen(kNames[c]);
       if (std::strncmp(spec, kNames[c], n) == 0 && spec[n] == ':')
@@ -41,6 +45,13 @@ bool shouldFail(Call call) {
   ++failed[call];
   return true;
 }
+
+bool shouldDie() {
+  if (!parsed) parseSpec(std::getenv("SNIPWELL_FAULT"));
+  return ++changes == dieAt;
+}
+
+long changesSeen() { return changes; }
 
 void setFaults(const char* spec) { parseSpec(spec); }
 

@@ -30,10 +30,17 @@ bool injected(faults::Call call, int err = EIO) {
 void watch(faults::Call call, const char* path) {
   if (faults::watchChange) faults::watchChange(call, path);
 }
+
+// Before every change to the disk: a test build may end here, as a kill -9
+// would.
+void changing() {
+  if (faults::shouldDie()) ::kill(::getpid(), SIGKILL);
+}
 }  // namespace
 
 int open(const char* path, int flags, mode_t mode, faults::Call as) {
   if (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) watch(faults::Open, path);
+  if (flags & (O_CREAT | O_TRUNC)) changing();
   if (injected(as)) return -1;
   int fd;
   do fd = ::open(path, flags | O_CLOEXEC, mode);
@@ -50,6 +57,7 @@ ssize_t read(int fd, void* buf, size_t n, faults::Call as) {
 }
 
 ssize_t write(int fd, const void* buf, size_t n, faults::Call as) {
+  changing();
   if (injected(as, ENOSPC)) return -1;
   ssize_t r;
   do r = ::write(fd, buf, n);
@@ -71,6 +79,7 @@ off_t seek(int fd, off_t offset) {
 }
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {
+  changing();
   if (injected(faults::Write, ENOSPC)) return -1;
   ssize_t r;
   do r = ::writev(fd, parts, count);
@@ -105,21 +114,34 @@ long lockHolder(int fd, bool shared) {
   return lock.l_type == F_UNLCK ? 0 : long(lock.l_pid);
 }
 
-int rename(const char* from, const char* to) {
+int rename(const char* from, const char* to, faults::Call as) {
   watch(faults::Rename, from);
   watch(faults::Rename, to);
-  if (injected(faults::Rename)) return -1;
+  changing();
+  if (injected(as)) return -1;
   return ::rename(from, to);
 }
 
-int remove(const char* path) {
+int remove(const char* path, faults::Call as) {
   watch(faults::Remove, path);
-  if (injected(faults::Remove)) return -1;
+  changing();
+  if (injected(as)) return -1;
   return ::unlink(path);
+}
+
+int truncate(const char* path, off_t size) {
+  watch(faults::Truncate, path);
+  changing();
+  if (injected(faults::Truncate)) return -1;
+  int r;
+  do r = ::truncate(path, size);
+  while (r < 0 && errno == EINTR);
+  return r;
 }
 
 int mkdir(const char* path) {
   watch(faults::Mkdir, path);
+  changing();
   if (injected(faults::Mkdir)) return -1;
   return ::mkdir(path, 0777);
 }
@@ -197,6 +219,7 @@ int ignoreBrokenPipe() {
 }
 
 int spawn(const char* const argv[]) {
+  changing();
   if (injected(faults::Spawn, ENOENT)) return -1;
   // The other program gets the default SIGPIPE back, as from a shell.
   posix_spawnattr_t attr;

@@ -32,8 +32,11 @@ int lockWhole(int fd, bool wait, bool shared = false);
 /// The process that holds a lock on `fd` that stops ours (of the kind
 /// `shared` says), 0 when none, -1 on failure.
 long lockHolder(int fd, bool shared = false);
-int rename(const char* from, const char* to);
-int remove(const char* path);
+/// `as`: a file set aside in place of its removal fails as a removal.
+int rename(const char* from, const char* to, faults::Call as = faults::Rename);
+int remove(const char* path, faults::Call as = faults::Remove);
+/// Cuts the file at `path` to `size` bytes (fault name "truncate").
+int truncate(const char* path, off_t size);
 int mkdir(const char* path);
 /// Removes an empty directory; fails as remove does.
 int rmdir(const char* path);

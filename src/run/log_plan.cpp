@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "store/journal.h"
 #include "store/log_filter.h"
+#include "store/store.h"
 #include "platform/screen.h"
 #include "run/log_table.h"
 
@@ -114,7 +116,17 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
     entry.from = cut.size;
   }
   entry.filter = &filter;
+  // Every change of the pass is journaled first; a log whose pass fails
+  // leaves its journal, so that the next run undoes it.
+  beginLogJournal(run.store.journal);
   PassResult result = cutLog(run, entry);
+  // A change refused because the journal could not be written (a note not
+  // moved, a log not removed) fails the log as a lost write would.
+  if (result.outcome != PassOutcome::Failed && run.store.journal.error != 0) {
+    result.outcome = PassOutcome::Failed;
+    result.failure = failureOf(2, "%s was cut, but not all of it could be recorded in %s", entry.path,
+                               run.store.journal.path.c_str());
+  }
   // A run that failed ends with its pass, and says nothing more of the log.
   bool failed = result.outcome == PassOutcome::Failed;
   if (!failed && filter.fromUtf8)
@@ -128,7 +140,13 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
     errorLine("%s holds UTF-8 lines after Shift-JIS ones, but this system cannot convert UTF-8; it was cut as it stands",
               entry.path);
   stopLogFilter(filter);
-  if (failed) return result;
+  if (failed) {
+    closeJournal(run.store.journal);
+    return result;
+  }
+  // The ledger's record is the moment the cut holds: a run stopped before it
+  // is undone by the next, one stopped after it only finishes the removals.
   recordCut(run.ledger, filter, entry, plan.look);
+  endLogJournal(run.store.journal);
   return result;
 }

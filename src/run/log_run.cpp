@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ledger_file.h"
 #include "platform/os_calls.h"
 #include "platform/run_lock.h"
 #include "platform/screen.h"
@@ -23,6 +24,7 @@
 #include "run/run.h"
 #include "run/run_report.h"
 #include "store/dir_search.h"
+#include "store/journal.h"
 #include "store/store.h"
 #include "text/sjis.h"
 
@@ -104,6 +106,26 @@ void lockRun(const std::string& startDirectory) {
     errorLine("cannot lock %s/%s: %s; another run here at the same time would mix its pieces with these",
               startDirectory.c_str(), kRunLockName, std::strerror(error));
 }
+// A journal left by a run that was stopped: its files are put back before
+// anything is cut, so that the log is cut again as if for the first time.
+// Non-zero when they could not all be: cutting then would double them.
+int undoStoppedRun(Run& run) {
+  Journal& journal = run.store.journal;
+  placeJournal(journal, run.store.startDirectory(), kLedgerName);
+  Undone undone = undoStoppedRun(journal);
+  if (!undone.found) return 0;
+  run.store.forgetCaches();
+  if (undone.failures > 0) {
+    errorLine("%s: a stopped run could not be undone; nothing is cut until it can be", journal.path.c_str());
+    return 2;
+  }
+  if (undone.recorded)
+    errorLine("%s: the stopped run had recorded its last log; its removals were finished", journal.path.c_str());
+  else
+    errorLine("%s: a stopped run was undone; %d file(s) put back as they were before it", journal.path.c_str(),
+              undone.filesPutBack);
+  return 0;
+}
 }  // namespace
 
 int cutLogs(Run& run, const char* pattern) {
@@ -112,7 +134,10 @@ int cutLogs(Run& run, const char* pattern) {
   // A run that waits for another searches after it, so that it sees the
   // logs the other left and the ledger it wrote.
   const std::string& startDirectory = run.store.startDirectory();
-  if (!run.modes.dryRun) lockRun(startDirectory);
+  if (!run.modes.dryRun) {
+    lockRun(startDirectory);
+    if (int code = undoStoppedRun(run); code != 0) return quit(run.store, code);
+  }
   if (runOptions.talkRoom) {
     const char* handle = os::environment("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/os_calls.h"
+#include "store/journal.h"
 #include "store/names.h"
 #include "store/text_files.h"
 
@@ -75,6 +76,7 @@ void KeptFiles::lose(const Kept& e) {
 
 // What is held, then `more`, in one write.
 bool KeptFiles::writeHeldAnd(Kept& e, const char* more, size_t len) {
+  if (journal && !flushJournal(*journal)) return false;
   if (e.held.empty()) return writeAll(e.fd, more, len);
   if (len == 0) return writeAll(e.fd, e.held.data(), e.held.size());
   iovec parts[2] = {{e.held.data(), e.held.size()}, {const_cast<char*>(more), len}};
@@ -104,7 +106,7 @@ void KeptFiles::dropHeld(int i) {
 void KeptFiles::flushEntry(int i) {
   Kept& e = entries[size_t(i)];
   if (e.held.empty()) return;
-  if (!writeAll(e.fd, e.held.data(), e.held.size())) lose(e);
+  if ((journal && !flushJournal(*journal)) || !writeAll(e.fd, e.held.data(), e.held.size())) lose(e);
   dropHeld(i);
 }
 
@@ -150,21 +152,22 @@ void KeptFiles::keepWithinBudget() {
   while (heldTotal > budget && dirtyOldest >= 0) flushEntry(dirtyOldest);
 }
 
-int KeptFiles::openFile(const char* path, int flags) {
-  int fd = os::open(path, flags, 0666);
+int KeptFiles::openFile(const char* path, int flags, faults::Call as) {
+  int fd = os::open(path, flags, 0666, as);
   if (fd < 0 && errno == EMFILE) {
     evictIdle(byKey.size() / 4 + 1);
-    fd = os::open(path, flags, 0666);
+    fd = os::open(path, flags, 0666, as);
   }
   return fd;
 }
 
 // Read and append through one descriptor where the file allows both, so
 // that a note file read and then appended to is opened once.
-int KeptFiles::openAppendable(const char* path, bool& readable) {
-  int fd = openFile(path, O_RDWR | O_APPEND | O_CREAT);
+int KeptFiles::openAppendable(const char* path, bool& readable, bool create, faults::Call as, int exclusive) {
+  int made = create ? O_CREAT | exclusive : 0;
+  int fd = openFile(path, O_RDWR | O_APPEND | made, as);
   readable = fd >= 0;
-  if (fd < 0 && errno == EACCES) fd = openFile(path, O_WRONLY | O_APPEND | O_CREAT);
+  if (fd < 0 && errno == EACCES) fd = openFile(path, O_WRONLY | O_APPEND | made, as);
   return fd;
 }
 
@@ -201,7 +204,7 @@ int KeptFiles::newEntry(int fd, std::string key, bool readable, dev_t device, in
   return i;
 }
 
-bool identifyOpened(int fd, dev_t& device, ino_t& inode) {
+bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size) {
   struct stat st;
   bool told = os::fstat(fd, &st) == 0;
   if (!told || S_ISDIR(st.st_mode)) {
@@ -212,6 +215,7 @@ bool identifyOpened(int fd, dev_t& device, ino_t& inode) {
   }
   device = st.st_dev;
   inode = st.st_ino;
+  if (size) *size = uint64_t(st.st_size);
   return true;
 }
 
@@ -228,7 +232,7 @@ bool writeAll(int fd, const char* data, size_t len) {
   return true;
 }
 
-bool KeptFiles::openKeptAsked(AppendFile& f, const char* asked, uint64_t removals) {
+bool KeptFiles::openKeptAsked(AppendFile& f, const char* asked, uint64_t removals, const Journal& journal) {
   // Only plain names are remembered (rememberAsked).
   if (std::strchr(asked, '/')) return false;
   if (askedSince != removals) {
@@ -243,6 +247,8 @@ bool KeptFiles::openKeptAsked(AppendFile& f, const char* asked, uint64_t removal
     byAsked.erase(known);
     return false;
   }
+  // Not yet in this log's journal: openKept records it.
+  if (journal.logOpen && e.journaledIn != journal.logSerial) return false;
   ++e.users;
   touch(i);
   f.fd = e.fd;
@@ -262,11 +268,20 @@ void KeptFiles::rememberAsked(const AppendFile& f, const char* asked) {
   byAsked[asked] = Asked{f.slot, e.serial};
 }
 
-bool KeptFiles::openKept(NameIndex& names, AppendFile& f, const std::string& resolved, bool existed) {
+bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, const std::string& resolved,
+                         bool existed) {
   std::string_view key = names.startRelativeView(resolved);
   auto known = byKey.find(key);
   if (known != byKey.end()) {
     Kept& e = entries[size_t(known->second)];
+    if (journal.logOpen && e.journaledIn != journal.logSerial) {
+      // Kept from a read: nothing was written to it since it was opened.
+      struct stat st;
+      if (e.sizeOpened < 0 && os::fstat(e.fd, &st, faults::Journal) != 0) return false;
+      uint64_t size = e.sizeOpened >= 0 ? uint64_t(e.sizeOpened) : uint64_t(st.st_size);
+      if (!recordAppend(journal, resolved, size + e.held.size())) return false;
+      e.journaledIn = journal.logSerial;
+    }
     ++e.users;
     touch(known->second);
     f.fd = e.fd;
@@ -276,15 +291,49 @@ bool KeptFiles::openKept(NameIndex& names, AppendFile& f, const std::string& res
     return true;
   }
   bool readable = false;
-  int fd = openAppendable(resolved.c_str(), readable);
+  bool made = false;
+  int fd;
+  if (journal.logOpen) {
+    // A file that is there, opened as it is, tells its size; a missing one
+    // is made only once the journal says so. The listings tell which it is;
+    // a name made or removed behind their back costs a second open, which
+    // counts apart, so that faults count one open per file as without a
+    // journal.
+    if (existed) {
+      fd = openAppendable(resolved.c_str(), readable, false, faults::Open);
+      if (fd < 0 && errno == ENOENT) {
+        if (!recordNew(journal, resolved)) return false;
+        fd = openAppendable(resolved.c_str(), readable, true, faults::Journal);
+        made = true;
+      }
+    } else {
+      if (!recordNew(journal, resolved)) return false;
+      fd = openAppendable(resolved.c_str(), readable, true, faults::Open, O_EXCL);
+      made = true;
+      if (fd < 0 && errno == EEXIST) {
+        fd = openAppendable(resolved.c_str(), readable, false, faults::Journal);
+        made = false;
+      }
+    }
+  } else {
+    fd = openAppendable(resolved.c_str(), readable, true, faults::Open);
+  }
   dev_t device;
   ino_t inode;
-  if (fd < 0 || !identifyOpened(fd, device, inode)) return false;
+  uint64_t size = 0;
+  if (fd < 0 || !identifyOpened(fd, device, inode, &size)) return false;
+  // A file that was there after all: the journal's word that it was made
+  // is taken back.
+  if (journal.logOpen && !made && !(existed ? recordAppend(journal, resolved, size) : recordFound(journal, resolved, size))) {
+    os::close(fd);
+    return false;
+  }
   if (!existed) names.noteCreated(resolved);
   // Another name of the same file: what it holds comes first.
   releaseKeptFile(device, inode);
   int i = newEntry(fd, std::string(key), readable, device, inode, 1);
   Kept& e = entries[size_t(i)];
+  e.journaledIn = journal.logOpen ? journal.logSerial : 0;
   f.fd = fd;
   f.device = e.device;
   f.inode = e.inode;
@@ -314,12 +363,12 @@ size_t KeptFiles::copyKeptHeld(int slot, size_t from, char* out, size_t n) {
   return take;
 }
 
-void KeptFiles::keepOpened(int fd, std::string key, dev_t device, ino_t inode) {
+void KeptFiles::keepOpened(int fd, std::string key, dev_t device, ino_t inode, int64_t size) {
   if (byKey.count(key) || byFile.count({device, inode})) {
     os::close(fd);
     return;
   }
-  newEntry(fd, std::move(key), true, device, inode, 0);
+  entries[size_t(newEntry(fd, std::move(key), true, device, inode, 0))].sizeOpened = size;
 }
 
 bool KeptFiles::writeKept(AppendFile& f) {

@@ -25,9 +25,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/faults.h"
 #include "store/name_hash.h"
 
 struct AppendFile;
+struct Journal;
 struct NameIndex;
 
 /// Most files kept open: every note file of a reader of many boards.
@@ -37,9 +39,10 @@ constexpr size_t kHeldBudget = 512 * 1024;
 constexpr size_t kFewKept = 1024;
 constexpr size_t kHeldBudgetFew = 1024 * 1024;
 
-/// The identity of the file just opened on `fd`; false, with `fd` closed and
-/// errno set (EISDIR for a directory), when it is no file to read or append.
-bool identifyOpened(int fd, dev_t& device, ino_t& inode);
+/// The identity of the file just opened on `fd` (and its size, when asked);
+/// false, with `fd` closed and errno set (EISDIR for a directory), when it
+/// is no file to read or append.
+bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size = nullptr);
 
 /// Writes all of `data`; false, with errno set, when the system took less.
 bool writeAll(int fd, const char* data, size_t len);
@@ -61,6 +64,8 @@ struct KeptFiles {
     bool dirty = false;
     bool roomy = false;   ///< keeps a block's room for held bytes between flushes
     uint64_t serial = 0;  ///< which file the entry holds, one number per newEntry
+    uint64_t journaledIn = 0;  ///< the log (Journal::logSerial) whose journal holds its size before
+    int64_t sizeOpened = -1;   ///< kept from a read: the size it was opened at, -1 when unknown
   };
   /// Entries by number, in blocks that never move, so that growing copies
   /// nothing and a reference stays good; a power of two to a block, so that
@@ -91,6 +96,9 @@ struct KeptFiles {
   };
 
   Entries entries;
+  /// The store's: its held entries are written before any byte goes to a
+  /// file (nullptr: none).
+  Journal* journal = nullptr;
   uint64_t serials = 0;
   std::vector<int> freeEntries;
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> byKey;
@@ -116,14 +124,16 @@ struct KeptFiles {
   /// The kept file that the plain name `asked` was last opened as, opened
   /// for appending as openKept would; false when there is none to trust.
   /// rememberAsked records one after openKept.
-  bool openKeptAsked(AppendFile& file, const char* asked, uint64_t removals);
+  bool openKeptAsked(AppendFile& file, const char* asked, uint64_t removals, const Journal& journal);
   void rememberAsked(const AppendFile& file, const char* asked);
 
   /// Opens `resolved` (which `existed` says was there) for appending: the
   /// kept descriptor when there is one. Sets the file's descriptor, identity
-  /// and slot. False, with errno set, when it cannot be opened or is a
-  /// directory.
-  bool openKept(NameIndex& names, AppendFile& file, const std::string& resolved, bool existed);
+  /// and slot. The first time in a log, the journal records the file's size
+  /// or that it is new, before the file is touched. False, with errno set,
+  /// when it cannot be opened or is a directory, or the journal cannot be
+  /// written.
+  bool openKept(NameIndex& names, Journal& journal, AppendFile& file, const std::string& resolved, bool existed);
 
   /// For reading the file at `key` (NameIndex::startRelative) through the
   /// descriptor kept for it, when one is kept that can be read: that
@@ -137,8 +147,8 @@ struct KeptFiles {
 
   /// Takes `fd`, open for reading and appending on the file at `key`, as a
   /// kept file that no one has open; closes it when one is kept for that
-  /// file.
-  void keepOpened(int fd, std::string key, dev_t device, ino_t inode);
+  /// file. `size`: what the file held when it was opened, -1 when unknown.
+  void keepOpened(int fd, std::string key, dev_t device, ino_t inode, int64_t size);
 
   /// Writes what is held of the open `file`, then its buffer, as one block.
   /// False once the file has failed.
@@ -160,7 +170,7 @@ struct KeptFiles {
 
   /// Kept descriptors give way when the process may open no more: an open
   /// that fails so is tried again once after the idle ones were closed.
-  int openFile(const char* path, int flags);
+  int openFile(const char* path, int flags, faults::Call as = faults::Open);
 
  private:
   bool mayKeepRoom() const { return byKey.size() <= kFewKept; }
@@ -177,6 +187,6 @@ struct KeptFiles {
   void closeEntry(int i);
   void evictIdle(size_t count);
   void keepWithinBudget();
-  int openAppendable(const char* path, bool& readable);
+  int openAppendable(const char* path, bool& readable, bool create, faults::Call as, int exclusive = 0);
   int newEntry(int fd, std::string key, bool readable, dev_t device, ino_t inode, int users);
 };

@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/os_calls.h"
+#include "platform/screen.h"
 
-Store::~Store() { kept.releaseKeptFiles(); }
+Store::~Store() {
+  kept.releaseKeptFiles();
+  closeJournal(journal);
+}
 
 bool Store::recordStart() { return os::workingDirectory(names.start); }
 
@@ -51,12 +56,64 @@ void Store::forgetCaches() {
   nextBeside.clear();
 }
 
+namespace {
+// A dotfile beside `path`, named once in the run, for a file set aside or
+// copied: in the same directory, so that a rename takes it back.
+std::string besideName(const std::string& path, const char* what, long& counter) {
+  size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return name + ".snipwell-" + what + "-" + std::to_string(os::processId()) + "-" + std::to_string(++counter);
+}
+
+// A byte copy of `from` at `to` (all the journal's calls).
+bool copyWhole(const std::string& from, const std::string& to, const std::string& bytes, uint64_t size) {
+  int out = os::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666, faults::Journal);
+  if (out < 0) return false;
+  bool ok = true;
+  if (bytes.size() == size) {
+    ok = os::write(out, bytes.data(), bytes.size(), faults::Journal) == ssize_t(bytes.size());
+  } else {
+    int in = os::open(from.c_str(), O_RDONLY, 0, faults::Journal);
+    ok = in >= 0;
+    char buf[65536];
+    for (ssize_t n; ok && (n = os::read(in, buf, sizeof buf, faults::Journal)) != 0;)
+      ok = n > 0 && os::write(out, buf, size_t(n), faults::Journal) == n;
+    if (in >= 0) os::close(in, faults::Journal);
+  }
+  int error = errno;
+  if (os::close(out, faults::Journal) != 0) ok = false;
+  else errno = error;
+  return ok;
+}
+}  // namespace
+
 bool Store::removeFile(const char* path) {
   std::string resolved = names.resolve(path);
   releaseFile(resolved);
-  if (resolved.empty() || os::remove(resolved.c_str()) != 0) return false;
+  if (resolved.empty()) return false;
+  if (journal.logOpen && !journal.path.empty()) {
+    std::string aside = besideName(resolved, "gone", journal.setAside);
+    if (!recordSetAside(journal, resolved, aside) || os::rename(resolved.c_str(), aside.c_str(), faults::Remove) != 0)
+      return false;
+  } else if (os::remove(resolved.c_str()) != 0) {
+    return false;
+  }
   names.noteRemoved(resolved);
   return true;
+}
+
+bool Store::beforeProgramChanges(const std::string& resolved, const std::string& bytes, uint64_t size) {
+  if (!journal.logOpen || journal.path.empty()) return true;
+  struct stat st;
+  if (os::stat(resolved.c_str(), &st, faults::Journal) != 0) return errno == ENOENT && recordNew(journal, resolved);
+  std::string copy = besideName(resolved, "copy", journal.setAside);
+  if (!recordCopyBegun(journal, copy)) return false;
+  if (!copyWhole(resolved, copy, bytes, uint64_t(st.st_size) == size ? size : uint64_t(-1))) {
+    errorLine("cannot copy %s to %s: %s; it is not given to the archiver", resolved.c_str(), copy.c_str(),
+              std::strerror(errno));
+    return false;
+  }
+  return recordCopyMade(journal, copy, resolved);
 }
 
 bool Store::fileExists(const char* path) {
@@ -77,7 +134,7 @@ bool Store::renameFile(const char* from, const char* to) {
   std::string src = names.resolve(from);
   std::string dst = names.resolve(to);
   releaseFile(src);
-  if (src.empty() || dst.empty() || os::rename(src.c_str(), dst.c_str()) != 0) return false;
+  if (src.empty() || dst.empty() || !recordRename(journal, src, dst) || os::rename(src.c_str(), dst.c_str()) != 0) return false;
   names.noteRemoved(src);
   names.noteCreated(dst);
   return true;

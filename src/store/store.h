@@ -4,6 +4,11 @@
 // forgotten by the listings and the note heads; after another program ran,
 // every cache is forgotten.
 //
+// While a log is cut, every change is first recorded in the journal
+// (journal.h): a file's size before it is appended to, a file made, renamed
+// or set aside in place of its removal, a copy of a file another program is
+// to change.
+//
 // Paths are relative to the start directory, where the process stays (the
 // archiver runs there), or absolute. Names are resolved without case
 // (names.h). Everything goes to the system through platform/os_calls.h.
@@ -14,6 +19,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "store/journal.h"
 #include "store/kept_files.h"
 #include "store/name_hash.h"
 #include "store/names.h"
@@ -41,6 +47,8 @@ struct Store {
   NameIndex names;
   KeptFiles kept;
   NoteHeads heads;
+  /// What the log being cut changed, so that a stopped run can be undone.
+  Journal journal;
   /// Directories found usable (the board directories), by the path asked
   /// for: a board's directory is asked for at every note. Nothing here
   /// removes a directory.
@@ -65,7 +73,7 @@ struct Store {
   /// Reused by openForAppend, which resolves a name for every note.
   std::string appendResolved;
 
-  Store() = default;
+  Store() { kept.journal = &journal; }
   /// Files opened through it hold its address.
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -83,10 +91,17 @@ struct Store {
   /// mkdir `path`. False when it was not made (an existing entry of that
   /// name included).
   bool makeDirectory(const char* path);
-  /// False when the file was not removed.
+  /// False when the file was not removed. While a log is cut it is only set
+  /// aside (renamed to a dotfile beside itself), and removed when the log's
+  /// cut is recorded (endLogJournal).
   bool removeFile(const char* path);
   /// False when it was not renamed. Never replaces an existing `to`.
   bool renameFile(const char* from, const char* to);
+  /// Before another program (the archiver) changes the file at `resolved`:
+  /// the journal keeps a whole copy of it to put back, or notes it new.
+  /// `bytes` spares reading it again when it holds all `size` bytes of it.
+  /// False when that could not be recorded: the program must not run.
+  bool beforeProgramChanges(const std::string& resolved, const std::string& bytes, uint64_t size);
   /// True when an entry of that name (without case) exists.
   bool fileExists(const char* path);
   /// The first number of a kept copy of the note at `notePath` still to

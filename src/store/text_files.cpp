@@ -84,8 +84,10 @@ bool openReadingShared(Store& store, TextReader& f, const char* path) {
     fd = store.kept.openFile(resolved.c_str(), O_RDWR | O_APPEND);
     if (fd < 0)
       return (errno == EACCES || errno == EROFS || errno == EPERM) && openReading(store, f, path, &f.path);
-    if (!identifyOpened(fd, f.device, f.inode)) return false;
+    uint64_t size = 0;
+    if (!identifyOpened(fd, f.device, f.inode, &size)) return false;
     f.keepAfter = true;
+    f.openedSize = int64_t(size);
   }
   f.fd = fd;
   f.borrowed = slot;
@@ -359,7 +361,7 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
   if (isOpen(f)) closeFile(f);
   static_cast<AppendState&>(f) = AppendState{};
   f.store = &store;
-  if (!store.kept.openKeptAsked(f, path, store.names.removals)) {
+  if (!store.kept.openKeptAsked(f, path, store.names.removals, store.journal)) {
     bool existed = false;
     // Reused: a note file is opened for every note.
     std::string& resolved = store.appendResolved;
@@ -368,7 +370,7 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
       errno = ENOENT;
       return false;
     }
-    if (!store.kept.openKept(store.names, f, resolved, existed)) return false;
+    if (!store.kept.openKept(store.names, store.journal, f, resolved, existed)) return false;
     f.path = resolved;
     store.kept.rememberAsked(f, path);
   }
@@ -449,7 +451,7 @@ void closeFile(TextReader& f) {
   if (f.borrowed >= 0)
     store.kept.returnKept(f.borrowed);
   else if (f.keepAfter)
-    store.kept.keepOpened(f.fd, store.names.startRelative(f.path), f.device, f.inode);
+    store.kept.keepOpened(f.fd, store.names.startRelative(f.path), f.device, f.inode, f.openedSize);
   else
     os::close(f.fd);
   f.borrowed = -1;

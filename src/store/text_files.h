@@ -54,6 +54,7 @@ struct TextReadState : ReadState {
   bool keepAfter = false;  ///< the descriptor goes to the kept files at close
   off_t readAt = -1;       ///< reading at this offset (pread), when not -1
   ssize_t heldRead = -1;   ///< borrowed: bytes read of what the store holds, -1 when it was written
+  int64_t openedSize = -1; ///< keepAfter: the file's size when it was opened, for the journal
 };
 
 /// Any other text file: a note file, a format file, a capture file read

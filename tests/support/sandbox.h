@@ -27,9 +27,11 @@ std::string sj(const std::string& utf8);
 std::string dos(const std::string& text);
 
 /// The run's own bookkeeping in the start directory, which files() leaves
-/// out: the ledger of logs cut and the run lock.
+/// out: the ledger of logs cut, the run lock, and the journal that a run
+/// stopped in the middle of a log leaves for the next.
 extern const char kLedgerFile[];
 extern const char kLockFile[];
+extern const char kJournalFile[];
 
 /// The banner and its empty line.
 extern const char kBanner[];
@@ -76,7 +78,7 @@ class Sandbox {
   BackgroundRun start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const;
 
   /// Every regular file below the start directory, by relative path, but
-  /// for the ledger and the lock file.
+  /// for the ledger, the lock file and the journal.
   std::map<std::string, std::string> files() const;
   std::string read(const std::string& rel) const;
   bool exists(const std::string& rel) const;

@@ -1,0 +1,182 @@
+// Runs stopped at any moment: ended just before each change it makes to the
+// disk (as kill -9 would, through the test build's die:N), and killed from
+// outside at random moments with SIGKILL, SIGINT and SIGTERM. The same
+// command run again must leave the tree of one run that was never stopped,
+// byte for byte, and no log may be gone before its cut was recorded.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_cases.h"
+#include "support/sandbox.h"
+
+namespace {
+const std::string E = "\x1b";
+
+// One of every kind of piece: telegrams sent and arrived, a chat, a topic, a
+// mail, a sent mail, a talk-room visit, a changed base note with a
+// response, and a note of a board not yet made.
+std::string everyPiece(const std::string& tag) {
+  return logOf("電文TARO hello " + tag + "\n"
+               "-- 電報が届きました --\ntelegram " + tag + "\n-- 以上です --\n"
+               "-- entering room\n[a] one " + tag + "\n[b] two\n-- exit --\n"
+               "Number : 1\nSubject: s\ntopic " + tag + "\nNEWS>\n"
+               "Number : 3\nSender : TARO\nmail " + tag + "\nMAIN>\n"
+               "[メール送信]\nsent " + tag + "\n.\n"
+               "MAIN>> r\n[Room 12] チェス (3人)\n参加者: JIRO\n[JIRO] room " + tag + "\n** 退室します **\n"
+               "<ABC.DEF>\nNote 5  x\n[ BASENOTE ]\nTitle: new " + tag + "\nnew body\n"
+               "Note 5-1  JIRO\nreply " + tag + "\n-- SCAN COMPLETED --\n"
+               "<XYZ.QQQ>\nNote 1  y\n[ BASENOTE ]\nfresh " + tag + "\n-- SCAN COMPLETED --\n");
+}
+
+const std::string kStoredNote = dos("Note 5  x\n[ BASENOTE ]\nTitle: old\nold body\n");
+
+// Two logs, cut in one run: the second changes the note the first wrote.
+void prepare(Sandbox& box, int repeat = 1) {
+  box.write("ABC/DEF.005", kStoredNote);
+  box.write("telegram.log", "before\r\n");
+  box.write("chat.log", "before\r\n");
+  std::string a, b;
+  for (int i = 0; i < repeat; ++i) {
+    a += everyPiece("a" + std::to_string(i));
+    b += everyPiece("b" + std::to_string(i));
+  }
+  box.write("A.LOG", a, testTime(1994, 5, 14));
+  box.write("B.LOG", b, testTime(1994, 5, 15));
+}
+
+struct Outcome {
+  int code = -1;
+  Files files;
+  size_t records = 0;
+};
+
+Outcome outcomeOf(const Sandbox& box, int code) {
+  EXPECT_FALSE(box.exists(kJournalFile)) << "a run that ended leaves no journal";
+  return {code, box.files(), ledgerRecords(box).size()};
+}
+
+// A log is gone only once the ledger records it: until then its bytes are
+// in the tree, under its name or set aside.
+void expectNoLogLostUncut(const Sandbox& box, const std::string& log, const std::string& bytes,
+                          const std::string& what) {
+  if (box.exists(log)) return;
+  for (const std::string& record : ledgerRecords(box))
+    if (record.size() > log.size() && record.compare(record.size() - log.size(), log.size(), log) == 0) return;
+  Files all = box.files();
+  bool kept = std::any_of(all.begin(), all.end(), [&](const auto& f) { return f.second == bytes; });
+  EXPECT_TRUE(kept) << what << ": " << log << " is gone, uncut";
+}
+
+// A run stopped after -d removed both logs, both recorded, leaves the run
+// again no log to find.
+int rerunCode(const Sandbox& box, const std::vector<std::string>& args) {
+  bool deleting = std::find(args.begin(), args.end(), "-d") != args.end();
+  return deleting && ledgerRecords(box).size() == 2 ? 4 : 0;
+}
+
+struct StopCase {
+  const char* what;
+  std::vector<std::string> args;
+  const char* archiver;  ///< the fake lha's script; nullptr for none on PATH
+};
+
+const StopCase kCases[] = {
+    {"-t -d, the archiver rewrites the archive", {"-t", "-d", "*.LOG"},
+     "cat -- \"$2\" \"$3\" > \"$2.new\" 2>/dev/null || cat -- \"$3\" > \"$2.new\"; mv -- \"$2.new\" \"$2\""},
+    {"-t, no archiver: old notes kept beside", {"-t", "*.LOG"}, nullptr},
+    {"-d, the archiver appends", {"-d", "*.LOG"}, "cat -- \"$3\" >> \"$2\""},
+};
+
+std::vector<std::string> environmentOf(const FakeArchiver* lha, const Sandbox& tools) {
+  return {lha ? lha->pathVariable() : "PATH=" + tools.dir()};
+}
+
+TEST(StoppedRun, EndedBeforeEachChangeThenRunAgainLeavesTheTreeOfOneRun) {
+  for (const StopCase& c : kCases) {
+    Sandbox tools;
+    std::unique_ptr<FakeArchiver> lha(c.archiver ? new FakeArchiver(c.archiver) : nullptr);
+    std::vector<std::string> env = environmentOf(lha.get(), tools);
+    Sandbox clean;
+    prepare(clean);
+    Outcome want = outcomeOf(clean, clean.run(c.args, env).code);
+    ASSERT_EQ(want.code, 0) << c.what;
+    ASSERT_EQ(want.records, 2u) << c.what;
+    int points = 0;
+    for (int n = 1; n < 2000; ++n) {
+      Sandbox box;
+      prepare(box);
+      std::string a = box.read("A.LOG"), b = box.read("B.LOG");
+      RunResult stopped = box.runWithFault("die:" + std::to_string(n), c.args, env);
+      if (stopped.code != 128 + SIGKILL) {
+        // Past its last change the run was not stopped: it is the clean run.
+        EXPECT_EQ(outcomeOf(box, stopped.code).files, want.files) << c.what;
+        break;
+      }
+      ++points;
+      std::string at = std::string(c.what) + ", ended before change " + std::to_string(n);
+      expectNoLogLostUncut(box, "A.LOG", a, at);
+      expectNoLogLostUncut(box, "B.LOG", b, at);
+      int code = rerunCode(box, c.args);
+      RunResult again = box.run(c.args, env);
+      Outcome got = outcomeOf(box, again.code);
+      EXPECT_EQ(got.code, code) << at << "\n" << again.err;
+      EXPECT_EQ(got.records, want.records) << at;
+      EXPECT_TRUE(got.files == want.files) << at << "\n" << ::testing::PrintToString(got.files);
+      if (HasFailure()) return;
+    }
+    // Every kind of piece and both logs: many places to be stopped at.
+    EXPECT_GT(points, 40) << c.what;
+  }
+}
+
+TEST(StoppedRun, KilledFromOutsideAtRandomMomentsThenRunAgainLeavesTheTreeOfOneRun) {
+  // Without an archiver: one left running by a killed run would write on.
+  std::vector<std::string> args = {"-t", "-d", "*.LOG"};
+  // Enough pieces for a run of some milliseconds.
+  constexpr int kRepeat = 40;
+  Sandbox tools;
+  std::vector<std::string> env = environmentOf(nullptr, tools);
+  Sandbox clean;
+  prepare(clean, kRepeat);
+  auto began = std::chrono::steady_clock::now();
+  Outcome want = outcomeOf(clean, clean.run(args, env).code);
+  auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+  ASSERT_EQ(want.code, 0);
+  std::mt19937 random(21);
+  const int signals[] = {SIGKILL, SIGINT, SIGTERM};
+  int stopped = 0;
+  for (int i = 0; i < 36; ++i) {
+    Sandbox box;
+    prepare(box, kRepeat);
+    std::string a = box.read("A.LOG"), b = box.read("B.LOG");
+    int signal = signals[i % 3];
+    long delay = long(std::uniform_int_distribution<long>(0, took.count())(random));
+    BackgroundRun run = box.start(args, env);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    kill(run.pid, signal);
+    RunResult ended = run.finish();
+    std::string at = "signal " + std::to_string(signal) + " after " + std::to_string(delay) + " us";
+    if (ended.code == 128 + signal) ++stopped;
+    expectNoLogLostUncut(box, "A.LOG", a, at);
+    expectNoLogLostUncut(box, "B.LOG", b, at);
+    int code = rerunCode(box, args);
+    RunResult again = box.run(args, env);
+    Outcome got = outcomeOf(box, again.code);
+    EXPECT_EQ(got.code, code) << at << "\n" << again.err;
+    EXPECT_EQ(got.records, want.records) << at;
+    EXPECT_TRUE(got.files == want.files) << at;
+    if (HasFailure()) return;
+  }
+  // Most moments fall inside the run.
+  EXPECT_GE(stopped, 24);
+}
+}  // namespace
