@@ -90,6 +90,12 @@ bool beginsSentMail(const char* line, size_t length);
 /// the bytes it writes into `text` and `stored`.
 bool storedForm(const char* line, size_t length, const char*& text, size_t& stored);
 
+/// A line of a note's text, stored or shown, that no comparison of the
+/// text looks at (NUL-terminated): a look-ahead mark, which the blocks keep
+/// in their own places, and a lone ".", the line that ends a sent mail,
+/// which the note holds when the note was read with a mail sent from it.
+bool leftOutOfText(const char* text);
+
 /// The note file's layout, for the store to read a stored note by.
 extern const NoteShape kNoteShape;
 

@@ -164,9 +164,13 @@ bool storedForm(const char* line, size_t length, const char*& text, size_t& stor
   }
 }
 
+bool leftOutOfText(const char* text) {
+  return startsWith(text, kBaseNoteStart) || (text[0] == '.' && text[1] == '\n' && text[2] == '\0');
+}
+
 const NoteShape kNoteShape = {
     [](const char* line) { return beginsWithNoteWord(line); },
-    [](const char* line) { return startsWith(line, kBaseNoteStart); },
+    leftOutOfText,
 };
 
 BoardStep cutNoteBody(PassContext& pass, BoardState& board) {

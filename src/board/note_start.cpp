@@ -113,6 +113,7 @@ Reading readAndCompare(PassContext& pass, BoardState& board, const StoredNote& s
     first = false;
     if (!kept) continue;
     board.compared.append(text, n);
+    if (leftOutOfText(text)) continue;
     if (!differs && !compareNoteLine(at, stored.text.data(), stored.text.size(), lineHash(text, n), text[0] == 'T'))
       differs = true;
   }

@@ -51,6 +51,9 @@ StoredNote* storedNote(Store& store, const char* path, const NoteShape& shape) {
   if (known == heads.byPlace.end()) {
     if (heads.byPlace.size() >= kMaxNotes) heads.byPlace.clear();
     known = heads.byPlace.emplace(heads.place, StoredNote{}).first;
+    // Room for a note of some length at once, rather than growing by halves.
+    known->second.text.reserve(24);
+    known->second.responses.reserve(8);
   }
   readNote(reader, shape, known->second);
   closeFile(reader);
