@@ -64,25 +64,25 @@ bool record(Journal& j, char kind, uint64_t size, const std::string& path, const
     errno = j.error;
     return false;
   }
+  // Formatted by hand, in place: a reader of many boards makes an entry
+  // per note.
   std::string& e = hold ? j.pending : j.entry;
   if (!hold) e.clear();
-  // Formatted by hand: a reader of many boards makes an entry per note.
-  char fields[128];
-  char* at = fields;
-  // Four numbers of at most 20 digits and their separators fit.
-  auto put = [&](uint64_t value, char after) {
-    at = std::to_chars(at, fields + 100, value).ptr;
-    *at++ = after;
-  };
+  size_t from = e.size();
+  e.resize(from + 4 * 21 + path.size() + other.size());
+  char* at = e.data() + from;
   *at++ = kind;
   *at++ = ' ';
-  put(size, ' ');
-  put(path.size(), ' ');
-  put(other.size(), ' ');
-  e.append(fields, size_t(at - fields));
-  e += path;
-  e += other;
-  e += '\n';
+  for (uint64_t value : {size, uint64_t(path.size()), uint64_t(other.size())}) {
+    at = std::to_chars(at, at + 20, value).ptr;
+    *at++ = ' ';
+  }
+  std::memcpy(at, path.data(), path.size());
+  at += path.size();
+  std::memcpy(at, other.data(), other.size());
+  at += other.size();
+  *at++ = '\n';
+  e.resize(size_t(at - e.data()));
   return hold || writeEntries(j);
 }
 
