@@ -138,6 +138,33 @@ TEST(StoppedRun, EndedBeforeEachChangeThenRunAgainLeavesTheTreeOfOneRun) {
   }
 }
 
+// The run again, stopped in its turn while it puts files back, then run a
+// third time: the undo goes on from where it was stopped.
+TEST(StoppedRun, AStopWhileUndoingIsUndoneByTheNextRun) {
+  const StopCase& c = kCases[0];
+  FakeArchiver lha(c.archiver);
+  Sandbox tools;
+  std::vector<std::string> env = environmentOf(&lha, tools);
+  Sandbox clean;
+  prepare(clean);
+  Outcome want = outcomeOf(clean, clean.run(c.args, env).code);
+  for (int n : {12, 30, 52}) {
+    for (int m = 1; m <= 30; ++m) {
+      Sandbox box;
+      prepare(box);
+      ASSERT_EQ(box.runWithFault("die:" + std::to_string(n), c.args, env).code, 128 + SIGKILL);
+      std::string at = "stopped before change " + std::to_string(n) + ", then " + std::to_string(m);
+      RunResult second = box.runWithFault("die:" + std::to_string(m), c.args, env);
+      int code = rerunCode(box, c.args);
+      RunResult third = box.run(c.args, env);
+      Outcome got = outcomeOf(box, third.code);
+      EXPECT_EQ(got.code, code) << at << "\n" << third.err;
+      EXPECT_TRUE(got.files == want.files) << at << "\n" << ::testing::PrintToString(got.files);
+      if (HasFailure()) return;
+    }
+  }
+}
+
 TEST(StoppedRun, KilledFromOutsideAtRandomMomentsThenRunAgainLeavesTheTreeOfOneRun) {
   // Without an archiver: one left running by a killed run would write on.
   std::vector<std::string> args = {"-t", "-d", "*.LOG"};

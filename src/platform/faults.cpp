@@ -47,8 +47,12 @@ bool shouldFail(Call call) {
 }
 
 bool shouldDie() {
+#ifdef SNIPWELL_FAULTS
   if (!parsed) parseSpec(std::getenv("SNIPWELL_FAULT"));
   return ++changes == dieAt;
+#else
+  return false;
+#endif
 }
 
 long changesSeen() { return changes; }

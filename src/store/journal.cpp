@@ -64,25 +64,25 @@ bool record(Journal& j, char kind, uint64_t size, const std::string& path, const
     errno = j.error;
     return false;
   }
+  // Formatted by hand, in place: a reader of many boards makes an entry
+  // per note.
   std::string& e = hold ? j.pending : j.entry;
   if (!hold) e.clear();
-  // Formatted by hand: a reader of many boards makes an entry per note.
-  char fields[128];
-  char* at = fields;
-  // Four numbers of at most 20 digits and their separators fit.
-  auto put = [&](uint64_t value, char after) {
-    at = std::to_chars(at, fields + 100, value).ptr;
-    *at++ = after;
-  };
+  size_t from = e.size();
+  e.resize(from + 4 * 21 + path.size() + other.size());
+  char* at = e.data() + from;
   *at++ = kind;
   *at++ = ' ';
-  put(size, ' ');
-  put(path.size(), ' ');
-  put(other.size(), ' ');
-  e.append(fields, size_t(at - fields));
-  e += path;
-  e += other;
-  e += '\n';
+  for (uint64_t value : {size, uint64_t(path.size()), uint64_t(other.size())}) {
+    at = std::to_chars(at, at + 20, value).ptr;
+    *at++ = ' ';
+  }
+  std::memcpy(at, path.data(), path.size());
+  at += path.size();
+  std::memcpy(at, other.data(), other.size());
+  at += other.size();
+  *at++ = '\n';
+  e.resize(size_t(at - e.data()));
   return hold || writeEntries(j);
 }
 
@@ -231,20 +231,44 @@ Undone undoStoppedRun(Journal& j) {
     errorLine("cannot %s %s: %s", what, path.c_str(), std::strerror(errno));
   };
   std::set<std::string> putBack;
-  std::set<std::string> wereThere;  // K: the N before it is void
   undone.recorded = ledgerSize(j) > journal.ledgerSize;
+  // Each change undone is marked in the journal ("U index"), so that a run
+  // stopped while it undoes goes on from there: a step repeated is one
+  // stopped just after it was made, which finds its work done.
+  std::set<uint64_t> done;
+  for (const JournalEntry& e : journal.entries)
+    if (e.kind == 'U') done.insert(e.size);
+  // A file said made that was there after all (K): the N before it is void.
+  for (size_t i = 0; i < journal.entries.size(); ++i)
+    if (journal.entries[i].kind == 'K')
+      for (size_t n = i; n-- > 0;)
+        if (journal.entries[n].kind == 'N' && journal.entries[n].path == journal.entries[i].path) {
+          done.insert(n);
+          break;
+        }
+  int marks = os::open(j.path.c_str(), O_WRONLY | O_APPEND, 0, faults::Journal);
+  auto mark = [&](uint64_t index) {
+    char line[32];
+    char* at = line;
+    *at++ = 'U';
+    *at++ = ' ';
+    at = std::to_chars(at, at + 20, index).ptr;
+    std::memcpy(at, " 0 0 \n", 6);
+    at += 6;
+    if (marks >= 0) os::write(marks, line, size_t(at - line), faults::Journal);
+  };
   for (auto e = journal.entries.rbegin(); e != journal.entries.rend(); ++e) {
+    uint64_t index = uint64_t(journal.entries.rend() - e - 1);
+    if (e->kind == 'U' || done.count(index)) continue;
     struct stat st;
-    if (undone.recorded) {
-      // The cut was recorded: only what waited for that is left to do.
-      if ((e->kind == 'G' || e->kind == 'T') && exists(e->path) && os::remove(e->path.c_str()) != 0)
-        failed("remove", e->path);
-      continue;
-    }
-    switch (e->kind) {
+    int failures = undone.failures;
+    // The cut recorded ('F'): only the removals that waited for it are left.
+    char step = undone.recorded ? (e->kind == 'G' || e->kind == 'T' ? 'F' : 0) : e->kind;
+    switch (step) {
+      case 'F':
+        if (exists(e->path) && os::remove(e->path.c_str()) != 0) failed("remove", e->path);
+        break;
       case 'K':
-        wereThere.insert(e->path);
-        [[fallthrough]];
       case 'A':
         if (exists(e->path, &st) && uint64_t(st.st_size) > e->size) {
           if (os::truncate(e->path.c_str(), off_t(e->size)) != 0) failed("truncate", e->path);
@@ -252,7 +276,6 @@ Undone undoStoppedRun(Journal& j) {
         }
         break;
       case 'N':
-        if (wereThere.erase(e->path)) break;
         if (exists(e->path)) {
           if (os::remove(e->path.c_str()) != 0) failed("remove", e->path);
           else putBack.insert(e->path);
@@ -276,7 +299,10 @@ Undone undoStoppedRun(Journal& j) {
       default:
         break;
     }
+    // A step that failed is tried again by the next run.
+    if (undone.failures == failures) mark(index);
   }
+  if (marks >= 0) os::close(marks, faults::Journal);
   undone.filesPutBack = int(putBack.size());
   // Kept for the next run to try again when anything could not be undone.
   if (undone.failures == 0 && os::remove(j.path.c_str(), faults::Journal) != 0 && errno != ENOENT)

@@ -15,6 +15,7 @@
 //   T 0 0 len path         a copy begun: removed at either end
 //   C 0 len1 len2 copy of  `copy` holds `of` as it was: put back when undone
 //   K size 0 len path      the file said made just before was there, holding `size` bytes
+//   U index 0 0            written by the undo: the entry `index` (from 0) is undone
 // An entry cut short (the process ended while writing it) is the last and
 // is passed over: the change it was to announce was not made.
 //
