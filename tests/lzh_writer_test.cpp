@@ -132,17 +132,17 @@ TEST(LzhWriter, NamesTheHeaderCannotHoldAreRefused) {
   struct Row {
     std::string name;
     LzhWriteError want;
-    const char* stored;  ///< the name read back, when written
+    std::string directory;  ///< the directory header's body, 0xFF after each part
   } rows[] = {
-      {"", LzhWriteError::NameEmpty, nullptr},
-      {"ABC\\", LzhWriteError::NameEmpty, nullptr},
-      {std::string(230, 'N'), LzhWriteError::None, nullptr},
-      {std::string(231, 'N'), LzhWriteError::NameTooLong, nullptr},
-      {std::string(300, 'D') + "\\F.1", LzhWriteError::None, nullptr},
+      {"", LzhWriteError::NameEmpty, ""},
+      {"ABC\\", LzhWriteError::NameEmpty, ""},
+      {std::string(230, 'N'), LzhWriteError::None, ""},
+      {std::string(231, 'N'), LzhWriteError::NameTooLong, ""},
+      {std::string(300, 'D') + "\\F.1", LzhWriteError::None, std::string(300, 'D') + "\xff"},
       // A second byte 0x5C of a Shift-JIS character is not a separator.
-      {"\x95\x5c\\DEF.005", LzhWriteError::None, "\x95\x5c\\DEF.005"},
-      {"\x95\x5cX\\\x8f\xab\\DEF.005", LzhWriteError::None, "\x95\x5cX\\\x8f\xab\\DEF.005"},
-      {"DEF.005", LzhWriteError::None, "DEF.005"},
+      {"\x95\x5c\\DEF.005", LzhWriteError::None, "\x95\x5c\xff"},
+      {"\x95\x5cX\\\x8f\xab\\DEF.005", LzhWriteError::None, "\x95\x5cX\xff\x8f\xab\xff"},
+      {"A\\B\\DEF.005", LzhWriteError::None, "A\xff" "B\xff"},
   };
   for (const Row& row : rows) {
     std::string archive;
@@ -150,7 +150,12 @@ TEST(LzhWriter, NamesTheHeaderCannotHoldAreRefused) {
     if (row.want != LzhWriteError::None) continue;
     LzhListing listing = listLzhArchive(u(archive), archive.size());
     ASSERT_TRUE(listing.whole) << row.name;
-    EXPECT_EQ(listing.members.at(0).name, row.stored ? row.stored : row.name);
+    EXPECT_EQ(listing.members.at(0).name, row.name);
+    // The base header ends with the size of the directory header, if any.
+    size_t base = size_t(uint8_t(archive[0])) + 2;
+    std::string header = row.directory.empty() ? "" : "\x02" + row.directory + std::string(2, '\0');
+    EXPECT_EQ(archive.substr(base - 2, 2 + header.size()), (std::string{char(header.size() & 0xff), char(header.size() >> 8)} + header))
+        << row.name;
   }
 }
 
