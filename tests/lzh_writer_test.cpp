@@ -188,8 +188,15 @@ TEST(LzhWriter, ArchivesOfEveryLevelAreExtendedKeepingTheirMembers) {
       oldBytes.push_back(b);
     }
     std::string note = noteText(5000), archive;
-    ASSERT_EQ(appendLzhMember(old, memberOf("\x95\x5cX\\DEF.006", note), archive), LzhWriteError::None) << what;
+    size_t addedAt = 0;
+    ASSERT_EQ(appendLzhMember(old, memberOf("\x95\x5cX\\DEF.006", note), archive, &addedAt), LzhWriteError::None)
+        << what;
     EXPECT_EQ(archive.substr(0, old.size() - 1), old.substr(0, old.size() - 1)) << what;
+    ASSERT_EQ(addedAt, old.size() - 1) << what;
+    std::string alone;
+    EXPECT_TRUE(extractLzhMember(u(archive) + addedAt, archive.size() - addedAt, "\x95\x5cX\\DEF.006", alone) &&
+                alone == note)
+        << what;
     LzhListing after = listLzhArchive(u(archive), archive.size());
     EXPECT_TRUE(after.whole) << what;
     ASSERT_EQ(after.members.size(), before.members.size() + 1) << what;

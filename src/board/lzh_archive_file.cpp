@@ -21,7 +21,8 @@ LzhWriteError giveUp(LzhWriteError why, int& error, const std::string& temporary
 }
 }  // namespace
 
-LzhWriteError appendToArchiveFile(const char* path, const NewLzhMember& member, int& error) {
+LzhWriteError appendToArchiveFile(const char* path, const NewLzhMember& member, int& error,
+                                  size_t* addedAt) {
   error = 0;
   std::string old;
   if (!readArchiveFile(path, old, error)) {
@@ -30,7 +31,7 @@ LzhWriteError appendToArchiveFile(const char* path, const NewLzhMember& member, 
     error = 0;
   }
   std::string bytes;
-  LzhWriteError built = appendLzhMember(old, member, bytes);
+  LzhWriteError built = appendLzhMember(old, member, bytes, addedAt);
   if (built != LzhWriteError::None) return built;
 
   std::string temporary = std::string(path) + ".tmp-" + std::to_string(os::processId());

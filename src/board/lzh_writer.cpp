@@ -85,7 +85,8 @@ LzhWriteError lzhMemberBytes(const NewLzhMember& member, std::string& out) {
   return LzhWriteError::None;
 }
 
-LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& member, std::string& out) {
+LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& member, std::string& out,
+                              size_t* addedAt) {
   // The walk is whole only when the end mark is the archive's last byte:
   // what comes before it is kept as it is.
   auto any = [](const char*, size_t, void*) { return true; };
@@ -99,6 +100,7 @@ LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& memb
   out.clear();
   out.reserve(kept.size() + added.size() + 1);
   out.append(kept);
+  if (addedAt) *addedAt = out.size();
   out += added;
   out += '\0';
   return LzhWriteError::None;

@@ -52,8 +52,12 @@ LzhWriteError lzhMemberBytes(const NewLzhMember& member, std::string& out);
 
 /// `archive` (empty for none) with `member` appended before its end mark.
 /// Every byte before the end mark stays as it was; the archive may have
-/// been written by any LHA at header levels 0, 1 and 2.
-LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& member, std::string& out);
+/// been written by any LHA at header levels 0, 1 and 2. `addedAt`, when
+/// given, is set to where the new member begins: from there to the end the
+/// bytes are an archive of it alone, to read back without walking the
+/// rest.
+LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& member, std::string& out,
+                              size_t* addedAt = nullptr);
 
 /// A short English phrase for messages ("the archive is not an LZH archive").
 const char* lzhWriteErrorText(LzhWriteError error);
