@@ -230,8 +230,14 @@ TEST(LzhWriter, RefusesToExtendWhatIsNotAWholeArchive) {
     EXPECT_EQ(appendLzhMember(row.bytes, memberOf("A\\C.1", "x"), out), LzhWriteError::NotAnArchive) << row.what;
     EXPECT_FALSE(listLzhArchive(u(row.bytes), row.bytes.size()).whole) << row.what;
   }
-  // The one byte jlha leaves when it archived nothing is an empty archive.
+  // The library reads the data too: a changed byte of it is not whole, and
+  // does not extract.
+  std::string spoiled = good;
+  spoiled[good.size() - 20] ^= 0x10;
   std::string out;
+  EXPECT_FALSE(listLzhArchive(u(spoiled), spoiled.size()).whole);
+  EXPECT_FALSE(extractLzhMember(u(spoiled), spoiled.size(), "A\\B.1", out));
+  // The one byte jlha leaves when it archived nothing is an empty archive.
   EXPECT_EQ(appendLzhMember(std::string(1, '\0'), memberOf("A\\C.1", "x"), out), LzhWriteError::None);
   EXPECT_EQ(listLzhArchive(u(out), out.size()).members.size(), 1u);
 }
@@ -261,7 +267,10 @@ TEST(LzhWriter, ArchivesReadThroughLhasaAndBsdtar) {
   for (size_t i = 0; i < all.size(); ++i)
     want += std::string(i % 2 ? "\xe8\xa1\xa8X" : "ABC") + "/DEF." + std::to_string(100 + i) + "\n";
   EXPECT_EQ(list, want);
-  commandOutput(box.dir(), "mkdir L B && cd L && lhasa xq ../T.lzh && cd ../B && bsdtar xf ../T.lzh" + sjis);
+  // jlha's lha decodes names in the locale's charset: it is a reader for
+  // the plain names only.
+  commandOutput(box.dir(), "mkdir L B J && cd L && lhasa xq ../T.lzh && cd ../B && bsdtar xf ../T.lzh" + sjis +
+                               (onPath("lha") ? " && cd ../J && lha xq ../T.lzh" : ""));
   for (size_t i = 0; i < all.size(); ++i) {
     std::string number = std::to_string(100 + i);
     std::string byLhasa = std::string(i % 2 ? "\x95\x5cx" : "abc") + "/def." + number;
@@ -269,6 +278,8 @@ TEST(LzhWriter, ArchivesReadThroughLhasaAndBsdtar) {
     EXPECT_TRUE(box.exists("L/" + byLhasa) && box.read("L/" + byLhasa) == all[i].bytes) << "lhasa: " << all[i].what;
     EXPECT_TRUE(box.exists("B/" + byBsdtar) && box.read("B/" + byBsdtar) == all[i].bytes)
         << "bsdtar: " << all[i].what;
+    if (i % 2 == 0 && onPath("lha"))
+      EXPECT_TRUE(box.exists("J/" + byBsdtar) && box.read("J/" + byBsdtar) == all[i].bytes) << "lha: " << all[i].what;
   }
   EXPECT_EQ(commandOutput(box.dir(), "lhasa t T.lzh >/dev/null && echo ok"), "ok\n");
 }
