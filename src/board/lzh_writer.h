@@ -1,11 +1,12 @@
 // Making LHA archive members and appending one to an archive, in memory.
 //
 // A member is written with a level 1 header, OS id 'M': the level MS-DOS
-// archivers wrote by default. LHA 2.x reads it, so does a level 0 reader
-// of the LHarc era (the file name is in the base header and the packed
-// size passes over the extended area), and every reader of today (lhasa,
-// libarchive, lha). Level 2 is unknown to readers before LHA 2.x; level 0
-// has no OS id and no room for a directory but in the name.
+// archivers wrote by default. LHA 2.x reads it, and so does every reader
+// of today (lhasa, libarchive, lha); a reader that knows only level 0
+// still finds the file name in the base header and walks past the member
+// (the packed size counts the extended area). Level 2 is unknown to
+// readers before LHA 2.x; level 0 has no OS id and no room for a
+// directory but in the name.
 //
 // The caller names the member as MS-DOS archivers did, "\" between the
 // parts, in Shift-JIS. The file name goes into the base header and the
