@@ -180,19 +180,25 @@ TEST(StoppedRun, KilledFromOutsideAtRandomMomentsThenRunAgainLeavesTheTreeOfOneR
   ASSERT_EQ(want.code, 0);
   std::mt19937 random(21);
   const int signals[] = {SIGKILL, SIGINT, SIGTERM};
+  // A machine busy with other work makes a run's length vary: a kill that
+  // came after the run ended aims earlier next time, until 30 have landed.
+  long range = long(took.count());
   int stopped = 0;
-  for (int i = 0; i < 36; ++i) {
+  for (int i = 0; stopped < 30 && i < 300; ++i) {
     Sandbox box;
     prepare(box, kRepeat);
     std::string a = box.read("A.LOG"), b = box.read("B.LOG");
     int signal = signals[i % 3];
-    long delay = long(std::uniform_int_distribution<long>(0, took.count())(random));
+    long delay = long(std::uniform_int_distribution<long>(0, range)(random));
     BackgroundRun run = box.start(args, env);
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
     kill(run.pid, signal);
     RunResult ended = run.finish();
     std::string at = "signal " + std::to_string(signal) + " after " + std::to_string(delay) + " us";
-    if (ended.code == 128 + signal) ++stopped;
+    if (ended.code == 128 + signal)
+      ++stopped;
+    else
+      range = std::max(1L, delay * 3 / 4);
     expectNoLogLostUncut(box, "A.LOG", a, at);
     expectNoLogLostUncut(box, "B.LOG", b, at);
     int code = rerunCode(box, args);
@@ -203,7 +209,6 @@ TEST(StoppedRun, KilledFromOutsideAtRandomMomentsThenRunAgainLeavesTheTreeOfOneR
     EXPECT_TRUE(got.files == want.files) << at;
     if (HasFailure()) return;
   }
-  // Most moments fall inside the run.
-  EXPECT_GE(stopped, 24);
+  EXPECT_GE(stopped, 30) << "kills that landed inside the run";
 }
 }  // namespace
