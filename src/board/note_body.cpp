@@ -165,7 +165,10 @@ bool storedForm(const char* line, size_t length, const char*& text, size_t& stor
 }
 
 bool leftOutOfText(const char* text) {
-  return startsWith(text, kBaseNoteStart) || (text[0] == '.' && text[1] == '\n' && text[2] == '\0');
+  // `text` may be the "\n" a colour reset leaves, no whole line buffer:
+  // compared up to its NUL.
+  return std::strncmp(text, kBaseNoteStart, sizeof kBaseNoteStart - 1) == 0 ||
+         (text[0] == '.' && text[1] == '\n' && text[2] == '\0');
 }
 
 const NoteShape kNoteShape = {
