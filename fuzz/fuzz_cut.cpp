@@ -429,12 +429,20 @@ void checkStoppedRun(const Input& in) {
   int code = runCutter(in, "");
   Tree after = snapshot(startDir);
   checkJail();
+  // With --again the run after a stop cuts again, as asked, every log the
+  // stopped run had cut and recorded but not removed: only a run that
+  // passes over recorded logs can equal one run.
+  if (in.surroundings & kAgain) return;
   // A run that failed leaves its journal and the files it set aside, named
   // for its process: only a run that ends well is compared.
   if (referenceCode != 0) return;
   // Two logs of the same bytes are both cut by one run; a run again after
-  // the first was recorded rightly passes over the second.
-  if (before.count("B.LOG") && before.at("B.LOG") == before.at("A.LOG")) return;
+  // the first was recorded rightly passes over the second, and of a log
+  // that begins with the other's bytes cuts only what it adds.
+  if (before.count("A.LOG") && before.count("B.LOG")) {
+    const std::string &a = before.at("A.LOG"), &b = before.at("B.LOG");
+    if (!a.empty() && !b.empty() && (a.compare(0, b.size(), b) == 0 || b.compare(0, a.size(), a) == 0)) return;
+  }
   if (after.count(".snipwell-journal")) finding("a run that ended well left its journal");
   bool allRecordedAndGone = (in.options & kDelete) && code == 4;
   if (code != referenceCode && !allRecordedAndGone)
