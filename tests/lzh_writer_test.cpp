@@ -278,8 +278,9 @@ TEST(LzhWriter, ArchivesReadThroughLhasaAndBsdtar) {
     EXPECT_TRUE(box.exists("L/" + byLhasa) && box.read("L/" + byLhasa) == all[i].bytes) << "lhasa: " << all[i].what;
     EXPECT_TRUE(box.exists("B/" + byBsdtar) && box.read("B/" + byBsdtar) == all[i].bytes)
         << "bsdtar: " << all[i].what;
-    if (i % 2 == 0 && onPath("lha"))
+    if (i % 2 == 0 && onPath("lha")) {
       EXPECT_TRUE(box.exists("J/" + byBsdtar) && box.read("J/" + byBsdtar) == all[i].bytes) << "lha: " << all[i].what;
+    }
   }
   EXPECT_EQ(commandOutput(box.dir(), "lhasa t T.lzh >/dev/null && echo ok"), "ok\n");
 }

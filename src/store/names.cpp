@@ -328,27 +328,28 @@ void NameIndex::resolvePlace(const char* path, std::string& place) {
     place = startRelative(resolve(path));
 }
 
+std::unordered_map<std::string, NameIndex::Listing>::iterator NameIndex::heldListingOf(const std::string& resolved) {
+  splitLast(resolved, scratch.dir, scratch.name);
+  absoluteDirInto(scratch.dir, scratch.key);
+  auto it = listings.find(scratch.key);
+  if (it != listings.end()) foldName(scratch.name, scratch.folded);
+  return it;
+}
+
 void NameIndex::noteCreated(const std::string& resolved) {
   ++listingChanges;
-  std::string &dir = scratch.dir, &name = scratch.name, &folded = scratch.folded;
-  splitLast(resolved, dir, name);
-  absoluteDirInto(dir, scratch.key);
-  auto it = listings.find(scratch.key);
+  auto it = heldListingOf(resolved);
   if (it == listings.end()) return;
-  foldName(name, folded);
-  Folded& f = it->second.names[folded];
-  if (f.count++ == 0) f.first = name;
+  Folded& f = it->second.names[scratch.folded];
+  if (f.count++ == 0) f.first = scratch.name;
 }
 
 void NameIndex::noteRemoved(const std::string& resolved) {
   ++removals;
   ++listingChanges;
-  std::string &dir = scratch.dir, &name = scratch.name, &folded = scratch.folded;
-  splitLast(resolved, dir, name);
-  absoluteDirInto(dir, scratch.key);
-  auto it = listings.find(scratch.key);
+  auto it = heldListingOf(resolved);
   if (it == listings.end()) return;
-  foldName(name, folded);
+  const std::string &name = scratch.name, &folded = scratch.folded;
   auto entry = it->second.names.find(folded);
   if (entry == it->second.names.end()) return;
   if (entry->second.count == 1) {

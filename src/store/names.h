@@ -93,6 +93,9 @@ struct NameIndex {
 
  private:
   Listing& listingOf(const std::string& dir);
+  /// The held listing of the directory `resolved` lies in, its name and
+  /// folded name left in scratch; listings.end() when none is held.
+  std::unordered_map<std::string, Listing>::iterator heldListingOf(const std::string& resolved);
   bool findEntry(const std::string& dir, const std::string& part, std::string& entry);
   bool listable(const std::string& whole, size_t& from) const;
   std::string resolveByAsking(const std::string& whole, bool* found);

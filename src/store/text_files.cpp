@@ -114,25 +114,36 @@ size_t makeRoom(Reader& f) {
   return sizeof f.buffer - f.fill;
 }
 
-// A Ctrl-Z cuts the data here, once per block; CRs go as lines are read.
-bool refill(LogReader& f) {
-  if (f.atEnd) return false;
-  size_t want = makeRoom(f);
-  char* into = f.buffer + f.fill;
-  ssize_t n = f.filter ? readThroughFilter(*f.filter, f.fd, into, want) : os::read(f.fd, into, want);
+// Takes the `n` bytes just read at `into`, in the buffer that begins at
+// `buffer`: a Ctrl-Z among them ends the data there, once per block (CRs
+// go as lines are read), and is left in `mark`. False at the end of the
+// data or a read that failed.
+bool takeRead(ReadState& f, const char* buffer, char* into, ssize_t n, char*& mark) {
   if (n <= 0) {
     if (n < 0) markFailed(f);
     f.atEnd = true;
     return false;
   }
   char* end = into + n;
-  if (char* eof = static_cast<char*>(std::memchr(into, 0x1a, size_t(n)))) {
-    end = eof;
+  if ((mark = static_cast<char*>(std::memchr(into, 0x1a, size_t(n))))) {
+    end = mark;
     f.atEnd = true;
-    f.endMark = true;
-    f.textAfterMark = !onlyPadding(eof + 1, into + n);
   }
-  f.fill = size_t(end - f.buffer);
+  f.fill = size_t(end - buffer);
+  return true;
+}
+
+bool refill(LogReader& f) {
+  if (f.atEnd) return false;
+  size_t want = makeRoom(f);
+  char* into = f.buffer + f.fill;
+  ssize_t n = f.filter ? readThroughFilter(*f.filter, f.fd, into, want) : os::read(f.fd, into, want);
+  char* mark = nullptr;
+  if (!takeRead(f, f.buffer, into, n, mark)) return false;
+  if (mark) {
+    f.endMark = true;
+    f.textAfterMark = !onlyPadding(mark + 1, into + n);
+  }
   return true;
 }
 
@@ -155,18 +166,8 @@ bool refill(TextReader& f) {
       f.heldRead += n;
     }
   }
-  if (n <= 0) {
-    if (n < 0) markFailed(f);
-    f.atEnd = true;
-    return false;
-  }
-  char* end = into + n;
-  if (char* eof = static_cast<char*>(std::memchr(into, 0x1a, size_t(n)))) {
-    end = eof;
-    f.atEnd = true;
-  }
-  f.fill = size_t(end - f.buffer);
-  return true;
+  char* mark = nullptr;
+  return takeRead(f, f.buffer, into, n, mark);
 }
 
 // Any line: long, cut by the size limit or the end of the block, or with a
