@@ -4,6 +4,7 @@
 // anything is changed that could not be undone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "capture_cases.h"
@@ -83,6 +84,32 @@ TEST(Journal, AnEntryCutShortIsPassedOverAndAnotherFileIsNoJournal) {
   EXPECT_EQ(text.entries[1].path, "p");
   EXPECT_EQ(text.entries[1].other, "q");
   EXPECT_FALSE(parseJournal("not a journal\n", text));
+}
+
+// A name may hold line ends and "%": written escaped, each entry stays one
+// line of data, and reads back as the name it was; a journal of the older
+// form, without the mark, holds its names as they are.
+TEST(Journal, NamesAreEscapedSoThatEachEntryIsOneLine) {
+  Sandbox box;
+  const std::string from = box.path("a\nR 0 1 1 pq\n%41"), to = box.path("b\x01");
+  box.write("a\nR 0 1 1 pq\n%41", "x");
+  Journal journal;
+  placeJournal(journal, box.dir(), kLedgerFile);
+  beginLogJournal(journal);
+  ASSERT_TRUE(recordRename(journal, from, to));
+  closeJournal(journal);
+  std::string text = box.read(kJournalFile);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  EXPECT_EQ(text.find('\x01'), std::string::npos);
+  JournalText read;
+  ASSERT_TRUE(parseJournal(text, read));
+  ASSERT_EQ(read.entries.size(), 1u);
+  EXPECT_EQ(read.entries[0].path, from);
+  EXPECT_EQ(read.entries[0].other, to);
+
+  ASSERT_TRUE(parseJournal("snipwell journal 0\nN 0 3 0 %41\n", read));
+  ASSERT_EQ(read.entries.size(), 1u);
+  EXPECT_EQ(read.entries[0].path, "%41");
 }
 
 // Each call of the journal made to fail in turn: the run either goes on

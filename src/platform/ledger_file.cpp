@@ -12,8 +12,10 @@
 
 int readLedgerFile(const std::string& path, std::string& out) {
   out.clear();
-  // Without O_NONBLOCK a ledger that is a named pipe would hang the run.
-  int fd = os::open(path.c_str(), O_RDONLY | O_NONBLOCK, 0, faults::Ledger);
+  // Without O_NONBLOCK a ledger that is a named pipe would hang the run;
+  // a link there may lead to another user's file, which its records would
+  // be appended to.
+  int fd = os::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW, 0, faults::Ledger);
   if (fd < 0) return errno;
   char block[16384];
   ssize_t n;
@@ -24,7 +26,7 @@ int readLedgerFile(const std::string& path, std::string& out) {
 }
 
 int appendToLedger(const std::string& path, const std::string& record) {
-  int fd = os::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0666, faults::Ledger);
+  int fd = os::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW, 0666, faults::Ledger);
   if (fd < 0) return errno;
   // One write: a record is whole or, on a full disk, a broken last line
   // that the next read passes over.

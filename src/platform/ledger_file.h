@@ -8,7 +8,7 @@
 inline constexpr const char kLedgerName[] = ".snipwell-ledger";
 
 /// Reads the file at `path` into `out`. 0, or the errno (ENOENT when it is
-/// missing).
+/// missing, ELOOP when it is a symbolic link: neither call follows one).
 int readLedgerFile(const std::string& path, std::string& out);
 
 /// Appends `record` in one write, creating the file when missing. 0, or the

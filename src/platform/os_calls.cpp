@@ -249,6 +249,8 @@ int waitFor(int pid) {
 void exitProcess(int code) { std::_Exit(code); }
 long processId() { return long(::getpid()); }
 
+uid_t effectiveUser() { return ::geteuid(); }
+
 const char* environment(const char* name) { return std::getenv(name); }
 
 time_t now() { return ::time(nullptr); }

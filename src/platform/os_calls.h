@@ -83,6 +83,8 @@ int waitFor(int pid);
 
 /// This process's id; it cannot fail.
 long processId();
+/// The user this process acts as (its effective user id); it cannot fail.
+uid_t effectiveUser();
 /// The value of the environment variable `name`, or nullptr when it is
 /// unset; it cannot fail.
 const char* environment(const char* name);

@@ -25,12 +25,13 @@ int lockStartDirectory(const std::string& directory, void (*waiting)(const std::
   std::string path = directory;
   if (path.empty() || path.back() != '/') path += '/';
   path += kRunLockName;
-  lockFd = os::open(path.c_str(), O_RDWR | (create ? O_CREAT : 0), 0666, faults::Lock);
+  // A link there could make the run create or lock another user's file.
+  lockFd = os::open(path.c_str(), O_RDWR | O_NOFOLLOW | (create ? O_CREAT : 0), 0666, faults::Lock);
   // Another user's lock file in a shared directory: a read lock still
   // waits for, and holds off, every run that can write the file.
   bool shared = false;
   if (lockFd < 0 && errno == EACCES) {
-    lockFd = os::open(path.c_str(), O_RDONLY, 0, faults::Lock);
+    lockFd = os::open(path.c_str(), O_RDONLY | O_NOFOLLOW, 0, faults::Lock);
     if (lockFd < 0) errno = EACCES;
     shared = true;
   }

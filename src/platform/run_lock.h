@@ -11,7 +11,8 @@ inline constexpr const char kRunLockName[] = ".snipwell-lock";
 /// Takes the lock of `directory`, held until the process ends. When another
 /// process holds it, calls `waiting` with `directory` and that process's id
 /// (0 when the system cannot tell) and waits. Returns 0, or the errno when the lock
-/// file cannot be opened or locked (the run then goes on without it).
+/// file cannot be opened or locked (the run then goes on without it), ELOOP
+/// when it is a symbolic link, which is never followed.
 /// A lock file this user may only read is locked for reading: that keeps
 /// this run apart from every run that can write the file (its owner's), not
 /// from another run that can only read it.

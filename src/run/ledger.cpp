@@ -64,24 +64,46 @@ bool parseLedgerLine(const char* line, size_t len, LedgerEntry& entry) {
 }
 
 namespace {
-// The path as its record holds it.
-std::string recordedPath(const char* path) {
+// The path as records before escaping held it.
+std::string plainRecordedPath(const char* path) {
   std::string out;
   for (const char* p = path; *p; ++p) out += (static_cast<unsigned char>(*p) < 0x20) ? '?' : *p;
   return out;
 }
+
+bool keptAsItIs(unsigned char c) {
+  return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::strchr("._-/+,:=@", c) != nullptr;
+}
 }  // namespace
 
-void loadLedger(Ledger& ledger, const std::string& startDirectory) {
+std::string escapeLedgerPath(const char* path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char* p = path; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (keptAsItIs(c)) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool loadLedger(Ledger& ledger, const std::string& startDirectory) {
   ledger = Ledger{};
   ledger.path = startDirectory;
   if (ledger.path.empty() || ledger.path.back() != '/') ledger.path += '/';
   ledger.path += kLedgerName;
   std::string text;
   int error = readLedgerFile(ledger.path, text);
+  if (error == ELOOP) return false;
   if (error != 0 && error != ENOENT) {
     errorLine("cannot read %s: %s; logs cut before are cut again", ledger.path.c_str(), std::strerror(error));
-    return;
+    return true;
   }
   ledger.empty = text.empty();
   ledger.needsLineEnd = !text.empty() && text.back() != '\n';
@@ -99,6 +121,7 @@ void loadLedger(Ledger& ledger, const std::string& startDirectory) {
   if (strange > 0)
     errorLine("%s: %d line(s) that are not records passed over; the logs they were are cut again",
               ledger.path.c_str(), strange);
+  return true;
 }
 
 bool ledgerHasSize(const Ledger& ledger, uint64_t size) {
@@ -117,9 +140,10 @@ std::vector<uint64_t> ledgerSizesBelow(const Ledger& ledger, uint64_t size) {
 }
 
 const LedgerEntry* lastRecordOf(const Ledger& ledger, const std::string& path) {
-  std::string recorded = recordedPath(path.c_str());
+  std::string escaped = escapeLedgerPath(path.c_str());
+  std::string plain = plainRecordedPath(path.c_str());
   for (auto e = ledger.entries.rbegin(); e != ledger.entries.rend(); ++e)
-    if (e->path == recorded) return &*e;
+    if (e->path == escaped || e->path == plain) return &*e;
   return nullptr;
 }
 
@@ -138,8 +162,7 @@ void recordInLedger(Ledger& ledger, const char* path, uint16_t date, uint16_t ti
   std::snprintf(fields, sizeof fields, "%016" PRIx64 "\t%" PRIu64 "\t%s\t%s\t", hash, size,
                 dosStampText(date, time).c_str(), localTimeNow().c_str());
   record += fields;
-  // The path is for the reader; a line end or tab in it would break the line.
-  record += recordedPath(path);
+  record += escapeLedgerPath(path);
   record += '\n';
   int error = appendToLedger(ledger.path, record);
   if (error != 0) {

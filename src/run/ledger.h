@@ -8,6 +8,11 @@
 // Each record is one line of tab-separated fields: the hash (16 hex
 // digits), the size in bytes, the log's date, when it was cut, and the path
 // it was cut from. Lines that are not records are passed over.
+//
+// A path is written with every byte but letters, digits, bytes from 0x80
+// and "._-/+,:=@" as "%" and two hex digits, so that a name like
+// "x;echo hi;.LOG" stays data to whatever reads the file. Older records
+// wrote the path as it was, control bytes as "?"; they are still matched.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +22,7 @@ struct LedgerEntry {
   uint64_t hash = 0;
   uint64_t size = 0;
   std::string cutAt;  ///< local time, "YYYY-MM-DD HH:MM:SS"
-  std::string path;   ///< the path it was cut from, control bytes as "?"
+  std::string path;   ///< the path it was cut from, as the record holds it (escaped)
 };
 
 struct Ledger {
@@ -27,8 +32,12 @@ struct Ledger {
   bool empty = true;          ///< nothing is in the file yet: begin it with its heading
 };
 
-/// Reads the ledger of `startDirectory`.
-void loadLedger(Ledger& ledger, const std::string& startDirectory);
+/// Reads the ledger of `startDirectory`. False when the ledger is a
+/// symbolic link, which is never followed: the run must not start.
+bool loadLedger(Ledger& ledger, const std::string& startDirectory);
+
+/// `path` as a record holds it: see above.
+std::string escapeLedgerPath(const char* path);
 
 /// True when some record has this size: only then is a log's hash needed
 /// before its pass.

@@ -32,9 +32,10 @@ int collectLogs(Store& store, LogTable& logTable, const BoardSelectionList& boar
   std::vector<FoundFile> found;
   searchDirectory(store, pattern, found, std::numeric_limits<int>::max());
   std::string directory = directoryPart(pattern);
+  CollectionPlace place = collectionPlaceOf(store, directory);
   int logs = 0;
   for (const FoundFile& file : found) {
-    if (ownFileKind(store, boardList, directory, file) != OwnFile::None) continue;
+    if (ownFileKind(store, boardList, place, directory, file) != OwnFile::None) continue;
     if (logs < LogTable::kCapacity) {
       std::snprintf(logTable.names[logs], sizeof logTable.names[logs], "%s", file.name.c_str());
       logTable.nameIndex[logs] = int16_t(logs);
@@ -98,13 +99,23 @@ void tellWaitingForRun(const std::string& directory, long pid) {
 namespace {
 // From here to the end of the run no other run cuts in this directory, so
 // that the pieces of two runs never interleave.
-void lockRun(const std::string& startDirectory) {
+// False when the lock file is a symbolic link: the run must not start.
+bool lockRun(const std::string& startDirectory) {
   int error = lockStartDirectory(startDirectory, tellWaitingForRun);
+  if (error == ELOOP) return false;
   // A start directory that cannot be written fails the run at its first
   // write, with its own message.
   if (error != 0 && error != EROFS && error != EACCES)
     errorLine("cannot lock %s/%s: %s; another run here at the same time would mix its pieces with these",
               startDirectory.c_str(), kRunLockName, std::strerror(error));
+  return true;
+}
+
+// The run's own books are never followed through a link: another user may
+// have planted it in a shared start directory.
+Failure linkedBookFailure(const std::string& startDirectory, const char* name) {
+  return failureOf(kExitCannotOpenLog, "%s/%s is a symbolic link; it is not followed, and nothing is cut until it is removed",
+                   startDirectory.c_str(), name);
 }
 // A journal left by a run that was stopped: its files are put back before
 // anything is cut, so that the log is cut again as if for the first time.
@@ -135,9 +146,10 @@ int cutLogs(Run& run, const char* pattern) {
   // logs the other left and the ledger it wrote.
   const std::string& startDirectory = run.store.startDirectory();
   if (!run.modes.dryRun) {
-    lockRun(startDirectory);
+    if (!lockRun(startDirectory)) return quit(run.store, linkedBookFailure(startDirectory, kRunLockName));
     if (int code = undoStoppedRun(run); code != 0) return quit(run.store, code);
   }
+
   if (runOptions.talkRoom) {
     const char* handle = os::environment("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");
@@ -172,7 +184,7 @@ int cutLogs(Run& run, const char* pattern) {
     sortLogs(logTable);
   }
   Ledger& ledger = run.ledger;
-  loadLedger(ledger, startDirectory);
+  if (!loadLedger(ledger, startDirectory)) return quit(run.store, linkedBookFailure(startDirectory, kLedgerName));
   if (run.modes.dryRun) {
     showDryRun(run, searched, base);
     return quit(run.store, kExitFin);

@@ -2,14 +2,18 @@
 // name, by its first line.
 #include "run/own_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "board/board_texts.h"
+#include "platform/ledger_file.h"
+#include "platform/os_calls.h"
 #include "store/names.h"
 #include "store/store.h"
-#include "store/text_files.h"
 #include "text/ascii.h"
 
 namespace {
@@ -26,46 +30,71 @@ bool isStartDirectory(Store& store, const std::string& directory) {
   return fileIdOf(store, store.startDirectory().c_str(), start) && fileIdOf(store, directory.c_str(), searched) &&
          start == searched;
 }
-bool isDigits(const std::string& text, size_t from, size_t to) {
-  return from < to && std::all_of(text.begin() + long(from), text.begin() + long(to), isAsciiDigit);
+
+bool holdsLedger(const std::string& directory) {
+  struct stat st;
+  return os::lstat((directory + kLedgerName).c_str(), &st) == 0;
 }
 
-// A note file's name: a prefix, a dot and three digits or more; a kept
-// copy adds a dot and a number.
-bool isNoteFileName(const std::string& name) {
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0 || !isDigits(name, dot + 1, name.size())) return false;
-  if (name.size() - dot - 1 >= 3) return true;
-  size_t inner = name.rfind('.', dot - 1);
-  return inner != std::string::npos && inner > 0 && dot - inner - 1 >= 3 && isDigits(name, inner + 1, dot);
-}
+// A note file's name: the note prefix ends in a dot, and the number text
+// after it may be anything the note line held ("005-1", "abc", "-1", none),
+// a kept copy adding a dot and a number; so any name with a dot after its
+// first byte, the first line telling the rest.
+bool isNoteFileName(const std::string& name) { return name.find('.', 1) != std::string::npos; }
 
 // A note file begins with its note line; a script log begins with what the
-// terminal showed before the first menu, so a log named LOG.001 is still cut.
-bool beginsWithNoteLine(Store& store, const std::string& path) {
-  auto input = std::make_unique<TextReader>();
-  if (!openForRead(store, *input, path.c_str(), 512)) return false;
-  char line[8];
-  int n = readLine(*input, line, sizeof line);
-  closeFile(*input);
-  return n >= 4 && std::memcmp(line, kNoteWord, 4) == 0;
+// terminal showed before the first menu, so a log named LOG.001 is still
+// cut. Read as the reader reads (CR and NUL bytes dropped); its calls count
+// apart, since every log found with a dot in its name is looked at.
+bool beginsWithNoteLine(const std::string& path) {
+  int fd = os::open(path.c_str(), O_RDONLY | O_NONBLOCK, 0, faults::Own);
+  if (fd < 0) return false;
+  char head[64];
+  ssize_t n = os::read(fd, head, sizeof head, faults::Own);
+  os::close(fd, faults::Own);
+  char word[4];
+  size_t got = 0;
+  for (ssize_t i = 0; i < n && got < sizeof word && head[i] != '\n'; ++i)
+    if (head[i] != '\r' && head[i] != '\0') word[got++] = head[i];
+  return got == sizeof word && std::memcmp(word, kNoteWord, sizeof word) == 0;
 }
 }  // namespace
 
-OwnFile ownFileKind(Store& store, const BoardSelectionList& boardList, const std::string& directory,
-                    const FoundFile& file) {
+CollectionPlace collectionPlaceOf(Store& store, const std::string& directory) {
+  CollectionPlace place;
+  std::string dir = directory;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  for (const char* up : {"", "../", "../../"}) {
+    std::string candidate = dir + up;
+    bool ours = isStartDirectory(store, candidate.empty() ? std::string() : candidate);
+    if (ours || holdsLedger(candidate)) {
+      place.root = *up == '\0';
+      place.board = !place.root;
+      place.ours = ours;
+      if (!ours && !os::realPath(candidate.empty() ? "." : candidate.c_str(), place.rootPath)) place.rootPath = candidate;
+      return place;
+    }
+  }
+  return place;
+}
+
+OwnFile ownFileKind(Store& store, const BoardSelectionList& boardList, const CollectionPlace& place,
+                    const std::string& directory, const FoundFile& file) {
   if (endsWithFolded(file.name, ".lzh")) return OwnFile::Archive;
   if (boardList.formatFileRead && file.id == boardList.formatFile) return OwnFile::FormatFile;
-  if (!isStartDirectory(store, directory)) return OwnFile::None;
-  for (const char* capture : {"telegram.log", "chat.log", "topics.log", "mail.log", "sendmail.log"})
-    if (sameNameFolded(file.name.c_str(), capture)) return OwnFile::CaptureFile;
-  size_t len = file.name.size();
-  bool roomFile = len >= 8 && len <= 13 && sameNameFolded(file.name.substr(0, 4).c_str(), "room") &&
-                  endsWithFolded(file.name, ".log");
-  if (roomFile) return OwnFile::RoomFile;
-  std::string start = store.startDirectory();
-  if (start.empty() || start.back() != '/') start += '/';
-  if (isNoteFileName(file.name) && beginsWithNoteLine(store, start + file.name)) return OwnFile::NoteFile;
+  if (!place.root && !place.board) return OwnFile::None;
+  if (place.root) {
+    for (const char* capture : {"telegram.log", "chat.log", "topics.log", "mail.log", "sendmail.log"})
+      if (sameNameFolded(file.name.c_str(), capture)) return OwnFile::CaptureFile;
+    size_t len = file.name.size();
+    bool roomFile = len >= 8 && len <= 13 && sameNameFolded(file.name.substr(0, 4).c_str(), "room") &&
+                    endsWithFolded(file.name, ".log");
+    if (roomFile) return OwnFile::RoomFile;
+  }
+  std::string dir = directory;
+  if (dir.empty()) dir = store.startDirectory();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  if (isNoteFileName(file.name) && beginsWithNoteLine(dir + file.name)) return OwnFile::NoteFile;
   return OwnFile::None;
 }
 

@@ -95,11 +95,19 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
   // finds it here.
   std::vector<FoundFile> found;
   searchDirectory(run.store, pattern.c_str(), found, std::numeric_limits<int>::max());
+  std::string searched = directoryPart(pattern.c_str());
+  CollectionPlace place = collectionPlaceOf(run.store, searched);
   for (const FoundFile& file : found) {
-    OwnFile kind = ownFileKind(run.store, run.boards, directoryPart(pattern.c_str()), file);
+    OwnFile kind = ownFileKind(run.store, run.boards, place, searched, file);
     if (kind == OwnFile::None) continue;
-    screenPrintf("%s  %s  pass over: %s of the cutter\n", (directory + file.name).c_str(),
-                 dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind));
+    // Another collection's files are named as its own, so that a user sees
+    // why they are left alone.
+    if (place.ours || kind == OwnFile::Archive || kind == OwnFile::FormatFile)
+      screenPrintf("%s  %s  pass over: %s of the cutter\n", (directory + file.name).c_str(),
+                   dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind));
+    else
+      screenPrintf("%s  %s  pass over: %s, own file of the collection in %s\n", (directory + file.name).c_str(),
+                   dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind), place.rootPath.c_str());
   }
   showFormatFile(run.boards);
   screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/links.h"
 #include "store/store.h"
 
 namespace {
@@ -18,7 +19,17 @@ bool lost(PassContext& pass, const AppendFile& file, const char* what) {
 bool openCapture(PassContext& pass, AppendFile& stream, const char* name, int failCode, const char* shown) {
   if (!shown) shown = name;
   if (!openForAppend(pass.store, stream, name)) {
-    failPass(pass, failureOf(failCode, "cannot open %s: %s", shown, std::strerror(errno)));
+    int error = errno;
+    // Another user's link in a shared directory: a planted one must not
+    // steer what is written, whatever file it is.
+    if (error == ELOOP && isRefusedLink(pass.store.names.resolve(name).c_str())) {
+      failPass(pass, failureOf(kExitCannotOpenLog,
+                               "%s is a symbolic link that neither you nor root own; nothing is written through "
+                               "it, and the log is kept",
+                               shown));
+      return false;
+    }
+    failPass(pass, failureOf(failCode, "cannot open %s: %s", shown, std::strerror(error)));
     return false;
   }
   stream.failureCode = failCode;

@@ -16,6 +16,54 @@
 
 namespace {
 constexpr char kHeading[] = "snipwell journal ";
+// After the ledger's size on the first line: the paths are escaped. A
+// journal without it (an older program's) holds them as they are.
+constexpr char kEscapedMark[] = " escaped";
+
+// A path's control bytes and "%" are written as "%" and two hex digits, so
+// that no name can make a line of the file look like anything but data.
+bool escapedInJournal(unsigned char c) { return c < 0x20 || c == 0x7f || c == '%'; }
+
+size_t escapedSize(const std::string& path) {
+  size_t n = path.size();
+  for (char c : path) n += escapedInJournal(static_cast<unsigned char>(c)) ? 2 : 0;
+  return n;
+}
+
+char* putEscaped(char* at, const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (char c : path) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (!escapedInJournal(u)) {
+      *at++ = c;
+      continue;
+    }
+    *at++ = '%';
+    *at++ = kHex[u >> 4];
+    *at++ = kHex[u & 15];
+  }
+  return at;
+}
+
+int hexDigit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Undoes putEscaped; a "%" without two hex digits stays as it is.
+std::string unescaped(const char* p, size_t len) {
+  std::string out;
+  out.reserve(len);
+  for (size_t i = 0; i < len; ++i) {
+    int high = 0, low = 0;
+    if (p[i] == '%' && i + 2 < len && (high = hexDigit(p[i + 1])) >= 0 && (low = hexDigit(p[i + 2])) >= 0) {
+      out += char(high << 4 | low);
+      i += 2;
+    } else {
+      out += p[i];
+    }
+  }
+  return out;
+}
 
 bool fail(Journal& j, int error) {
   if (j.error == 0) {
@@ -45,9 +93,9 @@ bool writeEntries(Journal& j) {
   if (j.fd < 0) {
     char size[24];
     char* end = std::to_chars(size, size + sizeof size - 1, ledgerSize(j)).ptr;
-    *end++ = '\n';
-    out.insert(0, std::string(kHeading) + std::string(size, end));
-    j.fd = os::open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0666, faults::Journal);
+    out.insert(0, std::string(kHeading) + std::string(size, end) + kEscapedMark + "\n");
+    // A link there could make the run truncate another user's file.
+    j.fd = os::open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW, 0666, faults::Journal);
     if (j.fd < 0) return fail(j, errno);
   }
   ssize_t n = os::write(j.fd, out.data(), out.size(), faults::Journal);
@@ -69,18 +117,17 @@ bool record(Journal& j, char kind, uint64_t size, const std::string& path, const
   std::string& e = hold ? j.pending : j.entry;
   if (!hold) e.clear();
   size_t from = e.size();
-  e.resize(from + 4 * 21 + path.size() + other.size());
+  size_t pathSize = escapedSize(path), otherSize = escapedSize(other);
+  e.resize(from + 4 * 21 + pathSize + otherSize);
   char* at = e.data() + from;
   *at++ = kind;
   *at++ = ' ';
-  for (uint64_t value : {size, uint64_t(path.size()), uint64_t(other.size())}) {
+  for (uint64_t value : {size, uint64_t(pathSize), uint64_t(otherSize)}) {
     at = std::to_chars(at, at + 20, value).ptr;
     *at++ = ' ';
   }
-  std::memcpy(at, path.data(), path.size());
-  at += path.size();
-  std::memcpy(at, other.data(), other.size());
-  at += other.size();
+  at = putEscaped(at, path);
+  at = putEscaped(at, other);
   *at++ = '\n';
   e.resize(size_t(at - e.data()));
   return hold || writeEntries(j);
@@ -177,7 +224,11 @@ bool parseJournal(const std::string& text, JournalText& out) {
   const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
   if (!nl) return false;
   uint64_t value = 0;
-  for (const char* q = p; q < nl; ++q) {
+  const char* digitsEnd = nl;
+  size_t markLen = sizeof kEscapedMark - 1;
+  bool escaped = size_t(nl - p) > markLen && std::memcmp(nl - markLen, kEscapedMark, markLen) == 0;
+  if (escaped) digitsEnd -= markLen;
+  for (const char* q = p; q < digitsEnd; ++q) {
     if (*q < '0' || *q > '9') return false;
     value = value * 10 + uint64_t(*q - '0');
   }
@@ -189,8 +240,13 @@ bool parseJournal(const std::string& text, JournalText& out) {
     uint64_t len1 = 0, len2 = 0;
     if (p > end || !number(p, end, e.size) || !number(p, end, len1) || !number(p, end, len2)) break;
     if (uint64_t(end - p) < len1 + len2 + 1 || p[len1 + len2] != '\n') break;
-    e.path.assign(p, len1);
-    e.other.assign(p + len1, len2);
+    if (escaped) {
+      e.path = unescaped(p, len1);
+      e.other = unescaped(p + len1, len2);
+    } else {
+      e.path.assign(p, len1);
+      e.other.assign(p + len1, len2);
+    }
     p += len1 + len2 + 1;
     out.entries.push_back(std::move(e));
   }
@@ -200,9 +256,13 @@ bool parseJournal(const std::string& text, JournalText& out) {
 Undone undoStoppedRun(Journal& j) {
   Undone undone;
   std::string text;
-  int fd = os::open(j.path.c_str(), O_RDONLY, 0, faults::Journal);
+  int fd = os::open(j.path.c_str(), O_RDONLY | O_NOFOLLOW, 0, faults::Journal);
   if (fd < 0) {
-    if (errno != ENOENT) {
+    if (errno == ELOOP) {
+      undone.found = true;
+      ++undone.failures;
+      errorLine("%s is a symbolic link; it is not followed", j.path.c_str());
+    } else if (errno != ENOENT) {
       undone.found = true;
       ++undone.failures;
       errorLine("cannot read %s: %s", j.path.c_str(), std::strerror(errno));
@@ -246,7 +306,7 @@ Undone undoStoppedRun(Journal& j) {
           done.insert(n);
           break;
         }
-  int marks = os::open(j.path.c_str(), O_WRONLY | O_APPEND, 0, faults::Journal);
+  int marks = os::open(j.path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW, 0, faults::Journal);
   auto mark = [&](uint64_t index) {
     char line[32];
     char* at = line;

@@ -17,7 +17,12 @@
 //   K size 0 len path      the file said made just before was there, holding `size` bytes
 //   U index 0 0            written by the undo: the entry `index` (from 0) is undone
 // An entry cut short (the process ended while writing it) is the last and
-// is passed over: the change it was to announce was not made.
+// is passed over: the change it was to announce was not made. The first
+// line ends " escaped": the paths' control bytes and "%" are written as "%"
+// and two hex digits, and the lengths count them so; a journal of an older
+// program, without it, holds its paths as they are.
+//
+// The journal is never opened through a symbolic link.
 //
 // The journal's calls count apart for fault injection ("journal"). Paths
 // are as the store resolved them: relative to the start directory, where

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/links.h"
 #include "platform/os_calls.h"
 #include "store/journal.h"
 #include "store/names.h"
@@ -153,11 +154,17 @@ void KeptFiles::keepWithinBudget() {
 }
 
 int KeptFiles::openFile(const char* path, int flags, faults::Call as) {
-  int fd = os::open(path, flags, 0666, as);
+  // A file written to is not followed through a link another user may
+  // have planted there (links.h); the link is looked at only when there is
+  // one.
+  bool writes = (flags & (O_WRONLY | O_RDWR)) != 0;
+  int guarded = writes ? flags | O_NOFOLLOW : flags;
+  int fd = os::open(path, guarded, 0666, as);
   if (fd < 0 && errno == EMFILE) {
     evictIdle(byKey.size() / 4 + 1);
-    fd = os::open(path, flags, 0666, as);
+    fd = os::open(path, guarded, 0666, as);
   }
+  if (fd < 0 && writes && errno == ELOOP && mayFollowLink(path)) fd = os::open(path, flags, 0666, as);
   return fd;
 }
 

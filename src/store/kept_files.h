@@ -169,7 +169,9 @@ struct KeptFiles {
   void releaseKeptFiles();
 
   /// Kept descriptors give way when the process may open no more: an open
-  /// that fails so is tried again once after the idle ones were closed.
+  /// that fails so is tried again once after the idle ones were closed. An
+  /// open for writing follows a symbolic link only when mayFollowLink
+  /// allows it (platform/links.h); else it fails with ELOOP.
   int openFile(const char* path, int flags, faults::Call as = faults::Open);
 
  private:

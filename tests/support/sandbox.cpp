@@ -132,6 +132,19 @@ RunResult Sandbox::runWithFault(const std::string& fault, const std::vector<std:
 }
 
 namespace {
+const char kSetpriv[] = "/usr/bin/setpriv";
+}  // namespace
+
+RunResult Sandbox::runAs(unsigned uid, const std::vector<std::string>& args) const {
+  std::string id = std::to_string(uid);
+  std::vector<std::string> all = {"--reuid=" + id, "--regid=" + id, "--clear-groups", programPath()};
+  all.insert(all.end(), args.begin(), args.end());
+  return runProgramIn(kSetpriv, dir_, all, {});
+}
+
+bool Sandbox::canRunAsAnotherUser() { return geteuid() == 0 && access(kSetpriv, X_OK) == 0; }
+
+namespace {
 // PATH, TZ=UTC and `env`; a PATH or TZ given in `env` replaces the default one.
 std::vector<std::string> programEnvironment(const std::vector<std::string>& env) {
   std::vector<std::string> envStore;

@@ -74,6 +74,12 @@ class Sandbox {
   RunResult runWithFault(const std::string& fault, const std::vector<std::string>& args,
                          const std::vector<std::string>& env = {}) const;
 
+  /// As run, as the user `uid` (its group the same number), through
+  /// setpriv; only root can. Code 127 when setpriv cannot be started.
+  RunResult runAs(unsigned uid, const std::vector<std::string>& args) const;
+  /// True when runAs can work here: root, with setpriv.
+  static bool canRunAsAnotherUser();
+
   /// As run, without waiting: the program's output goes to files.
   BackgroundRun start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const;
 
