@@ -152,12 +152,15 @@ TEST(RunLock, AnExportWaitsForTheCutUnderWayAndShowsAllItCut) {
   EXPECT_TRUE(box.exists("site/chat-1.html"));
 }
 
-TEST(Ledger, ALogThatGrewWhileItWasCutIsNotRecorded) {
+// Grown while the archiver ran, in the middle of its pass: -d keeps it, and
+// the ledger records it as far as the pass read, so that nothing of it is
+// cut twice or lost.
+TEST(Ledger, ALogThatGrewWhileItWasCutIsKeptAndRecordedAsFarAsItWasRead) {
   Sandbox box;
   WaitingArchiver lha;
   box.write("ABC/DEF.005", kStoredNote);
   box.write("A.LOG", kBoardLog);
-  BackgroundRun run = box.start({"A.LOG"}, {lha.path()});
+  BackgroundRun run = box.start({"-d", "A.LOG"}, {lha.path()});
   ASSERT_TRUE(lha.waitUntilStarted());
   {
     std::ofstream grow(box.path("A.LOG"), std::ios::app | std::ios::binary);
@@ -166,8 +169,12 @@ TEST(Ledger, ALogThatGrewWhileItWasCutIsNotRecorded) {
   lha.go();
   RunResult r = run.finish();
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") + " changed while it was cut; it is not recorded as cut\n");
-  EXPECT_TRUE(ledgerRecords(box).empty());
+  EXPECT_EQ(r.err, "snipwell: " + box.path("A.LOG") +
+                       " grew or changed while it was cut; it is kept, and the next run cuts what was added\n");
+  EXPECT_EQ(box.read("A.LOG"), kBoardLog + logOf(kChat));
+  ASSERT_EQ(ledgerRecords(box).size(), 1u);
+  ASSERT_EQ(box.run({"-d", "A.LOG"}).code, 0);
+  EXPECT_EQ(box.read("chat.log"), chatOnce());
 }
 
 // The pass stops at a Ctrl-Z; the ledger still knows the log by all of it.

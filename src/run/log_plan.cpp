@@ -13,14 +13,16 @@
 
 namespace {
 // Records a log whose pass ended, by the hash of the bytes the pass read. A
-// log that changed while it was cut is not recorded: its new part was not
-// cut.
+// log that grew while it was cut is recorded as far as it was read, so that
+// the next run cuts only what was added; one that changed otherwise is not
+// recorded.
 void recordCut(Ledger& ledger, const LogFilter& filter, const LogEntry& entry, const LogLook& before) {
   uint64_t read = filter.hash.total;
   uint64_t now = 0;
   bool gone = !currentLogSize(entry.path, now);
   uint64_t hash = hashValue(filter.hash);
-  if (read != before.size || (!gone && now != read)) {
+  bool grown = !gone && read >= before.size && now >= read;
+  if (!grown && (read != before.size || (!gone && now != read))) {
     // The pass stops at a Ctrl-Z; the ledger knows a log by all its bytes,
     // which a log that -d removed no longer has.
     if (gone) return;

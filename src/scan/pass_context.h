@@ -32,6 +32,7 @@ enum class PassOutcome {
   Deleted,     ///< cut, then removed (-d)
   NotRemoved,  ///< cut, but the removal that -d asked for failed
   KeptUncut,   ///< cut as far as a Ctrl-Z, and kept although -d: text follows it
+  KeptChanged, ///< cut, and kept although -d: it grew or changed while it was cut
   Failed,      ///< the run ends: the pass's failure says why
 };
 

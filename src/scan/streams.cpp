@@ -76,6 +76,21 @@ void endOfLog(PassContext& pass) {
     errorLine("%s holds more after its end mark (Ctrl-Z) than was cut; the log is kept", pass.log.path);
     pass.outcome = PassOutcome::KeptUncut;
   } else if (pass.options.deleteLog) {
-    pass.outcome = pass.store.removeFile(pass.log.path) ? PassOutcome::Deleted : PassOutcome::NotRemoved;
+    // A terminal program may still be writing to it: what it added since
+    // the log was opened was not all cut.
+    using Removal = Store::LogRemoval;
+    switch (pass.store.removeLogIfUnchanged(pass.log.path, pass.logStream.openedSize, pass.logStream.openedModified)) {
+      case Removal::Removed: pass.outcome = PassOutcome::Deleted; break;
+      case Removal::NotRemoved: pass.outcome = PassOutcome::NotRemoved; break;
+      case Removal::Changed:
+        errorLine("%s grew or changed while it was cut; it is kept, and the next run cuts what was added",
+                  pass.log.path);
+        pass.outcome = PassOutcome::KeptChanged;
+        break;
+      case Removal::NotPutBack:
+        failPass(pass, failureOf(kExitCannotOpenLog, "%s grew while it was cut, and cannot be put back: %s",
+                                 pass.log.path, std::strerror(errno)));
+        break;
+    }
   }
 }

@@ -211,7 +211,7 @@ int KeptFiles::newEntry(int fd, std::string key, bool readable, dev_t device, in
   return i;
 }
 
-bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size) {
+bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size, struct timespec* modified) {
   struct stat st;
   bool told = os::fstat(fd, &st) == 0;
   if (!told || S_ISDIR(st.st_mode)) {
@@ -223,6 +223,7 @@ bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size) {
   device = st.st_dev;
   inode = st.st_ino;
   if (size) *size = uint64_t(st.st_size);
+  if (modified) *modified = st.st_mtim;
   return true;
 }
 

@@ -39,10 +39,11 @@ constexpr size_t kHeldBudget = 512 * 1024;
 constexpr size_t kFewKept = 1024;
 constexpr size_t kHeldBudgetFew = 1024 * 1024;
 
-/// The identity of the file just opened on `fd` (and its size, when asked);
-/// false, with `fd` closed and errno set (EISDIR for a directory), when it
-/// is no file to read or append.
-bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size = nullptr);
+/// The identity of the file just opened on `fd` (and its size and
+/// modification time, when asked); false, with `fd` closed and errno set
+/// (EISDIR for a directory), when it is no file to read or append.
+bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size = nullptr,
+                    struct timespec* modified = nullptr);
 
 /// Writes all of `data`; false, with errno set, when the system took less.
 bool writeAll(int fd, const char* data, size_t len);

@@ -102,6 +102,44 @@ bool Store::removeFile(const char* path) {
   return true;
 }
 
+namespace {
+// 1 when the file at `path` is as it was opened, 0 when it is not, -1 when
+// it cannot be told (gone).
+int stillAsOpened(const char* path, uint64_t size, const struct timespec& modified) {
+  struct stat st;
+  if (os::stat(path, &st) != 0) return -1;
+  return uint64_t(st.st_size) == size && st.st_mtim.tv_sec == modified.tv_sec &&
+         st.st_mtim.tv_nsec == modified.tv_nsec;
+}
+}  // namespace
+
+Store::LogRemoval Store::removeLogIfUnchanged(const char* path, uint64_t size, const struct timespec& modified) {
+  std::string resolved = names.resolve(path);
+  releaseFile(resolved);
+  if (resolved.empty()) return LogRemoval::NotRemoved;
+  if (!journal.logOpen || journal.path.empty()) {
+    int same = stillAsOpened(resolved.c_str(), size, modified);
+    if (same == 0) return LogRemoval::Changed;
+    if (same < 0 || os::remove(resolved.c_str()) != 0) return LogRemoval::NotRemoved;
+    names.noteRemoved(resolved);
+    return LogRemoval::Removed;
+  }
+  std::string aside = besideName(resolved, "gone", journal.setAside);
+  if (!recordSetAside(journal, resolved, aside) || os::rename(resolved.c_str(), aside.c_str(), faults::Remove) != 0)
+    return LogRemoval::NotRemoved;
+  // One that cannot be told goes as it always did.
+  if (stillAsOpened(aside.c_str(), size, modified) != 0) {
+    names.noteRemoved(resolved);
+    return LogRemoval::Removed;
+  }
+  // Not to go when the cut is recorded; the journal says it came back, so
+  // that a run stopped here puts it back all the same.
+  journal.removeAtEnd.pop_back();
+  if (!recordRename(journal, aside, resolved) || os::rename(aside.c_str(), resolved.c_str()) != 0)
+    return LogRemoval::NotPutBack;
+  return LogRemoval::Changed;
+}
+
 bool Store::beforeProgramChanges(const std::string& resolved, const std::string& bytes, uint64_t size) {
   if (!journal.logOpen || journal.path.empty()) return true;
   struct stat st;

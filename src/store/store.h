@@ -95,6 +95,18 @@ struct Store {
   /// aside (renamed to a dotfile beside itself), and removed when the log's
   /// cut is recorded (endLogJournal).
   bool removeFile(const char* path);
+  /// What removeLogIfUnchanged did.
+  enum class LogRemoval {
+    Removed,
+    Changed,      ///< kept: its size or modification time is no longer `size`, `modified`
+    NotRemoved,   ///< the removal failed; the log is where it was
+    NotPutBack,   ///< changed, and set aside, it could not be renamed back (errno set): the pass must fail
+  };
+  /// As removeFile, for the log a pass cut: removed only while it still has
+  /// the size and modification time it was opened with, looked at once it
+  /// is set aside, so that what a program still writing to it added until
+  /// then is seen.
+  LogRemoval removeLogIfUnchanged(const char* path, uint64_t size, const struct timespec& modified);
   /// False when it was not renamed. Never replaces an existing `to`.
   bool renameFile(const char* from, const char* to);
   /// Before another program (the archiver) changes the file at `resolved`:

@@ -61,10 +61,11 @@ bool writersHold(const Store& store, dev_t device, ino_t inode) {
 
 // Listed directories tell at once whether the name exists; a name made
 // behind their back is still tried as written.
-bool openReading(Store& store, ReadState& f, const char* path, std::string* resolvedOut) {
+bool openReading(Store& store, ReadState& f, const char* path, std::string* resolvedOut, uint64_t* size = nullptr,
+                 struct timespec* modified = nullptr) {
   std::string resolved = store.names.resolve(path);
   int fd = resolved.empty() ? -1 : store.kept.openFile(resolved.c_str(), O_RDONLY);
-  if (fd < 0 || !identifyOpened(fd, f.device, f.inode)) return false;
+  if (fd < 0 || !identifyOpened(fd, f.device, f.inode, size, modified)) return false;
   f.fd = fd;
   if (resolvedOut) *resolvedOut = resolved;
   return true;
@@ -313,7 +314,7 @@ void passOverLineRest(LogReader& f) {
 bool openLog(Store& store, LogReader& f, const char* path, LogFilter* filter, uint64_t from) {
   if (isOpen(f)) closeFile(f);
   static_cast<LogState&>(f) = LogState{};
-  if (!openReading(store, f, path, nullptr)) return false;
+  if (!openReading(store, f, path, nullptr, &f.openedSize, &f.openedModified)) return false;
   bool atLineStart = true;
   if (from > 0 && (!lineEndsBefore(f.fd, from, atLineStart) || os::seek(f.fd, off_t(from)) < 0)) {
     int error = errno;

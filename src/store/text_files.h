@@ -40,6 +40,9 @@ struct LogState : ReadState {
   LogFilter* filter = nullptr;  ///< the bytes come through it (log_filter.h), when set
   bool endMark = false;         ///< the data ended at a Ctrl-Z
   bool textAfterMark = false;   ///< more than padding was read after it
+  /// The log as it was opened: -d removes it only when it is still so.
+  uint64_t openedSize = 0;
+  struct timespec openedModified {};
 };
 
 /// A log, read through its filter.
