@@ -35,7 +35,8 @@ LzhWriteError appendToArchiveFile(const char* path, const NewLzhMember& member, 
   if (built != LzhWriteError::None) return built;
 
   std::string temporary = std::string(path) + ".tmp-" + std::to_string(os::processId());
-  int fd = os::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  // Never through a link planted under the name: it would be truncated.
+  int fd = os::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
   if (fd < 0) {
     error = errno;
     return LzhWriteError::Open;

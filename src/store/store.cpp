@@ -67,7 +67,7 @@ std::string besideName(const std::string& path, const char* what, long& counter)
 
 // A byte copy of `from` at `to` (all the journal's calls).
 bool copyWhole(const std::string& from, const std::string& to, const std::string& bytes, uint64_t size) {
-  int out = os::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666, faults::Journal);
+  int out = os::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666, faults::Journal);
   if (out < 0) return false;
   bool ok = true;
   if (bytes.size() == size) {
