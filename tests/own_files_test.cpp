@@ -39,9 +39,15 @@ TEST(OwnFiles, NoteFilesOfAnyNumberTextAndTheirKeptCopiesAreNeverCut) {
     EXPECT_EQ(made.count(name), 1u) << name;
   ASSERT_EQ(std::rename(box.path("C.-1").c_str(), box.path("C.-1.1").c_str()), 0);
   made = box.files();
+  made.erase("telegram.log");
+  // A log that begins with a note line it was not named by is a log.
+  box.write("NOTES.LOG", logOf("Note 5    X\n"));
   RunResult r = box.run({"-d", "*.*"});
-  EXPECT_EQ(r.code, 4) << r.out;  // telegram.log and the notes: no log among them
-  EXPECT_EQ(box.files(), made);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("1 file(s) found"), std::string::npos) << r.out;
+  Files after = box.files();
+  after.erase("telegram.log");
+  EXPECT_EQ(after, made);
 }
 
 // old/ was cut before; new/ is cut with LOG, or a pattern, leading into it.

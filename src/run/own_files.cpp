@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "board/board_name.h"
 #include "board/board_texts.h"
 #include "platform/ledger_file.h"
 #include "platform/os_calls.h"
@@ -36,27 +37,45 @@ bool holdsLedger(const std::string& directory) {
   return os::lstat((directory + kLedgerName).c_str(), &st) == 0;
 }
 
-// A note file's name: the note prefix ends in a dot, and the number text
-// after it may be anything the note line held ("005-1", "abc", "-1", none),
-// a kept copy adding a dot and a number; so any name with a dot after its
-// first byte, the first line telling the rest.
-bool isNoteFileName(const std::string& name) { return name.find('.', 1) != std::string::npos; }
+bool isDigits(const std::string& text, size_t from, size_t to) {
+  return from < to && std::all_of(text.begin() + long(from), text.begin() + long(to), isAsciiDigit);
+}
 
-// A note file begins with its note line; a script log begins with what the
-// terminal showed before the first menu, so a log named LOG.001 is still
-// cut. Read as the reader reads (CR and NUL bytes dropped); its calls count
-// apart, since every log found with a dot in its name is looked at.
-bool beginsWithNoteLine(const std::string& path) {
-  int fd = os::open(path.c_str(), O_RDONLY | O_NONBLOCK, 0, faults::Own);
+// A note file is named by the note line it begins with: the board's prefix,
+// which ends in a dot, then the digits that line gives ("005-1", "abc",
+// "-1", none), and for a kept copy a dot and a number.
+bool namedByItsNoteLine(const std::string& name, const char* noteLine) {
+  char built[kNoteFileNameSize];
+  buildNoteFileName("X.", noteLine, built);
+  std::string digits = built + 2;
+  size_t copyDot = name.rfind('.');
+  std::string base = name;
+  if (copyDot != std::string::npos && isDigits(name, copyDot + 1, name.size())) base = name.substr(0, copyDot);
+  for (const std::string& candidate : {name, base})
+    if (candidate.size() > digits.size() && candidate[candidate.size() - digits.size() - 1] == '.' &&
+        sameNameFolded(candidate.c_str() + candidate.size() - digits.size(), digits.c_str()))
+      return true;
+  return false;
+}
+
+// A script log begins with what the terminal showed before the first menu,
+// so a log named LOG.001 is still cut: a log is taken for a note file only
+// when it begins with a note line whose name it has. Read as the reader
+// reads (CR and NUL bytes dropped); its calls count apart, since every log
+// found with a dot in its name is looked at.
+bool isNoteFile(const std::string& directory, const std::string& name) {
+  if (name.find('.', 1) == std::string::npos) return false;
+  int fd = os::open((directory + name).c_str(), O_RDONLY | O_NONBLOCK, 0, faults::Own);
   if (fd < 0) return false;
-  char head[64];
+  char head[256];
   ssize_t n = os::read(fd, head, sizeof head, faults::Own);
   os::close(fd, faults::Own);
-  char word[4];
+  char line[sizeof head + 1];
   size_t got = 0;
-  for (ssize_t i = 0; i < n && got < sizeof word && head[i] != '\n'; ++i)
-    if (head[i] != '\r' && head[i] != '\0') word[got++] = head[i];
-  return got == sizeof word && std::memcmp(word, kNoteWord, sizeof word) == 0;
+  for (ssize_t i = 0; i < n && head[i] != '\n'; ++i)
+    if (head[i] != '\r' && head[i] != '\0') line[got++] = head[i];
+  line[got] = '\0';
+  return beginsWithNoteWord(line) && namedByItsNoteLine(name, line);
 }
 }  // namespace
 
@@ -94,7 +113,7 @@ OwnFile ownFileKind(Store& store, const BoardSelectionList& boardList, const Col
   std::string dir = directory;
   if (dir.empty()) dir = store.startDirectory();
   if (dir.empty() || dir.back() != '/') dir += '/';
-  if (isNoteFileName(file.name) && beginsWithNoteLine(dir + file.name)) return OwnFile::NoteFile;
+  if (isNoteFile(dir, file.name)) return OwnFile::NoteFile;
   return OwnFile::None;
 }
 

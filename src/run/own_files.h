@@ -21,7 +21,7 @@ enum class OwnFile {
   None,         ///< a log, as far as the cutter can tell
   CaptureFile,  ///< telegram.log, chat.log, topics.log, mail.log or sendmail.log
   RoomFile,     ///< room12.log, Room7.log: "room", an id of at most five bytes, ".log"
-  NoteFile,     ///< a name with a dot inside it, say NEWS.005, C.abc or NEWS.005.1, that begins with its note line
+  NoteFile,     ///< begins with a note line and has the name it gives: NEWS.005, C.abc, C.-1, its kept copy NEWS.005.1
   Archive,      ///< a name ending ".lzh", in any case and any directory
   FormatFile,   ///< the format file this run read, under whatever name
 };
