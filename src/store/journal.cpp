@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <charconv>
 #include <cerrno>
 #include <cstring>
@@ -22,16 +23,29 @@ constexpr char kEscapedMark[] = " escaped";
 
 // A path's control bytes and "%" are written as "%" and two hex digits, so
 // that no name can make a line of the file look like anything but data.
-bool escapedInJournal(unsigned char c) { return c < 0x20 || c == 0x7f || c == '%'; }
+// By a table: a reader of many boards makes an entry per note.
+constexpr std::array<uint8_t, 256> kEscapeExtra = [] {
+  std::array<uint8_t, 256> extra{};
+  for (int c = 0; c < 0x20; ++c) extra[size_t(c)] = 2;
+  extra[0x7f] = extra['%'] = 2;
+  return extra;
+}();
+
+bool escapedInJournal(unsigned char c) { return kEscapeExtra[c] != 0; }
 
 size_t escapedSize(const std::string& path) {
   size_t n = path.size();
-  for (char c : path) n += escapedInJournal(static_cast<unsigned char>(c)) ? 2 : 0;
+  for (char c : path) n += kEscapeExtra[static_cast<unsigned char>(c)];
   return n;
 }
 
-char* putEscaped(char* at, const std::string& path) {
+// `size` is escapedSize(path).
+char* putEscaped(char* at, const std::string& path, size_t size) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  if (size == path.size()) {
+    std::memcpy(at, path.data(), size);
+    return at + size;
+  }
   for (char c : path) {
     unsigned char u = static_cast<unsigned char>(c);
     if (!escapedInJournal(u)) {
@@ -126,8 +140,8 @@ bool record(Journal& j, char kind, uint64_t size, const std::string& path, const
     at = std::to_chars(at, at + 20, value).ptr;
     *at++ = ' ';
   }
-  at = putEscaped(at, path);
-  at = putEscaped(at, other);
+  at = putEscaped(at, path, pathSize);
+  at = putEscaped(at, other, otherSize);
   *at++ = '\n';
   e.resize(size_t(at - e.data()));
   return hold || writeEntries(j);
