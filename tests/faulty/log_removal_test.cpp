@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -81,6 +82,41 @@ TEST(LogRemoval, ALogGrownJustBeforeItsRemovalIsKeptAndItsNewPartCutNext) {
   EXPECT_EQ(err, "");
   EXPECT_FALSE(fs::exists(dir / "A.LOG"));
   EXPECT_EQ(slurp(dir / "chat.log"), stamp + "[a] one\r\n" + stamp + "[b] two\r\n");
+  fs::remove_all(dir);
+}
+
+// Grown, set aside, and the rename back fails: the run ends, and the next
+// one puts the log back and cuts it whole; nothing of it is lost.
+TEST(LogRemoval, AGrownLogThatCannotBePutBackEndsTheRunAndIsUndoneByTheNext) {
+  fs::path dir = fs::temp_directory_path() / ("log-removal-back-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "A.LOG", std::ios::binary) << kFirst;
+
+  growing = (dir / "A.LOG").string();
+  faults::watchChange = growBeforeItsRemoval;
+  faults::setFaults("rename:1");
+  testing::internal::CaptureStderr();
+  int code = cut(dir, {"-d", "-h", "A.LOG"});
+  std::string err = testing::internal::GetCapturedStderr();
+  faults::watchChange = nullptr;
+  faults::setFaults("");
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(err.find("A.LOG grew while it was cut, and cannot be put back"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "A.LOG"));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cut(dir, {"-d", "-h", "A.LOG"}), 0);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("a stopped run was undone"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "A.LOG"));
+  std::string chat = slurp(dir / "chat.log");
+  std::string stamp = chat.substr(0, chat.find("\r\n") + 2);
+  EXPECT_EQ(chat, stamp + "[a] one\r\n" + stamp + "[b] two\r\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".snipwell-ledger", ".snipwell-lock", "chat.log", "telegram.log"}));
   fs::remove_all(dir);
 }
 }  // namespace
