@@ -98,13 +98,13 @@ TEST(SharedDirectory, ALogNameIsEscapedInTheLedgerAndOldRecordsStillMatch) {
   // Changed inside since: found by its escaped record, and cut whole.
   box.write(name, logOf("-- entering room\n[b] ho\n-- exit --\n"));
   RunResult changed = box.run({"*.LOG"});
-  EXPECT_NE(changed.err.find("changed since it was cut"), std::string::npos) << changed.err;
+  EXPECT_NE(changed.err.find("is not the log cut under its name on"), std::string::npos) << changed.err;
 
   // A record of the older form holds the name as it was.
   Sandbox old;
   old.write(name, kChatLog);
   old.write(kLedgerFile, "0123456789abcdef\t3\t1994-05-14 22:08:12\t1994-05-15 10:00:00\t" + old.path(name) + "\n");
   RunResult r = old.run({"*.LOG"});
-  EXPECT_NE(r.err.find("changed since it was cut on 1994-05-15 10:00:00"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("is not the log cut under its name on 1994-05-15 10:00:00"), std::string::npos) << r.err;
 }
 }  // namespace

@@ -3,9 +3,10 @@
 // write, close, rename, remove, mkdir, chdir, stat, opendir, getcwd, screen,
 // isatty, signal, spawn, truncate) fail with EIO (ENOSPC for write and
 // screen). The ledger's calls, the run lock's, the reads of a log before its
-// pass, the journal's calls and the reads that tell a collection's note
-// file from a log count apart, as "ledger", "lock", "look", "journal" and
-// "own", whatever call they are, so that they shift no other count.
+// pass, the journal's and the run mark's calls, and the reads that tell a
+// collection's note file from a log count apart, as "ledger", "lock",
+// "look", "journal", "mark" and "own", whatever call they are, so that they
+// shift no other count.
 //
 // "die:N" ends the process abruptly, as kill -9 would (SIGKILL, no cleanup),
 // just before its Nth change to the disk: a write, rename, removal,
@@ -17,7 +18,7 @@
 namespace faults {
 enum Call {
   Open, Read, Write, Close, Rename, Remove, Mkdir, Chdir,
-  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, Ledger, Lock, Look, Journal, Truncate, Own, CallCount
+  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, Ledger, Lock, Look, Journal, Truncate, Mark, Own, CallCount
 };
 /// True when this call of `call` is to fail; counts the call.
 bool shouldFail(Call call);
