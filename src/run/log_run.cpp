@@ -115,7 +115,8 @@ bool lockRun(const std::string& startDirectory) {
 // The run's own books are never followed through a link: another user may
 // have planted it in a shared start directory.
 Failure linkedBookFailure(const std::string& startDirectory, const char* name) {
-  return failureOf(kExitCannotOpenLog, "%s/%s is a symbolic link; it is not followed, and nothing is cut until it is removed",
+  return failureOf(kExitCannotOpenLog,
+                   "%s/%s is a symbolic link; it is not followed, and nothing is cut until it is removed",
                    startDirectory.c_str(), name);
 }
 // A journal left by a run that was stopped: its files are put back before
@@ -150,7 +151,6 @@ int cutLogs(Run& run, const char* pattern) {
     if (!lockRun(startDirectory)) return quit(run.store, linkedBookFailure(startDirectory, kRunLockName));
     if (int code = undoStoppedRun(run); code != 0) return quit(run.store, code);
   }
-
   if (runOptions.talkRoom) {
     const char* handle = os::environment("HANDLE");
     std::snprintf(runOptions.handlePrefix, sizeof runOptions.handlePrefix, "(%s", handle ? handle : "");

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "board/board_name.h"
 #include "board/board_texts.h"
