@@ -61,10 +61,11 @@ TEST(OwnFiles, AnotherCollectionsFilesAreNeitherCutNorDeleted) {
     const char* pattern;
     std::vector<std::string> env;
     int cut;  // B.LOG, the one log there, is found
+    const char* listed;  // a line of the dry run: the file, what it is
   } rows[] = {
-      {"*.*", {"LOG=../old"}, 1},
-      {"../old/*.*", {}, 1},
-      {"../old/ABC/*.*", {}, 0},
+      {"*.*", {"LOG=../old"}, 1, "/chat.log  |a capture file"},
+      {"../old/*.*", {}, 1, "/C.abc  |a note file"},
+      {"../old/ABC/*.*", {}, 0, "/DEF.005  |a note file"},
   };
   for (const Row& row : rows) {
     Sandbox box;
@@ -77,13 +78,13 @@ TEST(OwnFiles, AnotherCollectionsFilesAreNeitherCutNorDeleted) {
     std::string pattern = row.pattern;
 
     RunResult dry = box.run({"--dry-run", "-t", pattern}, row.env, "new");
-    if (row.cut == 1) {
-      size_t at = dry.out.find("/chat.log  ");
-      ASSERT_NE(at, std::string::npos) << row.pattern << dry.out;
-      std::string line = dry.out.substr(at, dry.out.find('\n', at) - at);
-      std::string want = "  pass over: a capture file, own file of the collection in " + box.path("old");
-      EXPECT_EQ(line.substr(line.size() - std::min(line.size(), want.size())), want) << line;
-    }
+    std::string listed = row.listed;
+    size_t at = dry.out.find(listed.substr(0, listed.find('|')));
+    ASSERT_NE(at, std::string::npos) << row.pattern << dry.out;
+    std::string line = dry.out.substr(at, dry.out.find('\n', at) - at);
+    std::string want =
+        "  pass over: " + listed.substr(listed.find('|') + 1) + ", own file of the collection in " + box.path("old");
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), want.size())), want) << line;
 
     RunResult r = box.run({"-dth", pattern}, row.env, "new");
     EXPECT_EQ(r.code, row.cut == 1 ? 0 : 4) << row.pattern << r.out << r.err;

@@ -112,6 +112,13 @@ bool lockRun(const std::string& startDirectory) {
   return true;
 }
 
+// Where the logs that `pattern` finds lie: its directory part, after `base`
+// unless it is absolute.
+std::string searchedDirectory(const std::string& base, const std::string& pattern) {
+  std::string dir = directoryPart(pattern.c_str());
+  return !dir.empty() && dir[0] == '/' ? dir : base + dir;
+}
+
 // The run's own books are never followed through a link: another user may
 // have planted it in a shared start directory.
 Failure linkedBookFailure(const std::string& startDirectory, const char* name) {
@@ -168,8 +175,14 @@ int cutLogs(Run& run, const char* pattern) {
     bool found = logDirectory(logDir) &&
                  (searched = logDir + pattern, collectLogs(run.store, logTable, run.boards, searched.c_str()) == 0);
     if (!found) {
-      // Nothing left to cut: a stopped run of this command is done too.
-      if (!run.modes.dryRun) clearRunMark(startDirectory, run.commandHash);
+      // Nothing left to cut: a stopped run of this command is done too. A
+      // dry run says what the searches passed over.
+      if (!run.modes.dryRun) {
+        clearRunMark(startDirectory, run.commandHash);
+      } else {
+        showOwnFiles(run, pattern, searchedDirectory(base, pattern));
+        if (searched != pattern) showOwnFiles(run, searched, searchedDirectory("", searched));
+      }
       return quit(run.store, kExitNoLogFile);
     }
     base.clear();
@@ -179,9 +192,7 @@ int cutLogs(Run& run, const char* pattern) {
                             searched.c_str(), LogTable::kCapacity));
   screenPrintf("%d file(s) found\n", logTable.count);
 
-  std::string dir = directoryPart(searched.c_str());
-  if (!dir.empty() && dir[0] == '/') base.clear();
-  base += dir;
+  base = searchedDirectory(base, searched);
 
   int count = logTable.count;
   if (count != 1) {

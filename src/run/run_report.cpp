@@ -92,8 +92,16 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
                  dosStampText(logTable.fileDate[slot], logTable.fileTime[slot]).c_str(), plan.look.size,
                  actionText(run, path, plan).c_str());
   }
-  // The search passed over these; a user who wonders where a file went
-  // finds it here.
+  showOwnFiles(run, pattern, directory);
+  showFormatFile(run.boards);
+  screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
+               run.store.startDirectory().c_str());
+  screenPrint("Dry run: nothing was written, deleted or archived.\n");
+}
+
+// The search passed over these; a user who wonders where a file went finds
+// it here.
+void showOwnFiles(Run& run, const std::string& pattern, const std::string& directory) {
   std::vector<FoundFile> found;
   searchDirectory(run.store, pattern.c_str(), found, std::numeric_limits<int>::max());
   std::string searched = directoryPart(pattern.c_str());
@@ -110,8 +118,4 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
       screenPrintf("%s  %s  pass over: %s, own file of the collection in %s\n", (directory + file.name).c_str(),
                    dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind), place.rootPath.c_str());
   }
-  showFormatFile(run.boards);
-  screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
-               run.store.startDirectory().c_str());
-  screenPrint("Dry run: nothing was written, deleted or archived.\n");
 }

@@ -22,3 +22,8 @@ void printSummary(const RunSummary& summary);
 /// cutter's own files the pattern matched: nothing is written, deleted or
 /// archived.
 void showDryRun(Run& run, const std::string& pattern, const std::string& directory);
+
+/// Names the cutter's own files, and another collection's, that `pattern`
+/// matched in `directory`: the lines of a dry run, also of one that found
+/// no log.
+void showOwnFiles(Run& run, const std::string& pattern, const std::string& directory);
