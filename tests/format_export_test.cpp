@@ -101,7 +101,8 @@ void writeHostileMail(Sandbox& box) {
   box.write("mail.log", dos(stampLine() + "\nSender : EVIL (" + sj("悪") + ")\x07\nDate   : 94/05/13 23:10\n" +
                             "Subject: From me \x82\xff \x1b[31mred\x1b[0m\n" + "From evil Sat Jan  1 00:00:00 1994\n" +
                             ">From quoted\nbody \x01 end\n" + stampLine(1994, 5, 15) + "\nSender : B\nsecond\n"));
-  box.write("sendmail.log", dos(stampLine() + "From the start\n\x1b[0mFrom behind an escape\n"));
+  // A mail sent with no line at all, then one of hostile lines.
+  box.write("sendmail.log", dos(stampLine() + stampLine() + "From the start\n\x1b[0mFrom behind an escape\n"));
 }
 
 const char kReadMailboxes[] = R"(
@@ -245,7 +246,11 @@ TEST(FormatExport, JsonLinesReadInJqAndAgreeWithTheSummary) {
     lines >> kind;
     counted[kind] = n;
   }
-  EXPECT_EQ(counted["telegram"], summary["telegrams"]);
+  // telegram.log keeps a line per telegram but not which of them arrived
+  // in one block, which the summary counts as one: a record per line.
+  std::string telegrams = box.read("telegram.log");
+  EXPECT_EQ(counted["telegram"], std::count(telegrams.begin(), telegrams.end(), '\n') - 1);
+  EXPECT_GE(counted["telegram"], summary["telegrams"]);
   EXPECT_EQ(counted["chat"], summary["chat rooms"]);
   EXPECT_EQ(counted["topic"], summary["topics"]);
   EXPECT_EQ(counted["mail"], summary["mail"]);
@@ -290,6 +295,8 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
             "out-mbox/received.mbox|\"B\" <B>|||Sun, 15 May 1994 22:08:12 -0000|"
             "<19940515220812.received.2@snipwell.invalid>|text/plain|utf-8|second\\n\n"
             "out-mbox/sent.mbox||||Sat, 14 May 1994 22:08:12 -0000|<19940514220812.sent.1@snipwell.invalid>|"
+            "text/plain|utf-8|\n"
+            "out-mbox/sent.mbox||||Sat, 14 May 1994 22:08:12 -0000|<19940514220812.sent.2@snipwell.invalid>|"
             "text/plain|utf-8|>From the start\\n>From behind an escape\\n\n");
 
   ASSERT_EQ(box.run({"--export", "jsonl", "out-jsonl"}).code, 0);

@@ -13,13 +13,34 @@ bool openCapturePieces(ExportJob& job, CapturePieces& p, const std::string& file
   return false;
 }
 
+namespace {
+bool emptyPiece(CapturePieces& p) {
+  p.len = 0;
+  p.continues = false;
+  p.opensPiece = true;
+  p.pendingStamp = false;
+  ++p.piece;
+  return true;
+}
+}  // namespace
+
 bool nextPieceLine(CapturePieces& p) {
   StampTime t;
+  if (p.heldStamp) {
+    p.heldStamp = false;
+    p.pendingStamp = true;
+    p.stamp = p.held;
+  }
   for (int n; (n = readLine(p.input, p.line, sizeof p.line)) > 0;) {
     p.len = size_t(n);
     bool lineStart = p.atLineStart;
     p.atLineStart = p.line[p.len - 1] == '\n';
     if (lineStart && readStampLine(p.line, p.len, t)) {
+      if (p.pendingStamp && p.keepEmpty) {
+        p.held = t;
+        p.heldStamp = true;
+        return emptyPiece(p);
+      }
       p.pendingStamp = true;
       p.stamped = true;
       p.stamp = t;
@@ -31,7 +52,7 @@ bool nextPieceLine(CapturePieces& p) {
     p.pendingStamp = false;
     return true;
   }
-  return false;
+  return p.pendingStamp && p.keepEmpty && emptyPiece(p);
 }
 
 bool closeCapturePieces(ExportJob& job, CapturePieces& p) {

@@ -18,8 +18,14 @@ struct CapturePieces {
   bool stamped = false;   ///< the piece has a stamp (text before the first one has none)
   StampTime stamp;
   long piece = 0;         ///< the piece's number in the file, from 1
+  /// A stamp with nothing after it is a piece with no lines (a mail of no
+  /// lines), handed over as a line of no bytes; telegram.log's stamps, one
+  /// per log, are not.
+  bool keepEmpty = false;
 
   bool pendingStamp = false;  ///< a stamp read, its piece not yet begun
+  bool heldStamp = false;     ///< a stamp read after an empty piece, for the next call
+  StampTime held;
   bool atLineStart = true;
 };
 
@@ -27,8 +33,8 @@ struct CapturePieces {
 bool openCapturePieces(ExportJob& job, CapturePieces& pieces, const std::string& file);
 
 /// Reads the next line of a piece into `pieces.line`, passing over stamp
-/// lines; false at the end of the file. A stamp with no line after it (a
-/// log without telegrams) makes no piece.
+/// lines; false at the end of the file. A stamp with no line after it
+/// makes no piece unless `keepEmpty` is set.
 bool nextPieceLine(CapturePieces& pieces);
 
 /// Closes the file; false, recorded in `job`, when a read failed.

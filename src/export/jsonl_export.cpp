@@ -137,24 +137,18 @@ void endRecord(Record& r) {
 
 std::string nameOf(Record& r, const std::string& sjis) { return utf8OfSjis(r.job.sjis, sjis, r.undecodable); }
 
-// A capture file: a record per piece. A log's piece of telegram.log holds
-// a line per telegram sent and a line per two lines of a block that
-// arrived; a sent one is a record, and so is a run of arrived lines, which
-// is what the file keeps of a block.
+// A capture file: a record per piece; telegram.log, whose pieces are the
+// logs, a record per telegram, which is a line of it. (Which telegrams
+// arrived in one block the file does not keep.)
 bool writeKind(Record& r, Kind kind, const std::string& file) {
   auto pieces = std::make_unique<CapturePieces>();
+  pieces->keepEmpty = kind != Telegrams;
   if (!openCapturePieces(r.job, *pieces, file)) return false;
   CapturePieces& p = *pieces;
   long number = 0;
   long undecodable = r.render.undecodable;
-  bool lastSent = false;
   while (nextPieceLine(p)) {
-    bool opens = p.opensPiece;
-    if (kind == Telegrams && !p.continues) {
-      bool sent = isSentTelegram(p.line, p.len);
-      opens = opens || sent || lastSent;
-      lastSent = sent;
-    }
+    bool opens = kind == Telegrams ? !p.continues : p.opensPiece;
     if (opens) {
       endRecord(r);
       beginRecord(r, kKindNames[kind], kLineKinds[kind]);
@@ -162,6 +156,7 @@ bool writeKind(Record& r, Kind kind, const std::string& file) {
       outWrite(r.out, ",\"piece\":" + std::to_string(++number));
       if (p.stamped) putTime(r.out, "date", p.stamp);
     }
+    if (p.len == 0) continue;
     recordLine(r, p.line, p.len, p.continues);
   }
   endRecord(r);

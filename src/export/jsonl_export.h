@@ -5,7 +5,7 @@
 //   {"kind":"mail","file":"mail.log","piece":1,"date":"1994-05-14T22:08:12",
 //    "written":"1994-05-13T23:10:00","handles":["HANAKO"],"lines":["..."]}
 //
-// kind is telegram (a telegram sent, or a block that arrived), chat, topic, mail,
+// kind is telegram (a line of telegram.log: one sent, or one that arrived), chat, topic, mail,
 // sentmail, note or room (a whole room file: its visits have no marks
 // between them). date is the stamp of the log the piece was cut from;
 // written, the host's own date in the piece; notes give board, note and

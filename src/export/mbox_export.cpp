@@ -252,10 +252,12 @@ bool writeMailbox(ExportJob& job, const std::string& captureFile, const char* na
   auto m = std::make_unique<Mailbox>(job, *out, kind, received);
   if (!captureFile.empty()) {
     auto pieces = std::make_unique<CapturePieces>();
+    pieces->keepEmpty = true;
     if (openCapturePieces(job, *pieces, captureFile)) {
       CapturePieces& p = *pieces;
       while (nextPieceLine(p)) {
         if (p.opensPiece) beginMessage(*m, p);
+        if (p.len == 0) continue;
         if (m->inHead && !p.continues && received && takeHeadLine(*m, p.line, p.len)) continue;
         if (m->inHead) writeHeaders(*m);
         bodyLine(*m, p.line, p.len, p.continues);

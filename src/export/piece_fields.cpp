@@ -74,8 +74,6 @@ std::string handleOfLine(LineKind kind, const char* line, size_t len) {
   return "";
 }
 
-bool isSentTelegram(const char* line, size_t len) { return begins(line, len, kTelegramSent); }
-
 void addHandle(std::vector<std::string>& handles, const std::string& handle) {
   if (!handle.empty() && std::find(handles.begin(), handles.end(), handle) == handles.end()) handles.push_back(handle);
 }

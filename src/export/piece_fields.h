@@ -18,9 +18,6 @@ std::string handleAt(const char* line, size_t len, size_t at);
 enum class LineKind { Telegram, Chat, Mail, Room, Note, None };
 std::string handleOfLine(LineKind kind, const char* line, size_t len);
 
-/// True for a record of telegram.log of a telegram sent.
-bool isSentTelegram(const char* line, size_t len);
-
 /// Adds `handle` to `handles` unless it is there or empty.
 void addHandle(std::vector<std::string>& handles, const std::string& handle);
 
