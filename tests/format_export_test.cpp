@@ -316,3 +316,28 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   EXPECT_EQ(after, before);
   EXPECT_FALSE(fs::exists(box.path("../UP.001")));
 }
+
+TEST(FormatExport, AFailedExportLeavesTheOldOneWhole) {
+  Sandbox box;
+  ASSERT_EQ(cutSample(box).code, 0);
+  struct Row {
+    const char* format;
+    const char* fault;
+  } rows[] = {
+      {"text", "mkdir:2"},  {"text", "write:3"},  {"text", "close:4"}, {"text", "rename:1"}, {"text", "rename:2"},
+      {"text", "read:2"},   {"mbox", "write:1"},  {"mbox", "close:4"}, {"jsonl", "write:1"}, {"jsonl", "open:2"},
+  };
+  for (const Row& row : rows) {
+    ASSERT_EQ(box.run({"--export", row.format, "out"}).code, 0) << row.format;
+    auto before = box.files();
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(box.dir())) names.insert(e.path().filename().string());
+    RunResult r = box.runWithFault(row.fault, {"--export", row.format, "out"});
+    EXPECT_EQ(r.code, 2) << row.format << " " << row.fault << ": " << r.err;
+    EXPECT_NE(r.err.find("--export: "), std::string::npos) << r.err;
+    EXPECT_EQ(box.files(), before) << row.format << " " << row.fault;
+    std::set<std::string> after;
+    for (auto& e : fs::directory_iterator(box.dir())) after.insert(e.path().filename().string());
+    EXPECT_EQ(after, names) << row.format << " " << row.fault << ": nothing is left beside";
+  }
+}
