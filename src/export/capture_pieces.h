@@ -10,14 +10,14 @@
 
 struct CapturePieces {
   TextReader input;
-  std::string file;       ///< the file's name in the start directory
+  std::string file;  ///< the file's name in the start directory
   char line[4096];
-  size_t len = 0;         ///< bytes in `line`, its "\n" included when it has one
-  bool continues = false; ///< `line` goes on from the part before it (a line longer than the buffer)
-  bool opensPiece = false;///< `line` is the first of a piece
-  bool stamped = false;   ///< the piece has a stamp (text before the first one has none)
+  size_t len = 0;           ///< bytes in `line`, its "\n" included when it has one
+  bool continues = false;   ///< `line` goes on from the part before it (a line longer than the buffer)
+  bool opensPiece = false;  ///< `line` is the first of a piece
+  bool stamped = false;     ///< the piece has a stamp (text before the first one has none)
   StampTime stamp;
-  long piece = 0;         ///< the piece's number in the file, from 1
+  long piece = 0;  ///< the piece's number in the file, from 1
   /// A stamp with nothing after it is a piece with no lines (a mail of no
   /// lines), handed over as a line of no bytes; telegram.log's stamps, one
   /// per log, are not.

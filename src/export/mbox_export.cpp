@@ -102,7 +102,7 @@ bool addressable(const std::string& handle) {
 }
 
 std::string mailbox(const std::string& name, const std::string& handle) {
-  if (!addressable(handle)) return phrase(name);
+  if (!addressable(handle)) return phrase(name.empty() ? handle : name);
   return name.empty() ? "<" + handle + ">" : phrase(name) + " <" + handle + ">";
 }
 

@@ -127,7 +127,6 @@ void renderStored(TextRender& render, const std::string& data) {
 
 struct ArchiveMirror {
   Mirror* m;
-  std::string archive;  ///< its name in the collection
   std::string root;     ///< its directory in the mirror
   std::map<std::string, std::string> dirs;
   long undecodable = 0;
@@ -190,7 +189,7 @@ bool mirrorArchive(Mirror& m, const std::string& archive) {
     exportFailed(m.job, "cannot read " + archive);
     return false;
   }
-  ArchiveMirror a{&m, archive, "", {}, 0, 0};
+  ArchiveMirror a{&m, "", {}, 0, 0};
   if (!makeDir(m, "", mirrorName(m.job.sjis, archive, a.undecodable), a.root)) return false;
   bool whole = forEachLzhMember(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), mirrorMember, &a);
   if (!m.job.failure.empty()) return false;
