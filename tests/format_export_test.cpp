@@ -303,6 +303,9 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   ToolRun valid = tool(box, "python3 -c 'import json,sys\nfor l in open(sys.argv[1],\"rb\"): json.loads(l.decode(\"utf-8\"))' "
                             "out-jsonl/pieces.jsonl && echo ok");
   EXPECT_EQ(valid.out, "ok\n");
+  if (have("jq")) {
+    EXPECT_EQ(tool(box, "jq -c . out-jsonl/pieces.jsonl >/dev/null && echo ok").out, "ok\n");
+  }
   std::string jsonl = box.read("out-jsonl/pieces.jsonl");
   for (unsigned char c : jsonl) EXPECT_TRUE(c >= 0x20 || c == '\n') << int(c);
   EXPECT_NE(jsonl.find("\"member\":\"..\\\\..\\\\..\\\\UP.001\""), std::string::npos);
