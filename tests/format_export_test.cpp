@@ -271,6 +271,9 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   writeHostileCollection(box);
   writeHostileMail(box);
   box.write("94-5-14.lzh", hostileArchive());
+  // Two boards whose names are no Shift-JIS alike: both show as U+FFFD.
+  box.write("\x82\xff" "B/N.001", dos("Note 1    ONE\n"));
+  box.write("\x83\xff" "B/N.001", dos("Note 1    TWO\n"));
   auto before = box.files();
   box.write("read.py", kReadMailboxes);
   before["read.py"] = kReadMailboxes;
@@ -282,6 +285,9 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   for (const char* want : {"94-5-14.lzh/__/__/__/UP.001", "94-5-14.lzh/A/__/__/B.002", "94-5-14.lzh/表/NEWS.003",
                            "x..%3F?#<i>/N.001", "..%2F..%2Fup/Q.002", "room<i>.log"})
     EXPECT_TRUE(tree.count(want)) << want;
+  const std::string twoFffd = "\xef\xbf\xbd\xef\xbf\xbd";
+  EXPECT_EQ(box.read("out-text/" + twoFffd + "B/N.001") + box.read("out-text/" + twoFffd + "B~2/N.001"),
+            "Note 1    ONE\nNote 1    TWO\n");
   EXPECT_EQ(box.read("out-text/chat.log").find('\x1b'), std::string::npos);
   EXPECT_NE(box.read("out-text/mail.log").find("body \xe2\x90\x81 end\n"), std::string::npos);
 
