@@ -90,10 +90,11 @@ struct StopCase {
 };
 
 const StopCase kCases[] = {
-    {"-t -d, the archiver rewrites the archive", {"-t", "-d", "*.LOG"},
+    {"-t -d, an outside archiver rewrites the archive", {"--archiver", "lha", "-t", "-d", "*.LOG"},
      "cat -- \"$2\" \"$3\" > \"$2.new\" 2>/dev/null || cat -- \"$3\" > \"$2.new\"; mv -- \"$2.new\" \"$2\""},
-    {"-t, no archiver: old notes kept beside", {"-t", "*.LOG"}, nullptr},
-    {"-d, the archiver appends", {"-d", "*.LOG"}, "cat -- \"$3\" >> \"$2\""},
+    {"-t, the built-in writer", {"-t", "*.LOG"}, nullptr},
+    {"-d, an outside archiver appends", {"--archiver", "lha", "-d", "*.LOG"}, "cat -- \"$3\" >> \"$2\""},
+    {"an outside archiver that is not there: old notes kept beside", {"--archiver", "lha", "*.LOG"}, nullptr},
 };
 
 std::vector<std::string> environmentOf(const FakeArchiver* lha, const Sandbox& tools) {

@@ -32,6 +32,7 @@ enum class LzhWriteError {
   Write,
   Close,
   Rename,
+  ReadBack,  ///< the archive on disk did not read back holding the member
 };
 
 /// The longest file name (the part after the last "\") and directory a

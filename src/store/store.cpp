@@ -116,6 +116,50 @@ bool Store::beforeProgramChanges(const std::string& resolved, const std::string&
   return recordCopyMade(journal, copy, resolved);
 }
 
+bool Store::beginReplace(const std::string& resolved, Replacement& r) {
+  r = Replacement{};
+  r.path = resolved;
+  bool journaled = journal.logOpen && !journal.path.empty();
+  auto& saved = journal.savedBeforeLog;
+  bool firstInLog = journaled && std::find(saved.begin(), saved.end(), resolved) == saved.end();
+  r.temporary = besideName(resolved, "new", journal.setAside);
+  if (!recordCopyBegun(journal, r.temporary)) return false;
+  struct stat st;
+  if (os::lstat(resolved.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    if (firstInLog && !recordNew(journal, resolved)) return false;
+  } else {
+    std::string previous = besideName(resolved, firstInLog ? "copy" : "old", journal.setAside);
+    if (!recordCopyBegun(journal, previous)) return false;
+    // A link costs no copy of an archive that grows all day; a file
+    // system without links gets a copy.
+    if (os::link(resolved.c_str(), previous.c_str()) != 0 && !copyWhole(resolved, previous, {}, uint64_t(-1)))
+      return false;
+    r.previous = previous;
+    r.previousStays = firstInLog;
+    if (firstInLog && !recordCopyMade(journal, previous, resolved)) return false;
+  }
+  if (firstInLog) saved.push_back(resolved);
+  return true;
+}
+
+bool Store::endReplace(Replacement& r, bool held) {
+  bool ok = true;
+  if (held && r.renamed && r.previous.empty()) names.noteCreated(r.path);
+  if (!held && r.renamed) {
+    // The journal's copy goes back under its name: the log's next
+    // replacement must save the file anew.
+    if (r.previousStays) std::erase(journal.savedBeforeLog, r.path);
+    if (r.previous.empty() ? os::remove(r.path.c_str()) != 0 : os::rename(r.previous.c_str(), r.path.c_str()) != 0)
+      ok = false;
+    else
+      r.previous.clear();
+  }
+  if (!r.renamed) os::remove(r.temporary.c_str());
+  if (!r.previous.empty() && !r.previousStays) os::remove(r.previous.c_str());
+  return ok;
+}
+
 bool Store::fileExists(const char* path) {
   bool found = false;
   std::string resolved = names.resolve(path, &found);

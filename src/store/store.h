@@ -7,7 +7,7 @@
 // While a log is cut, every change is first recorded in the journal
 // (journal.h): a file's size before it is appended to, a file made, renamed
 // or set aside in place of its removal, a copy of a file another program is
-// to change.
+// to change, the old version of a file replaced by a rename over it.
 //
 // Paths are relative to the start directory, where the process stays (the
 // archiver runs there), or absolute. Names are resolved without case
@@ -34,6 +34,20 @@ struct FileLoss {
   std::string path;  ///< as messages name it
   int error = 0;     ///< errno
   int failureCode = 2;
+};
+
+/// A file being replaced by a new version renamed over it (the day's
+/// archive), from beginReplace to endReplace.
+struct Replacement {
+  std::string path;       ///< the file replaced, resolved
+  std::string temporary;  ///< where the new version is written, beside it
+  /// The present version under a second name (a link), to put back until
+  /// the new one is known good; empty when there was no file.
+  std::string previous;
+  /// `previous` is the journal's copy of the file as it was before this
+  /// log: it stays until the log's cut ends.
+  bool previousStays = false;
+  bool renamed = false;  ///< the new version was renamed over `path`
 };
 
 /// What a file holds, to tell whether another program changed it.
@@ -102,6 +116,19 @@ struct Store {
   /// `bytes` spares reading it again when it holds all `size` bytes of it.
   /// False when that could not be recorded: the program must not run.
   bool beforeProgramChanges(const std::string& resolved, const std::string& bytes, uint64_t size);
+  /// Before a new version of the file at `resolved` is written at
+  /// `r.temporary` and renamed over it: the present version gets a second
+  /// name (`r.previous`), and the journal says what a stopped run undoes
+  /// (the temporary file, and once a log the file as it was before the
+  /// log). So at every moment the file's name holds the old version or
+  /// the new one whole. False (errno set) when that could not be done:
+  /// nothing may be written.
+  bool beginReplace(const std::string& resolved, Replacement& r);
+  /// `held`: the new version stays and the previous one goes (unless the
+  /// journal keeps it). Otherwise the old version is put back under its
+  /// name, or the new file removed when there was none, and the temporary
+  /// file goes. False when the old version could not be put back.
+  bool endReplace(Replacement& r, bool held);
   /// True when an entry of that name (without case) exists.
   bool fileExists(const char* path);
   /// The first number of a kept copy of the note at `notePath` still to
