@@ -11,6 +11,9 @@
 // name, and readers extract one name once, so a note whose older text the
 // archive may hold already (packed earlier the same day) is kept beside
 // itself too, the archive untouched.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "board/board_texts.h"
 #include "board/lzh_archive_file.h"
 #include "board/lzh_reader.h"
+#include "platform/os_calls.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "store/store.h"
@@ -42,6 +46,24 @@ LzhHeld holdsFile(const FileDigest& archive, const std::string& bytes, const std
   if (archive.state == FileDigest::Missing) return LzhHeld::No;
   if (archive.state != FileDigest::Read || bytes.size() != archive.size) return LzhHeld::CannotTell;
   return holds(bytes, member);
+}
+
+void noteFile(const std::string& path, ArchiveSeen& seen) {
+  struct stat st;
+  if (os::stat(path.c_str(), &st) != 0) {
+    seen.inode = 0;
+    return;
+  }
+  seen.device = uint64_t(st.st_dev), seen.inode = uint64_t(st.st_ino), seen.size = uint64_t(st.st_size);
+  seen.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  seen.changedNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+bool sameFile(const std::string& path, const ArchiveSeen& seen) {
+  ArchiveSeen now;
+  noteFile(path, now);
+  return now.inode == seen.inode && now.device == seen.device && now.size == seen.size &&
+         now.modifiedNs == seen.modifiedNs && now.changedNs == seen.changedNs;
 }
 
 bool archiveHoldsNewData(const FileDigest& before, const FileDigest& after) {
@@ -122,31 +144,61 @@ void printNotPacked(PassContext& pass, const char* name, const char* why, int er
 void packBuiltIn(PassContext& pass, BoardState& board, const char* name, const std::string& archive,
                  const std::string& notePath) {
   Store& store = pass.store;
-  std::string member = notePath;
-  for (char& c : member)
-    if (c == '/') c = '\\';
   std::string note, old;
   int error = 0;
   // The note may be held open for appending: its bytes go to the disk first.
   store.releaseFile(notePath);
-  bool archiveThere = readArchiveFile(archive.c_str(), old, error) || error != ENOENT;
-  if (!readArchiveFile(notePath.c_str(), note, error)) {
-    printNotPacked(pass, name, "the old note could not be read", error);
-  } else if (archiveThere && holds(old, member) == LzhHeld::Yes) {
-    printNotPacked(pass, name, kHeldAlready, 0);
+  ArchiveSeen& seen = store.lastArchive;
+  bool known = seen.path == archive && seen.inode != 0 && sameFile(archive, seen);
+  if (!known && !readArchiveFile(archive.c_str(), old, error)) {
+    if (error != ENOENT) {
+      printNotPacked(pass, name, lzhWriteErrorText(LzhWriteError::Read), error);
+      keepBeside(pass, board);
+      return;
+    }
+    seen = ArchiveSeen{};
+    seen.path = archive;
+  } else if (!known) {
+    // Every note read again would walk all the headers once more.
+    LzhListing listing = listLzhHeaders(reinterpret_cast<const unsigned char*>(old.data()), old.size());
+    seen = {};
+    if (listing.whole) {
+      seen.path = archive;
+      for (LzhEntry& e : listing.members) seen.names.push_back(std::move(e.name));
+      seen.bytes = old;
+    }
+  }
+  std::string member = notePath;
+  for (char& c : member)
+    if (c == '/') c = '\\';
+  const char* why = nullptr;
+  LzhWriteError failed = LzhWriteError::None;
+  if (seen.path != archive) {
+    failed = LzhWriteError::NotAnArchive;
+  } else if (std::any_of(seen.names.begin(), seen.names.end(),
+                         [&](const std::string& n) { return sameLzhName(n, member); })) {
+    why = kHeldAlready;
+  } else if (!readArchiveFile(notePath.c_str(), note, error)) {
+    why = "the old note could not be read";
   } else {
     NewLzhMember m{member, reinterpret_cast<const unsigned char*>(note.data()), note.size(), pass.log.date,
                    pass.log.time};
-    LzhWriteError why = appendToArchiveFile(store, archive.c_str(), m, error);
-    if (why == LzhWriteError::None) {
+    std::string written;
+    failed = appendToReadArchiveFile(store, archive.c_str(), seen.bytes, m, error, written);
+    if (failed == LzhWriteError::None) {
+      seen.bytes = std::move(written);
+      seen.names.push_back(member);
+      noteFile(archive, seen);
       char warning[96];
       std::snprintf(warning, sizeof warning, kPackedWarning, name);
       printNotice(pass.options.hideStatus, kColourArchive, warning, false);
       removeArchived(pass, board);
       return;
     }
-    printNotPacked(pass, name, lzhWriteErrorText(why), error);
   }
+  if (why == nullptr) why = lzhWriteErrorText(failed);
+  if (failed != LzhWriteError::None) seen = {};
+  printNotPacked(pass, name, why, error);
   keepBeside(pass, board);
 }
 }  // namespace

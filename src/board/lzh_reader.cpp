@@ -158,8 +158,7 @@ LzhListing listLzhHeaders(const unsigned char* bytes, size_t size) {
   return listing;
 }
 
-namespace {
-bool sameMemberName(std::string_view a, std::string_view b) {
+bool sameLzhName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   auto fold = [](unsigned char c) { return c == '/' ? '\\' : c >= 'a' && c <= 'z' ? c - 32 : c; };
   for (size_t i = 0; i < a.size(); ++i) {
@@ -173,12 +172,11 @@ bool sameMemberName(std::string_view a, std::string_view b) {
   }
   return true;
 }
-}  // namespace
 
 LzhHeld lzhArchiveHolds(const unsigned char* bytes, size_t size, std::string_view member) {
   LzhListing listing = listLzhHeaders(bytes, size);
   for (const LzhEntry& entry : listing.members)
-    if (sameMemberName(entry.name, member)) return LzhHeld::Yes;
+    if (sameLzhName(entry.name, member)) return LzhHeld::Yes;
   return listing.whole ? LzhHeld::No : LzhHeld::CannotTell;
 }
 

@@ -45,10 +45,12 @@ LzhListing listLzhHeaders(const unsigned char* bytes, size_t size);
 
 enum class LzhHeld { No, Yes, CannotTell };
 
-/// Whether the archive holds a member named `member` ("ABC\DEF.005"):
-/// names compare as MS-DOS names do, ASCII letters without case and "/"
-/// and "\" alike, the bytes of a Shift-JIS character as they are. "No"
-/// only from headers read whole to the end mark.
+/// Member names compare as MS-DOS names do: ASCII letters without case,
+/// "/" and "\" alike, the bytes of a Shift-JIS character as they are.
+bool sameLzhName(std::string_view a, std::string_view b);
+
+/// Whether the archive holds a member named `member` ("ABC\DEF.005") by
+/// sameLzhName. "No" only from headers read whole to the end mark.
 LzhHeld lzhArchiveHolds(const unsigned char* bytes, size_t size, std::string_view member);
 
 /// The bytes of the first member whose stored name is `name` (exact

@@ -92,6 +92,11 @@ LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& memb
   if (!archive.empty() &&
       !listLzhHeaders(reinterpret_cast<const unsigned char*>(archive.data()), archive.size()).whole)
     return LzhWriteError::NotAnArchive;
+  return appendToWholeLzhArchive(archive, member, out, addedAt);
+}
+
+LzhWriteError appendToWholeLzhArchive(std::string_view archive, const NewLzhMember& member, std::string& out,
+                                      size_t* addedAt) {
   std::string added;
   LzhWriteError error = lzhMemberBytes(member, added);
   if (error != LzhWriteError::None) return error;

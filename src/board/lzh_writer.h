@@ -61,5 +61,10 @@ LzhWriteError lzhMemberBytes(const NewLzhMember& member, std::string& out);
 LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& member, std::string& out,
                               size_t* addedAt = nullptr);
 
+/// As appendLzhMember, for an archive already known to be whole (read
+/// through the library to its end mark): its headers are not read again.
+LzhWriteError appendToWholeLzhArchive(std::string_view archive, const NewLzhMember& member, std::string& out,
+                                      size_t* addedAt = nullptr);
+
 /// A short English phrase for messages ("the archive is not an LZH archive").
 const char* lzhWriteErrorText(LzhWriteError error);

@@ -119,45 +119,29 @@ bool Store::beforeProgramChanges(const std::string& resolved, const std::string&
 bool Store::beginReplace(const std::string& resolved, Replacement& r) {
   r = Replacement{};
   r.path = resolved;
-  bool journaled = journal.logOpen && !journal.path.empty();
-  auto& saved = journal.savedBeforeLog;
-  bool firstInLog = journaled && std::find(saved.begin(), saved.end(), resolved) == saved.end();
   r.temporary = besideName(resolved, "new", journal.setAside);
-  if (!recordCopyBegun(journal, r.temporary)) return false;
+  if (!journal.logOpen || journal.path.empty()) return true;
+  auto& saved = journal.savedBeforeLog;
+  if (std::find(saved.begin(), saved.end(), resolved) != saved.end()) return recordCopyBegun(journal, r.temporary);
   struct stat st;
   if (os::lstat(resolved.c_str(), &st) != 0) {
-    if (errno != ENOENT) return false;
-    if (firstInLog && !recordNew(journal, resolved)) return false;
+    if (errno != ENOENT || !recordNew(journal, resolved)) return false;
   } else {
-    std::string previous = besideName(resolved, firstInLog ? "copy" : "old", journal.setAside);
-    if (!recordCopyBegun(journal, previous)) return false;
+    std::string copy = besideName(resolved, "copy", journal.setAside);
     // A link costs no copy of an archive that grows all day; a file
     // system without links gets a copy.
-    if (os::link(resolved.c_str(), previous.c_str()) != 0 && !copyWhole(resolved, previous, {}, uint64_t(-1)))
+    if (!recordCopyBegun(journal, copy) ||
+        (os::link(resolved.c_str(), copy.c_str()) != 0 && !copyWhole(resolved, copy, {}, uint64_t(-1))) ||
+        !recordCopyMade(journal, copy, resolved))
       return false;
-    r.previous = previous;
-    r.previousStays = firstInLog;
-    if (firstInLog && !recordCopyMade(journal, previous, resolved)) return false;
   }
-  if (firstInLog) saved.push_back(resolved);
-  return true;
+  saved.push_back(resolved);
+  return recordCopyBegun(journal, r.temporary);
 }
 
-bool Store::endReplace(Replacement& r, bool held) {
-  bool ok = true;
-  if (held && r.renamed && r.previous.empty()) names.noteCreated(r.path);
-  if (!held && r.renamed) {
-    // The journal's copy goes back under its name: the log's next
-    // replacement must save the file anew.
-    if (r.previousStays) std::erase(journal.savedBeforeLog, r.path);
-    if (r.previous.empty() ? os::remove(r.path.c_str()) != 0 : os::rename(r.previous.c_str(), r.path.c_str()) != 0)
-      ok = false;
-    else
-      r.previous.clear();
-  }
-  if (!r.renamed) os::remove(r.temporary.c_str());
-  if (!r.previous.empty() && !r.previousStays) os::remove(r.previous.c_str());
-  return ok;
+void Store::endReplace(Replacement& r) {
+  if (r.renamed && !r.existed) names.noteCreated(r.path);
+  else os::remove(r.temporary.c_str());
 }
 
 bool Store::fileExists(const char* path) {
