@@ -331,6 +331,19 @@ TEST(ArchiverFailure, AMissingArchiverKeepsTheOldNote) {
   EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(kChanged));
 }
 
+TEST(ArchiverFailure, AnArchiverOptionWithoutAProgramCutsNothing) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"A.LOG", "--archiver"},
+                                               std::vector<std::string>{"--archiver", "", "A.LOG"}}) {
+    Sandbox box;
+    box.write("ABC/DEF.005", kStored);
+    box.write("A.LOG", kChangedLog);
+    RunResult r = box.run(args);
+    EXPECT_EQ(r.code, 5) << args[1];
+    EXPECT_EQ(r.err, "snipwell: --archiver needs the name of the archiver to run\n") << args[1];
+    EXPECT_EQ(box.files(), (Files{{"A.LOG", kChangedLog}, {"ABC/DEF.005", kStored}})) << args[1];
+  }
+}
+
 TEST(ArchiverFailure, IsStartedWithoutAShellInTheStartDirectory) {
   Sandbox tools;
   FakeArchiver lha("pwd > '" + tools.path("seen") + "'; for a; do echo \"$a\"; done >> '" + tools.path("seen") +
