@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "export_cases.h"
+#include "support/png_pixels.h"
 #include "support/sandbox.h"
 
 namespace fs = std::filesystem;
@@ -94,16 +95,23 @@ std::string percentEncoded(const std::string& s) {
   return out;
 }
 
-// The links the search lists, in order.
-std::vector<std::string> searchResults(const Sandbox& box, const std::string& site, const std::string& words) {
-  std::string d = dom(box, site + "/index.html", "?q=" + percentEncoded(words));
+// The links the search lists, in order, without the words they mark.
+// `filters`: more of the address ("&kind=chat").
+std::vector<std::string> searchResults(const Sandbox& box, const std::string& site, const std::string& words,
+                                       const std::string& filters = "") {
+  std::string d = dom(box, site + "/index.html", "?q=" + percentEncoded(words) + filters);
   std::vector<std::string> links;
   size_t list = d.find("<ol id=\"results\"");
   EXPECT_NE(list, std::string::npos);
   if (list == std::string::npos) return links;
   std::string results = d.substr(list, d.find("</ol>", list) - list);
   const std::regex href("<li><a href=\"([^\"]*)\">");
-  for (std::sregex_iterator it(results.begin(), results.end(), href), end; it != end; ++it) links.push_back((*it)[1]);
+  for (std::sregex_iterator it(results.begin(), results.end(), href), end; it != end; ++it) {
+    std::string link = (*it)[1];
+    EXPECT_NE(link.find("?hl=" + percentEncoded(words)), std::string::npos) << link;
+    size_t query = link.find('?'), hash = link.find('#');
+    links.push_back(link.substr(0, query) + (hash == std::string::npos ? "" : link.substr(hash)));
+  }
   return links;
 }
 
@@ -117,6 +125,19 @@ std::string utf8OfShiftJis(const std::string& bytes) {
   iconv_close(cd);
   out.resize(out.size() - outLeft);
   return out;
+}
+
+// A screenshot of `url` at `size`, decoded.
+PngPixels screenshot(const Sandbox& box, const std::string& url, const std::string& size = "1000,700") {
+  std::string png = box.path(".shot.png");
+  fs::remove(png);
+  chromium(box, url, "--screenshot=" + shellQuoted(png), size);
+  std::ifstream in(png, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  PngPixels pixels;
+  EXPECT_TRUE(decodePng(bytes.str(), pixels)) << url;
+  return pixels;
 }
 
 class Browser : public ::testing::Test {
@@ -159,7 +180,7 @@ TEST_F(Browser, ANotePageShowsTheNoteAsUtf8) {
     if (c != '\r') text += c;
   std::string expected = utf8OfShiftJis(text);
   ASSERT_NE(expected.find("ようこそ"), std::string::npos);
-  EXPECT_NE(d.find("<pre>" + expected + "</pre>"), std::string::npos) << d;
+  EXPECT_NE(withoutLineIds(d).find("<pre>" + expected + "</pre>"), std::string::npos) << d;
   EXPECT_NE(d.find("<title>SAMPLE.NEWS 005</title>"), std::string::npos);
   EXPECT_NE(d.find("<meta charset=\"utf-8\">"), std::string::npos);
 }
@@ -172,12 +193,13 @@ TEST_F(Browser, SearchListsExactlyThePiecesThatHoldTheWords) {
     std::vector<std::string> links;
   } cases[] = {
       // In the chat, the received mail and the changed note 12, nowhere else.
-      {"オフ会", {"chat-1.html#p1", "mail-1.html#p1", "note-2-NEWS.012.html"}},
+      // Each links to the line the word is on.
+      {"オフ会", {"chat-1.html#p1.5", "mail-1.html#p1.4", "note-2-NEWS.012.html#L3"}},
       // Every word must be there: only note 12 says both.
-      {"オフ会 七時", {"note-2-NEWS.012.html"}},
+      {"オフ会 七時", {"note-2-NEWS.012.html#L3"}},
       // Full-width and half-width forms and letter case are alike.
-      {"ｋｅｎｊｉ　さん", {"chat-1.html#p1", "mail-1.html#p1", "room-1-room7.log.html", "room-2-room12.log.html"}},
-      {"チェス", {"note-1-CHESS.009.html"}},
+      {"ｋｅｎｊｉ　さん", {"chat-1.html#p1.1", "mail-1.html#p1.5", "room-1-room7.log.html#L2", "room-2-room12.log.html#L1"}},
+      {"チェス", {"note-1-CHESS.009.html#L3"}},
       {"存在しない言葉", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(searchResults(box_, "site", c.words), c.links) << c.words;
@@ -194,7 +216,78 @@ TEST_F(Browser, AResultShowsTheTextAroundTheWordFound) {
   std::string d = dom(box_, "site/index.html", "?q=needle");
   size_t list = d.find("<ol id=\"results\" data-count=\"1\">");
   ASSERT_NE(list, std::string::npos) << d;
-  EXPECT_NE(d.find("[B] the needle is here", list), std::string::npos) << d.substr(list);
+  EXPECT_NE(d.find("[B] the <mark>needle</mark> is here", list), std::string::npos) << d.substr(list);
+}
+
+TEST_F(Browser, FiltersNarrowTheResultsToKindHandleAndDates) {
+  NEED_CHROMIUM();
+  box_.write("chat.log", dos(stampLine(1994, 5, 1) + "[HANAKO] shogi?\n" + stampLine(1994, 5, 20) +
+                             "[JIRO] shogi now\n[HANAKO] ok\n" + stampLine(1994, 6, 3) + "[JIRO] shogi again\n"));
+  box_.write("mail.log", dos(stampLine(1994, 5, 10) + "\nSender : HANAKO   (x)\nDate   : 94/05/10 20:00\n"
+                             "Subject: shogi\nsee you\n"));
+  box_.write("telegram.log", dos(stampLine(1994, 5, 20) + "JIRO      94/05/20 21:58   shogi at nine\n"));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  const std::string tele = "telegram-1.html#p1.1", may1 = "chat-1.html#p1.1", may20 = "chat-1.html#p2.1",
+                    june = "chat-2.html#p3.1", mail = "mail-1.html#p1.4";
+  struct {
+    const char* filters;
+    std::vector<std::string> links;
+  } cases[] = {
+      {"", {tele, may1, may20, june, mail}},
+      {"&kind=chat", {may1, may20, june}},
+      // A handle counts wherever its holder spoke or sent from, in any case.
+      {"&who=hanako", {may1, may20, mail}},
+      {"&who=JIRO&kind=telegram", {tele}},
+      {"&from=1994-05-15&to=1994-05-31", {tele, may20}},
+      {"&from=1994-06-01", {june}},
+      // Equal dates keep the site's order.
+      {"&order=new", {june, tele, may20, mail, may1}},
+      {"&order=old&kind=chat", {may1, may20, june}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(searchResults(box_, "site", "shogi", c.filters), c.links) << c.filters;
+}
+
+TEST_F(Browser, AResultOpensOnItsLineWithTheWordsMarked) {
+  NEED_CHROMIUM();
+  std::string lines;
+  for (int i = 1; i <= 300; ++i) lines += "[A] line " + std::to_string(i) + "\n";
+  box_.write("chat.log", dos(stampLine() + lines + "[B] the needle is here, a needle\n[A] after\n"));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  std::vector<std::string> links = searchResults(box_, "site", "Needle");
+  ASSERT_EQ(links, std::vector<std::string>{"chat-1.html#p1.301"});
+  std::string d = dom(box_, "site/chat-1.html", "?hl=Needle#p1.301");
+  EXPECT_NE(d.find("<span id=\"p1.301\">[B] the <mark>needle</mark> is here, a <mark>needle</mark></span>"),
+            std::string::npos);
+  // The line is in view, far down the page as it is: a page of the test's
+  // own opens the link in a frame and reads where the line is.
+  box_.write("probe.html",
+             "<!DOCTYPE html><iframe id=\"f\" width=\"1000\" height=\"700\" src=\"site/chat-1.html?hl=Needle#p1.301\">"
+             "</iframe><script>document.getElementById('f').onload = function () { setTimeout(function () {"
+             "var w = document.getElementById('f').contentWindow;"
+             "var r = w.document.getElementById('p1.301').getBoundingClientRect();"
+             "document.body.setAttribute('data-seen', [Math.round(w.scrollY), Math.round(r.top), Math.round(r.bottom),"
+             " w.innerHeight].join(' ')); }, 500); };</script>");
+  std::string probe = chromium(box_, "file://" + box_.path("probe.html"), "--allow-file-access-from-files --dump-dom");
+  std::smatch seen;
+  ASSERT_TRUE(std::regex_search(probe, seen, std::regex("data-seen=\"(\\d+) (-?\\d+) (-?\\d+) (\\d+)\""))) << probe;
+  EXPECT_GT(std::stol(seen[1]), 3000);  // scrolled down to it
+  EXPECT_GE(std::stol(seen[2]), 0);
+  EXPECT_LE(std::stol(seen[3]), std::stol(seen[4]));
+}
+
+TEST_F(Browser, ReverseVideoShowsAsTheTerminalShowedIt) {
+  NEED_CHROMIUM();
+  const std::string blank(30, ' ');
+  box_.write("chat.log", dos(stampLine() + "[A] \x1b[7m" + blank + "\x1b[0m\n[A] \x1b[31;7m" + blank + "\x1b[0m\n" +
+                             "[A] \x1b[31m" + blank + "\x1b[0m\n"));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  PngPixels shown = screenshot(box_, "file://" + box_.path("site/chat-1.html"));
+  // Blanks in reverse video are a bar of the text's colour; red ones are red,
+  // and red blanks that are not reversed show nothing.
+  EXPECT_GT(shown.count(0x1b1b1b), 3000);
+  long red = shown.count(0xc62828);
+  EXPECT_GT(red, 3000);
+  EXPECT_LT(red, 12000);  // one bar, not two
 }
 
 TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
@@ -211,10 +304,11 @@ TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
     EXPECT_EQ(d.find(kPwnedTitle + std::string("</title>")), std::string::npos) << page;
     EXPECT_EQ(d.find(std::string(kPwnedAttribute) + "=\"1\""), std::string::npos) << page;
     for (const char* element : {"<img", "<b>", "<i>", "<script>"}) EXPECT_EQ(d.find(element), std::string::npos) << page << " " << element;
-    // The one script is the site's own, on the index.
+    // The one script is the site's own.
     size_t scripts = 0;
     for (size_t at = d.find("<script"); at != std::string::npos; at = d.find("<script", at + 1)) ++scripts;
-    EXPECT_EQ(scripts, page == "index.html" ? 1u : 0u) << page;
+    EXPECT_EQ(scripts, 1u) << page;
+    EXPECT_NE(d.find("<script src=\"site.js\"></script>"), std::string::npos) << page;
   }
   std::string chat = dom(box_, "site/chat-1.html");
   EXPECT_NE(chat.find("[EVIL] &lt;script&gt;document.title='PWNED'&lt;/script&gt;"), std::string::npos) << chat;

@@ -59,8 +59,11 @@ TEST(ExportText, DecodesColoursAndEscapes) {
       {"a lone lead byte at the end", "a\x88", "a\xef\xbf\xbd", "a\xef\xbf\xbd", 1},
       {"a lead byte before a line end keeps the line end", "\x88\nz", "\xef\xbf\xbd\nz", "\xef\xbf\xbd\\nz", 1},
       {"a byte that is no character", "a\xff" "b", "a\xef\xbf\xbd" "b", "a\xef\xbf\xbd" "b", 1},
-      {"control bytes as their pictures", std::string("a\bb\0c", 5), "a\xe2\x90\x88" "b\xe2\x90\x80" "c",
-       "a\xe2\x90\x88" "b\xe2\x90\x80" "c", 0},
+      {"control bytes as caret marks", std::string("a\bb\0c\x7f", 6),
+       "a<span class=\"c\">^H</span>b<span class=\"c\">^@</span>c<span class=\"c\">^?</span>", "a^Hb^@c^?", 0},
+      {"reverse video and underline, each ended alone", "\x1b[7;4mx\x1b[27my\x1b[24mz",
+       "<span class=\"u1 r1\">x</span><span class=\"u1\">y</span>z", "xyz", 0},
+      {"reverse video in a colour", "\x1b[31;7mx", "<span class=\"f1 r1\">x</span>", "x", 0},
       {"backslash and quote in the index", "\\\"", "\\&quot;", "\\\\\\\"", 0},
   };
   for (const Case& c : cases) {

@@ -27,7 +27,7 @@ std::set<std::string> entriesOf(const std::string& dir) {
 }
 
 // Every link of every page leads to a file of the site, and the pages hold
-// no script but the index's own.
+// no script but the site's own.
 void expectSiteHangsTogether(const Sandbox& box, const std::string& site) {
   std::set<std::string> names = entriesOf(box.path(site));
   const std::regex href("href=\"([^\"]*)\"");
@@ -43,7 +43,8 @@ void expectSiteHangsTogether(const Sandbox& box, const std::string& site) {
       EXPECT_TRUE(names.count(target)) << name << " links to " << target;
     }
     long scripts = std::distance(std::sregex_iterator(page.begin(), page.end(), script), std::sregex_iterator());
-    EXPECT_EQ(scripts, name == "index.html" ? 1 : 0) << name;
+    EXPECT_EQ(scripts, 1) << name;
+    EXPECT_NE(page.find("<script src=\"site.js\"></script>"), std::string::npos) << name;
   }
 }
 }  // namespace
@@ -67,7 +68,7 @@ TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
   // A kept copy is no note of its own: its note names it and shows it.
   EXPECT_FALSE(box.exists("site/note-2-NEWS.005.1.html"));
   EXPECT_NE(box.read("site/board-2-SAMPLE.NEWS.html").find("<td>控え NEWS.005.1</td>"), std::string::npos);
-  std::string kept = box.read("site/note-2-NEWS.005.html");
+  std::string kept = withoutLineIds(box.read("site/note-2-NEWS.005.html"));
   EXPECT_NE(kept.find("<h2 id=\"kept-1\">控え NEWS.005.1</h2>\n<pre>Note 5    SYSOP\nTitle: kept &amp; old\n</pre>"),
             std::string::npos);
   // Rooms and boards by name, numbers in them by value: room 7 before room 12.
@@ -91,7 +92,7 @@ TEST(HtmlExport, HostileTextsAndNamesStayTextAndInsideTheSite) {
   // Both boards were found, their names kept readable where they can be.
   EXPECT_TRUE(box.exists("out/site/board-1-2F.2Fup.Q.html"));
   EXPECT_TRUE(box.exists("out/site/board-2-x.3F_i_.N.html"));
-  std::string chat = box.read("out/site/chat-1.html");
+  std::string chat = withoutLineIds(box.read("out/site/chat-1.html"));
   EXPECT_NE(chat.find("&lt;script&gt;document.title=&#39;PWNED&#39;&lt;/script&gt;"), std::string::npos);
   EXPECT_NE(chat.find("<span class=\"f1\">&lt;/pre&gt;&lt;/article&gt;&lt;b&gt;bold&lt;/b&gt;</span>"), std::string::npos);
   EXPECT_NE(chat.find("bad \xef\xbf\xbd\xef\xbf\xbd" "と end"), std::string::npos);
@@ -193,8 +194,8 @@ TEST(HtmlExport, PiecesGoOnPagesByMonthNewestListedFirst) {
   RunResult r = box.run({"--html", "site"});
   ASSERT_EQ(r.code, 0) << r.err;
   // The undated text, May, June, and the rest of the long June piece.
-  std::string undated = box.read("site/chat-1.html"), may = box.read("site/chat-2.html");
-  std::string june = box.read("site/chat-3.html"), rest = box.read("site/chat-4.html");
+  std::string undated = withoutLineIds(box.read("site/chat-1.html")), may = withoutLineIds(box.read("site/chat-2.html"));
+  std::string june = withoutLineIds(box.read("site/chat-3.html")), rest = withoutLineIds(box.read("site/chat-4.html"));
   EXPECT_NE(undated.find("<a href=\"#p1\">日付なし</a></h2><pre>[A] before any stamp\n</pre>"), std::string::npos);
   EXPECT_NE(may.find("<a href=\"#p2\">1994-05-14 22:08:12</a></h2><pre>[A] may\n</pre>"), std::string::npos);
   EXPECT_EQ(may.find("1994-05-20"), std::string::npos) << "a stamp with nothing after it is no piece";
@@ -258,7 +259,7 @@ TEST(HtmlExport, NotesLeftInTheStartDirectoryAreABoardToo) {
   EXPECT_NE(home.find("<li><a href=\"board-1-ABC.html\">ABC</a> — 1 ノート</li>"), std::string::npos) << home;
   EXPECT_NE(home.find("<span id=\"note-count\">1</span>"), std::string::npos);
   EXPECT_NE(box.read("site/board-1-ABC.html").find("<td>no dot</td>"), std::string::npos);
-  std::string note = box.read("site/note-1-ABC.005.html");
+  std::string note = withoutLineIds(box.read("site/note-1-ABC.005.html"));
   EXPECT_NE(note.find("<pre>Note 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: no dot\ntext\n</pre>"),
             std::string::npos);
   EXPECT_NE(note.find("Title: kept"), std::string::npos);
@@ -299,5 +300,7 @@ TEST(HtmlExport, APieceGoingOnOverAPageKeepsItsColour) {
   box.write("chat.log", dos(stampLine(1994, 6, 2) + "\x1b[31m" + longPiece + "[A] still red\n"));
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   std::string rest = box.read("site/chat-2.html");
-  EXPECT_NE(rest.find("<span class=\"f1\">[A] still red</span>"), std::string::npos);
+  EXPECT_NE(withoutLineIds(rest).find("<span class=\"f1\">[A] still red</span>"), std::string::npos);
+  // Its lines are numbered anew on the page it goes on to, as its search entry counts them.
+  EXPECT_NE(rest.find("<pre><span id=\"p1-2.1\"><span class=\"f1\">[A] xxx"), std::string::npos);
 }

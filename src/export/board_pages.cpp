@@ -96,8 +96,10 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   TextRender render;
   render.table = &site.sjis;
   render.html.file = &page;
+  render.lineIds = "L";
   render.index = beginSearchEntry(site.search, note.page,
-                                  std::string(kTextBoards) + " " + plainName + " " + note.number + " " + plainTitle);
+                                  std::string(kTextBoards) + " " + plainName + " " + note.number + " " + plainTitle,
+                                  "board", "");
   for (int i = 0; i < count; ++i) renderText(render, head[i].data(), head[i].size());
   finishText(site, input, render, page, path);
 
@@ -110,8 +112,10 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
     }
     std::string id = "kept-" + std::to_string(++kept);
     outWrite(page, "<h2 id=\"" + id + "\">" + kTextKeptAs + nameHtml(site, copy) + "</h2>\n<pre>");
+    render.lineIds = id + ".";
     render.index = beginSearchEntry(site.search, note.page + "#" + id,
-                                    std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(site.sjis, copy, counted));
+                                    std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(site.sjis, copy, counted),
+                                    "board", "");
     finishText(site, input, render, page, copyPath);
   }
   endPage(page, "");

@@ -59,14 +59,33 @@ void writeKindPage(Site& site, Kind kind, const KindSummary& summary, OutFile& p
   closeSiteFile(site, page);
 }
 
+// The search and its filters; the script reads the same names from the
+// address, so a search can be linked to.
+void writeSearchForm(Site& site, OutFile& page) {
+  std::string kinds = std::string("<option value=\"\">") + kTextEveryKind + "</option>";
+  for (int k = 0; k < KindCount; ++k)
+    kinds += std::string("<option value=\"") + kKindFiles[k].page + "\">" + kKindFiles[k].label + "</option>";
+  kinds += std::string("<option value=\"board\">") + kTextBoards + "</option><option value=\"room\">" + kTextRooms +
+           "</option>";
+  outWrite(page, "<form id=\"search\" role=\"search\" data-files=\"" + std::to_string(site.search.files) +
+                     "\"><div class=\"ask\"><input type=\"search\" id=\"q\" name=\"q\" placeholder=\"" +
+                     kTextSearchHint + "\" aria-label=\"" + kTextSearch + "\"><button type=\"submit\">" + kTextSearch +
+                     "</button></div>\n<div class=\"filters\"><label>" + kTextKind + " <select id=\"kind\" name=\"kind\">" +
+                     kinds + "</select></label><label>" + kTextHandle +
+                     " <input id=\"who\" name=\"who\" size=\"10\"></label><label>" + kTextFrom +
+                     " <input type=\"date\" id=\"from\" name=\"from\"></label><label>" + kTextTo +
+                     " <input type=\"date\" id=\"to\" name=\"to\"></label><label>" + kTextOrder +
+                     " <select id=\"order\" name=\"order\"><option value=\"\">" + kTextSiteOrder +
+                     "</option><option value=\"new\">" + kTextNewestFirst + "</option><option value=\"old\">" +
+                     kTextOldestFirst + "</option></select></label></div></form>\n"
+                     "<p id=\"search-status\"></p>\n<ol id=\"results\"></ol>\n");
+}
+
 void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[KindCount],
                 const std::vector<RoomSummary>& rooms, OutFile& page) {
   if (!openSiteFile(site, page, "index.html")) return;
   beginPage(page, kTextSiteTitle, "", PageRole::Index);
-  outWrite(page, "<form id=\"search\" role=\"search\" data-files=\"" + std::to_string(site.search.files) +
-                     "\"><input type=\"search\" id=\"q\" name=\"q\" placeholder=\"" + kTextSearchHint +
-                     "\" aria-label=\"" + kTextSearch + "\"><button type=\"submit\">" + kTextSearch +
-                     "</button></form>\n<p id=\"search-status\"></p>\n<ol id=\"results\"></ol>\n");
+  writeSearchForm(site, page);
 
   bool dated = false;
   StampTime first, last;

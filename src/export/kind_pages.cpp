@@ -93,8 +93,10 @@ void beginArticle(KindExport& k, int continued) {
   KindPart& part = k.summary.parts.back();
   outWrite(*k.part, "<article id=\"" + id + "\"><h2>" + pageLink("#" + id, date) + "</h2><pre>");
   k.render.html.file = k.part.get();
+  k.render.lineIds = id + ".";
   k.render.index = beginSearchEntry(k.site.search, part.page + "#" + id,
-                                    std::string(kKindFiles[k.kind].label) + " " + date);
+                                    std::string(kKindFiles[k.kind].label) + " " + date, kKindFiles[k.kind].page,
+                                    k.stamped ? when : "");
 }
 
 void endArticle(KindExport& k) {

@@ -30,7 +30,8 @@ void beginRoomPage(Site& site, OutFile& page, RoomSummary& room, TextRender& ren
   beginPage(page, title, pageLink("index.html#rooms", kTextRooms));
   outWrite(page, "<pre>");
   render.html.file = &page;
-  render.index = beginSearchEntry(site.search, name, std::string(kTextRooms) + " " + room.name);
+  render.lineIds = "L";
+  render.index = beginSearchEntry(site.search, name, std::string(kTextRooms) + " " + room.name, "room", "");
 }
 
 void endRoomPage(Site& site, OutFile& page, RoomSummary& room, TextRender& render, bool more) {
