@@ -194,7 +194,8 @@ TEST_F(Browser, SearchListsExactlyThePiecesThatHoldTheWords) {
   } cases[] = {
       // In the chat, the received mail and the changed note 12, nowhere else.
       // Each links to the line the word is on.
-      {"オフ会", {"chat-1.html#p1.5", "mail-1.html#p1.4", "note-2-NEWS.012.html#L3"}},
+      // The changed note's archived text too, on its own anchor.
+      {"オフ会", {"chat-1.html#p1.5", "mail-1.html#p1.4", "note-2-NEWS.012.html#L3", "note-2-NEWS.012.html#v2.3"}},
       // Every word must be there: only note 12 says both.
       {"オフ会 七時", {"note-2-NEWS.012.html#L3"}},
       // Full-width and half-width forms and letter case are alike.
@@ -288,6 +289,38 @@ TEST_F(Browser, ReverseVideoShowsAsTheTerminalShowedIt) {
   long red = shown.count(0xc62828);
   EXPECT_GT(red, 3000);
   EXPECT_LT(red, 12000);  // one bar, not two
+}
+
+TEST_F(Browser, AChangedNoteShowsBothVersionsAndTheLineThatChanged) {
+  NEED_CHROMIUM();
+  const std::string head = "<CLUB.NEWS>\nNote 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: 練習会\n";
+  const std::string tail = "場所は公民館\n時間は七時\n";
+  box_.write("A.LOG", dos(sj(head + "毎週土曜日\n" + tail + "-- SCAN COMPLETED --\n")));
+  ASSERT_EQ(box_.run({"-h", "A.LOG"}).code, 0);
+  box_.write("B.LOG", dos(sj(head + "毎週日曜日\n" + tail + "-- SCAN COMPLETED --\n")));
+  RunResult cut = box_.run({"-h", "B.LOG"});
+  ASSERT_EQ(cut.code, 0) << cut.out;
+  ASSERT_TRUE(box_.exists("94-5-14.lzh")) << cut.out;
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  std::string d = dom(box_, "site/note-1-NEWS.005.html");
+  EXPECT_NE(d.find("<li><a href=\"#v1\">今の版</a> <time>"), std::string::npos) << d;
+  EXPECT_NE(d.find("<li><a href=\"#v2\">書庫 94-5-14.lzh</a> <time>"), std::string::npos);
+  // The current text above, the archived one folded out below its changes.
+  EXPECT_NE(withoutLineIds(d).find("<pre id=\"v1\">Note 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: 練習会\n毎週日曜日\n"),
+            std::string::npos);
+  EXPECT_NE(withoutLineIds(d).find("<summary>この版の全文</summary><pre>Note 5    TARO      94/05/10 21:03\n"
+                                   "[ BASENOTE ]\nTitle: 練習会\n毎週土曜日\n"),
+            std::string::npos);
+  std::regex marked("<(del|ins)>([^<]*)</(del|ins)>");
+  std::vector<std::string> changes;
+  size_t diff = d.find("<pre class=\"diff\">");
+  ASSERT_NE(diff, std::string::npos);
+  std::string lines = d.substr(diff, d.find("</pre>", diff) - diff);
+  for (std::sregex_iterator it(lines.begin(), lines.end(), marked), end; it != end; ++it) changes.push_back((*it)[0]);
+  EXPECT_EQ(changes, (std::vector<std::string>{"<del>- 毎週土曜日</del>", "<ins>+ 毎週日曜日</ins>"})) << lines;
+  // The board's list says which notes have a history.
+  EXPECT_NE(dom(box_, "site/board-1-CLUB.NEWS.html").find("href=\"note-1-NEWS.005.html#history\">履歴 2 版</a>"),
+            std::string::npos);
 }
 
 TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {

@@ -67,16 +67,22 @@ TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
   EXPECT_NE(note.find("参加する人はメールください。"), std::string::npos);
   // A kept copy is no note of its own: its note names it and shows it.
   EXPECT_FALSE(box.exists("site/note-2-NEWS.005.1.html"));
-  EXPECT_NE(box.read("site/board-2-SAMPLE.NEWS.html").find("<td>控え NEWS.005.1</td>"), std::string::npos);
+  // Both notes with older versions link to their history from the board.
+  std::string board = box.read("site/board-2-SAMPLE.NEWS.html");
+  EXPECT_NE(board.find("<td><a class=\"hist\" href=\"note-2-NEWS.005.html#history\">履歴 2 版</a>、控え NEWS.005.1</td>"),
+            std::string::npos) << board;
+  EXPECT_NE(board.find("<a class=\"hist\" href=\"note-2-NEWS.012.html#history\">履歴 2 版</a>、書庫 94-5-14.lzh</td>"),
+            std::string::npos);
   std::string kept = withoutLineIds(box.read("site/note-2-NEWS.005.html"));
-  EXPECT_NE(kept.find("<h2 id=\"kept-1\">控え NEWS.005.1</h2>\n<pre>Note 5    SYSOP\nTitle: kept &amp; old\n</pre>"),
+  EXPECT_NE(kept.find("<section id=\"v2\" class=\"version\">\n<h3>控え NEWS.005.1 <time>"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("<summary>この版の全文</summary><pre>Note 5    SYSOP\nTitle: kept &amp; old\n</pre>"),
             std::string::npos);
   // Rooms and boards by name, numbers in them by value: room 7 before room 12.
   std::string home = box.read("site/index.html");
   EXPECT_LT(home.find(">room7.log<"), home.find(">room12.log<"));
-  // The index's search files: one entry per piece, note, kept copy and room page.
+  // The index's search files: one entry per piece, note, older version and room page.
   std::string index = box.read("site/search-1.js");
-  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 1 + 2 + 1);
+  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 2 + 2 + 1);
 }
 
 TEST(HtmlExport, HostileTextsAndNamesStayTextAndInsideTheSite) {
@@ -260,7 +266,7 @@ TEST(HtmlExport, NotesLeftInTheStartDirectoryAreABoardToo) {
   EXPECT_NE(home.find("<span id=\"note-count\">1</span>"), std::string::npos);
   EXPECT_NE(box.read("site/board-1-ABC.html").find("<td>no dot</td>"), std::string::npos);
   std::string note = withoutLineIds(box.read("site/note-1-ABC.005.html"));
-  EXPECT_NE(note.find("<pre>Note 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: no dot\ntext\n</pre>"),
+  EXPECT_NE(note.find("<pre id=\"v1\">Note 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: no dot\ntext\n</pre>"),
             std::string::npos);
   EXPECT_NE(note.find("Title: kept"), std::string::npos);
 }

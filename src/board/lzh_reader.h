@@ -11,8 +11,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct LzhEntry {
@@ -25,6 +27,7 @@ struct LzhEntry {
   uint64_t packedSize = 0;
   uint16_t crc = 0;  ///< the CRC-16 of the original bytes, as stored
   int level = 0;     ///< the header level
+  int64_t modified = 0;  ///< the member's time of change as the header has it, Unix time
 };
 
 struct LzhListing {
@@ -41,6 +44,12 @@ LzhListing listLzhArchive(const unsigned char* bytes, size_t size);
 /// bytes); false when there is none, or its bytes do not decode to their
 /// size and CRC.
 bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view name, std::string& out);
+
+/// Every member whose stored name `wanted` accepts, in the archive's
+/// order, each with its bytes; a member that does not decode to its size
+/// and CRC is left out.
+std::vector<std::pair<LzhEntry, std::string>> extractLzhMembers(const unsigned char* bytes, size_t size,
+                                                                const std::function<bool(const std::string&)>& wanted);
 
 /// The whole file at `path`, read through the platform seam; false with
 /// `error` (errno) when it cannot be opened or read. A missing file is

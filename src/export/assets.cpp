@@ -95,11 +95,14 @@ const char kScript[] = R"js('use strict';
   function termsOf(query) { return norm(query || '').split(/\s+/).filter(Boolean); }
   var params = new URLSearchParams(location.search);
 
-  // A page opened from a result: mark the words in the piece it links to.
+  // A page opened at a line: an older version's text folds out to show it,
+  // and the words a result was opened for are marked in the piece.
+  var target = location.hash ? document.getElementById(decodeURIComponent(location.hash.slice(1))) : null;
+  var shut = target && target.closest('details');
+  if (shut) shut.open = true;
   var words = termsOf(params.get('hl'));
   var main = document.querySelector('main');
   if (words.length && main) {
-    var target = location.hash ? document.getElementById(decodeURIComponent(location.hash.slice(1))) : null;
     var scope = target ? (target.closest('article, section, pre') || main) : main;
     var walk = document.createTreeWalker(scope, NodeFilter.SHOW_TEXT), nodes = [];
     for (var n = walk.nextNode(); n; n = walk.nextNode()) nodes.push(n);
@@ -109,8 +112,8 @@ const char kScript[] = R"js('use strict';
       marked(box, node.data, words);
       node.parentNode.replaceChild(box, node);
     });
-    if (target) target.scrollIntoView({ block: 'center' });
   }
+  if (target && (shut || words.length)) target.scrollIntoView({ block: 'center' });
 
   var form = document.getElementById('search');
   if (!form) return;
