@@ -323,6 +323,44 @@ TEST_F(Browser, AChangedNoteShowsBothVersionsAndTheLineThatChanged) {
             std::string::npos);
 }
 
+TEST_F(Browser, TheCalendarShadesEachDayAndADayListsItsPiecesInTimeOrder) {
+  NEED_CHROMIUM();
+  box_.write("chat.log", dos(stampLine(1994, 5, 14, 22) + "[A] evening\n" + stampLine(1994, 5, 3) + "[A] x\n" +
+                             stampLine(1994, 5, 20) + std::string(3000, 'y') + "\n"));
+  box_.write("mail.log", dos(stampLine(1994, 5, 14, 21) + "\nSender : HANAKO\nSubject: s\nbody\n"));
+  box_.write("telegram.log", dos(stampLine(1994, 5, 14, 21, 30) + "JIRO      94/05/14 21:30   t\n"));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  std::string d = dom(box_, "site/index.html");
+  size_t at = d.find("<table class=\"cal\" data-month=\"1994-05\">");
+  ASSERT_NE(at, std::string::npos) << d;
+  std::string may = d.substr(at, d.find("</table>", at) - at);
+  std::regex cell("<td class=\"h([0-4])\"[^>]*>(?:<a href=\"([^\"]*)\">)?([0-9]+)");
+  std::map<int, std::pair<int, std::string>> days;  // day: shade, link
+  for (std::sregex_iterator it(may.begin(), may.end(), cell), end; it != end; ++it)
+    days[std::stoi((*it)[3])] = {std::stoi((*it)[1]), (*it)[2]};
+  ASSERT_EQ(days.size(), 31u);  // every day of May, from 1 to 31
+  EXPECT_EQ(days.begin()->first, 1);
+  EXPECT_EQ(days[20], (std::pair<int, std::string>{4, "day-19940520.html"}));  // the busiest, darkest
+  EXPECT_GT(days[14].first, 0);
+  EXPECT_LT(days[14].first, 4);
+  EXPECT_EQ(days[14].second, "day-19940514.html");
+  EXPECT_EQ(days[15], (std::pair<int, std::string>{0, ""}));
+  // May 1994 began on a Sunday: no empty cell before the 1st.
+  EXPECT_NE(may.find("</tr>\n<tr><td class=\"h0\">1</td>"), std::string::npos) << may;
+  std::string day = dom(box_, "site/day-19940514.html");
+  std::regex item("<li class=\"k-([a-z]+)\"><time>([0-9:]+)</time> <a href=\"([^\"]*)\">");
+  std::vector<std::string> items;
+  for (std::sregex_iterator it(day.begin(), day.end(), item), end; it != end; ++it)
+    items.push_back((*it)[2].str() + " " + (*it)[3].str());
+  EXPECT_EQ(items, (std::vector<std::string>{"21:08:12 mail-1.html#p1", "21:30:12 telegram-1.html#p1",
+                                             "22:08:12 chat-1.html#p1"}));
+  EXPECT_NE(day.find("<title>1994-05-14（土）</title>"), std::string::npos);
+  EXPECT_NE(day.find("<a href=\"day-19940503.html\">← 前の日 1994-05-03（火）</a>"), std::string::npos);
+  EXPECT_NE(day.find("<a href=\"day-19940520.html\">次の日 → 1994-05-20（金）</a>"), std::string::npos);
+  // A piece's page leads to its day.
+  EXPECT_NE(dom(box_, "site/chat-1.html").find("<a href=\"day-19940514.html\">この日</a>"), std::string::npos);
+}
+
 TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
   NEED_CHROMIUM();
   writeHostileCollection(box_);
@@ -331,7 +369,7 @@ TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
   std::vector<std::string> pages;
   for (auto& e : fs::directory_iterator(box_.path("site")))
     if (e.path().extension() == ".html") pages.push_back(e.path().filename().string());
-  ASSERT_EQ(pages.size(), 8u);  // index, chat and its month, two boards, two notes, a room
+  ASSERT_EQ(pages.size(), 9u);  // index, chat and its month, its day, two boards, two notes, a room
   for (const std::string& page : pages) {
     std::string d = dom(box_, "site/" + page);
     EXPECT_EQ(d.find(kPwnedTitle + std::string("</title>")), std::string::npos) << page;

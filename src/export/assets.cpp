@@ -43,6 +43,22 @@ form#search button { font-size: 1rem; }
 mark { background: #ffe066; color: #111; border-radius: 2px; }
 pre span[id]:target { background: rgba(255, 224, 102, 0.35); outline: 2px solid #e0b000; }
 pre span[id], article, section { scroll-margin-top: 4rem; }
+.months { display: flex; flex-wrap: wrap; gap: 1rem; }
+table.cal { width: auto; border-collapse: separate; border-spacing: 3px; font-size: 0.85rem; }
+table.cal caption { text-align: left; font-weight: bold; color: var(--dim); }
+table.cal th { color: var(--dim); font-weight: normal; text-align: center; border: 0; padding: 0; }
+table.cal td { width: 2.1rem; height: 2.1rem; text-align: center; vertical-align: middle; padding: 0; border: 0;
+  border-radius: 4px; white-space: nowrap; }
+table.cal td a { display: block; line-height: 2.1rem; text-decoration: none; color: inherit; font-weight: bold; }
+.h0 { background: color-mix(in srgb, var(--line) 35%, transparent); color: var(--dim); }
+.h1 { background: #c6e9c8; color: #111; } .h2 { background: #86cf8c; color: #111; }
+.h3 { background: #3f9e4a; color: #fff; } .h4 { background: #1b5e20; color: #fff; }
+nav.days { margin: 0 0 0.5rem; font-size: 0.9rem; }
+ol.day { padding-left: 0; list-style: none; }
+ol.day li { padding: 0.3rem 0.5rem; border-bottom: 1px solid var(--line); display: flex; gap: 0.75rem; align-items: baseline; }
+ol.day time { font-variant-numeric: tabular-nums; color: var(--dim); }
+ol.day .n { margin-left: auto; color: var(--dim); font-size: 0.85rem; }
+h2 a + a { font-weight: normal; font-size: 0.85rem; margin-left: 0.5rem; }
 .filters { display: flex; flex-wrap: wrap; gap: 0.5rem; margin: 0 0 0.5rem; font-size: 0.9rem; color: var(--dim); }
 .filters label { display: flex; align-items: center; gap: 0.25rem; }
 .filters input, .filters select { font-size: 0.9rem; padding: 0.2rem; }

@@ -11,6 +11,7 @@
 #include "export/assets.h"
 #include "export/board_pages.h"
 #include "export/collection.h"
+#include "export/day_pages.h"
 #include "export/kind_pages.h"
 #include "export/page.h"
 #include "export/room_pages.h"
@@ -87,6 +88,8 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
   beginPage(page, kTextSiteTitle, "", PageRole::Index);
   writeSearchForm(site, page);
 
+  writeCalendarSection(site.calendar, page);
+
   bool dated = false;
   StampTime first, last;
   outWrite(page, std::string("<section id=\"kinds\">\n<div class=\"scroll\"><table>\n<thead><tr><th>") + kTextKind +
@@ -136,6 +139,7 @@ bool writeSite(Site& site, Collection& c) {
   std::vector<RoomSummary> rooms;
   if (site.failure.empty()) exportBoards(site, c);
   if (site.failure.empty()) exportRooms(site, c, rooms);
+  if (site.failure.empty()) writeDayPages(site, site.calendar, kinds);
   if (!closeSearchIndex(site.search) && site.failure.empty()) site.failure = site.search.failure;
   if (site.failure.empty()) writeIndex(site, c, kinds, rooms, *page);
   if (site.failure.empty()) writeAssets(site);

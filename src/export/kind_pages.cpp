@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "export/calendar.h"
 #include "export/page.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
@@ -31,6 +32,7 @@ struct KindExport {
   bool inPiece = false;
   bool stamped = false;  // a stamp waits for its piece
   int pieceParts = 1;    // pages the open piece is on
+  long onCalendar = -1;  // the open piece's place in the calendar; -1 undated
   StampTime stamp;
 };
 
@@ -91,7 +93,10 @@ void beginArticle(KindExport& k, int continued) {
     date += std::string(" ") + kTextContinued;
   }
   KindPart& part = k.summary.parts.back();
-  outWrite(*k.part, "<article id=\"" + id + "\"><h2>" + pageLink("#" + id, date) + "</h2><pre>");
+  std::string day;
+  if (k.stamped)
+    day = " " + pageLink(dayPageName(k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day), kTextThisDay);
+  outWrite(*k.part, "<article id=\"" + id + "\"><h2>" + pageLink("#" + id, date) + day + "</h2><pre>");
   k.render.html.file = k.part.get();
   k.render.lineIds = id + ".";
   k.render.index = beginSearchEntry(k.site.search, part.page + "#" + id,
@@ -115,6 +120,16 @@ bool openPiece(KindExport& k) {
     if (!k.summary.dated || k.stamp.key() < k.summary.first.key()) k.summary.first = k.stamp;
     if (!k.summary.dated || k.stamp.key() > k.summary.last.key()) k.summary.last = k.stamp;
     k.summary.dated = true;
+    CalendarPiece piece;
+    piece.day = k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day;
+    piece.second = (k.stamp.hour * 60 + k.stamp.minute) * 60 + k.stamp.second;
+    piece.kind = uint8_t(k.kind);
+    piece.part = int32_t(k.summary.parts.size() - 1);
+    piece.piece = k.summary.pieces;
+    k.onCalendar = long(k.site.calendar.pieces.size());
+    k.site.calendar.pieces.push_back(piece);
+  } else {
+    k.onCalendar = -1;
   }
   k.inPiece = true;
   k.pieceParts = 1;
@@ -161,6 +176,7 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
     }
     if (!k.inPiece ? !openPiece(k) : atLineStart && outSize(*k.part) >= kPartBytes && !continuePiece(k)) break;
     renderText(k.render, line, len);
+    if (k.onCalendar >= 0) k.site.calendar.pieces[size_t(k.onCalendar)].bytes += len;
     atLineStart = line[len - 1] == '\n';
   }
   closePiece(k);

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "export/calendar.h"
 #include "export/search_index.h"
 #include "export/sjis_decode.h"
 #include "store/out_file.h"
@@ -16,6 +17,7 @@ struct Site {
   std::string start;     ///< the start directory, read from
   std::string building;  ///< the directory the new site is written into
   SearchIndex search;
+  Calendar calendar;     ///< the dated pieces, for the calendar and the day pages
   long undecodable = 0;  ///< bytes shown as U+FFFD, in every file
   std::string failure;   ///< the first thing that went wrong, for the user
 };

@@ -41,3 +41,9 @@ inline constexpr char kTextLines[] = "行";                    // lines
 inline constexpr char kTextSameLines[] = " 行 同じ ⋯";        // lines unchanged (after a count)
 inline constexpr char kTextNoChange[] = "変更なし";           // no change
 inline constexpr char kTextWholeText[] = "この版の全文";      // this version's whole text
+inline constexpr char kTextCalendar[] = "カレンダー";         // calendar
+inline constexpr char kTextCalendarCounts[] =                 // what the shading counts
+    "色の濃さは、その日の日付で切り出した電報・チャット・トピック・メールのバイト数です。日を選ぶとその日の一覧です。";
+inline constexpr char kTextPreviousDay[] = "← 前の日";        // the day before
+inline constexpr char kTextNextDay[] = "次の日 →";            // the day after
+inline constexpr char kTextThisDay[] = "この日";              // this day
