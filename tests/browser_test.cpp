@@ -361,6 +361,45 @@ TEST_F(Browser, TheCalendarShadesEachDayAndADayListsItsPiecesInTimeOrder) {
   EXPECT_NE(dom(box_, "site/chat-1.html").find("<a href=\"day-19940514.html\">この日</a>"), std::string::npos);
 }
 
+TEST_F(Browser, ReceivedMailReadsByThreadCorrespondentAndDate) {
+  NEED_CHROMIUM();
+  auto mail = [](int day, const std::string& sender, const std::string& date, const std::string& subject) {
+    return stampLine(1994, 5, day) + sj("\nSender : " + sender + "\nDate   : " + date + "\nSubject: " + subject + "\ntext\n");
+  };
+  box_.write("mail.log", dos(mail(13, "HANAKO   (花子)", "94/05/13 23:10", "日曜日のオフ会") +
+                             mail(14, "JIRO", "94/05/14 09:00", "Re: 日曜日のオフ会") +
+                             mail(14, "SYSOP", "94/05/14 08:00", "料金改定") +
+                             mail(15, "HANAKO   (花子)", "94/05/15 10:00", "Re[2]: 日曜日のオフ会")));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  std::string d = dom(box_, "site/mail-threads.html");
+  // A section's text between two marks: each group's heading, then the
+  // anchors of its mails in order.
+  const std::regex heading("<h3>([^<]*) <span"), anchor("<a href=\"mail-1.html#(p[0-9]+)\">");
+  auto groups = [&](const std::string& from, const std::string& to) {
+    std::string part = d.substr(d.find(from), d.find(to) - d.find(from));
+    std::vector<std::string> out;
+    for (size_t at = part.find("<h3>"); at != std::string::npos;) {
+      size_t next = part.find("<h3>", at + 1);
+      std::string g = part.substr(at, next == std::string::npos ? std::string::npos : next - at);
+      std::smatch h;
+      std::string line = std::regex_search(g, h, heading) ? h[1].str() : "?";
+      for (std::sregex_iterator l(g.begin(), g.end(), anchor), e; l != e; ++l) line += " " + (*l)[1].str();
+      out.push_back(line);
+      at = next;
+    }
+    return out;
+  };
+  EXPECT_EQ(groups("<section id=\"threads\">", "<section id=\"people\">"),
+            (std::vector<std::string>{"日曜日のオフ会 p1 p2 p4", "料金改定 p3"})) << d;
+  EXPECT_EQ(groups("<section id=\"people\">", "<section id=\"dates\">"),
+            (std::vector<std::string>{"HANAKO (花子) p1 p4", "JIRO p2", "SYSOP p3"}));
+  std::string byDate = d.substr(d.find("<section id=\"dates\">"));
+  std::vector<std::string> order;
+  for (std::sregex_iterator l(byDate.begin(), byDate.end(), anchor), e; l != e; ++l) order.push_back((*l)[1]);
+  EXPECT_EQ(order, (std::vector<std::string>{"p4", "p2", "p3", "p1"}));
+  EXPECT_NE(dom(box_, "site/index.html").find("<a href=\"mail-threads.html\">スレッド別</a>"), std::string::npos);
+}
+
 TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
   NEED_CHROMIUM();
   writeHostileCollection(box_);

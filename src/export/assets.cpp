@@ -59,6 +59,13 @@ ol.day li { padding: 0.3rem 0.5rem; border-bottom: 1px solid var(--line); displa
 ol.day time { font-variant-numeric: tabular-nums; color: var(--dim); }
 ol.day .n { margin-left: auto; color: var(--dim); font-size: 0.85rem; }
 h2 a + a { font-weight: normal; font-size: 0.85rem; margin-left: 0.5rem; }
+nav.tabs { margin: 0 0 0.75rem; }
+section.thread { margin: 0 0 0.75rem; padding: 0.25rem 0.75rem; border-left: 3px solid var(--line); }
+section.thread h3 { font-size: 1rem; margin: 0.25rem 0; }
+section.thread ol, #dates ol { margin: 0; padding-left: 1.25rem; }
+section.thread li, #dates li { margin: 0.15rem 0; }
+.who, h3 .n, .about { color: var(--dim); font-size: 0.9rem; }
+li time { font-variant-numeric: tabular-nums; color: var(--dim); margin-right: 0.4rem; }
 .filters { display: flex; flex-wrap: wrap; gap: 0.5rem; margin: 0 0 0.5rem; font-size: 0.9rem; color: var(--dim); }
 .filters label { display: flex; align-items: center; gap: 0.25rem; }
 .filters input, .filters select { font-size: 0.9rem; padding: 0.2rem; }

@@ -13,6 +13,7 @@
 #include "export/collection.h"
 #include "export/day_pages.h"
 #include "export/kind_pages.h"
+#include "export/mail_thread_page.h"
 #include "export/page.h"
 #include "export/room_pages.h"
 #include "export/site.h"
@@ -42,8 +43,10 @@ std::string cell(const std::string& html, const char* cls = nullptr) {
 void writeKindPage(Site& site, Kind kind, const KindSummary& summary, OutFile& page) {
   if (!openSiteFile(site, page, std::string(kKindFiles[kind].page) + ".html")) return;
   beginPage(page, kKindFiles[kind].label, "");
+  std::string more;
+  if (kind == Mails) more = " · " + pageLink(kMailThreadsPage, std::string(kTextByThread) + " · " + kTextByPerson);
   outWrite(page, "<p>" + htmlEscaped(kKindFiles[kind].file) + " · " + std::to_string(summary.pieces) + kTextPieces +
-                     "</p>\n<ul class=\"parts\">\n");
+                     more + "</p>\n<ul class=\"parts\">\n");
   std::vector<size_t> order(summary.parts.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -99,6 +102,7 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
     const KindSummary& s = kinds[k];
     std::string name = s.present ? pageLink(std::string(kKindFiles[k].page) + ".html", kKindFiles[k].label)
                                  : std::string(kKindFiles[k].label);
+    if (k == Mails && s.present) name += " · " + pageLink(kMailThreadsPage, kTextByThread);
     outWrite(page, "<tr data-kind=\"" + std::string(kKindFiles[k].page) + "\">" + cell(name) +
                        cell(std::to_string(s.pieces), "n") + cell(s.dated ? stampText(s.first) : "") +
                        cell(s.dated ? stampText(s.last) : "") + "</tr>\n");
@@ -140,6 +144,7 @@ bool writeSite(Site& site, Collection& c) {
   if (site.failure.empty()) exportBoards(site, c);
   if (site.failure.empty()) exportRooms(site, c, rooms);
   if (site.failure.empty()) writeDayPages(site, site.calendar, kinds);
+  if (site.failure.empty() && kinds[Mails].present) writeMailThreadPage(site, site.mails, kinds[Mails]);
   if (!closeSearchIndex(site.search) && site.failure.empty()) site.failure = site.search.failure;
   if (site.failure.empty()) writeIndex(site, c, kinds, rooms, *page);
   if (site.failure.empty()) writeAssets(site);

@@ -33,6 +33,7 @@ struct KindExport {
   bool stamped = false;  // a stamp waits for its piece
   int pieceParts = 1;    // pages the open piece is on
   long onCalendar = -1;  // the open piece's place in the calendar; -1 undated
+  int pieceLines = 0;    // lines of the open piece so far
   StampTime stamp;
 };
 
@@ -131,8 +132,17 @@ bool openPiece(KindExport& k) {
   } else {
     k.onCalendar = -1;
   }
+  if (k.kind == Mails) {
+    MailEntry mail;
+    mail.part = int32_t(k.summary.parts.size() - 1);
+    mail.piece = k.summary.pieces;
+    mail.stamp = k.stamp;
+    mail.stamped = k.stamped;
+    k.site.mails.push_back(std::move(mail));
+  }
   k.inPiece = true;
   k.pieceParts = 1;
+  k.pieceLines = 0;
   beginArticle(k, 1);
   return true;
 }
@@ -177,6 +187,8 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
     if (!k.inPiece ? !openPiece(k) : atLineStart && outSize(*k.part) >= kPartBytes && !continuePiece(k)) break;
     renderText(k.render, line, len);
     if (k.onCalendar >= 0) k.site.calendar.pieces[size_t(k.onCalendar)].bytes += len;
+    // A received mail's headers are among its first lines.
+    if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails.back(), line, len);
     atLineStart = line[len - 1] == '\n';
   }
   closePiece(k);

@@ -3,8 +3,10 @@
 // site left as it was.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "export/calendar.h"
+#include "export/mail_threads.h"
 #include "export/search_index.h"
 #include "export/sjis_decode.h"
 #include "store/out_file.h"
@@ -18,6 +20,7 @@ struct Site {
   std::string building;  ///< the directory the new site is written into
   SearchIndex search;
   Calendar calendar;     ///< the dated pieces, for the calendar and the day pages
+  std::vector<MailEntry> mails;  ///< the received mails' headers, for reading them by thread
   long undecodable = 0;  ///< bytes shown as U+FFFD, in every file
   std::string failure;   ///< the first thing that went wrong, for the user
 };

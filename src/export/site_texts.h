@@ -47,3 +47,13 @@ inline constexpr char kTextCalendarCounts[] =                 // what the shadin
 inline constexpr char kTextPreviousDay[] = "← 前の日";        // the day before
 inline constexpr char kTextNextDay[] = "次の日 →";            // the day after
 inline constexpr char kTextThisDay[] = "この日";              // this day
+inline constexpr char kTextMailReading[] = "受信メールを読む";  // reading received mail
+inline constexpr char kTextByThread[] = "スレッド別";          // by thread
+inline constexpr char kTextByPerson[] = "相手別";              // by correspondent
+inline constexpr char kTextByDate[] = "日付順";                // by date
+inline constexpr char kTextMails[] = " 通";                    // (counter for mails)
+inline constexpr char kTextNoSubject[] = "（件名なし）";       // (no subject)
+inline constexpr char kTextNobody[] = "（差出人なし）";        // (no sender)
+inline constexpr char kTextOpenMail[] = "本文";                // the mail's text
+inline constexpr char kTextSentMailNote[] =                    // why sent mail is not threaded
+    "送信メールは宛先と件名が記録に残らないため、日付順にだけ並びます:";
