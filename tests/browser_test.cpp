@@ -151,22 +151,45 @@ class Browser : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Browser, TheIndexCountsWhatTheSampleHolds) {
+TEST_F(Browser, TheIndexCountsWhatSummaryCountedOrSaysWhatItCounts) {
   NEED_CHROMIUM();
-  exportSample();
-  std::string d = dom(box_, "site/index.html");
-  struct {
-    const char* kind;
-    int pieces;
-  } kinds[] = {{"telegram", 1}, {"chat", 1}, {"topics", 1}, {"mail", 1}, {"sendmail", 2}};
-  for (const auto& k : kinds) {
-    std::regex row(std::string("<tr data-kind=\"") + k.kind + "\"><td>.*?</td><td class=\"n\">([0-9]+)</td>");
+  std::string log;
+  FILE* f = std::fopen(SNIPWELL_SOURCE_DIR "/examples/SAMPLE.LOG", "rb");
+  ASSERT_TRUE(f);
+  char buf[65536];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) log.append(buf, n);
+  std::fclose(f);
+  box_.write("SAMPLE.LOG", log);
+  RunResult cut = box_.run({"-t", "-h", "--summary", "SAMPLE.LOG"});
+  ASSERT_EQ(cut.code, 0);
+  auto summary = [&](const std::string& what) {
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(d, m, row)) << k.kind;
-    EXPECT_EQ(std::stoi(m[1]), k.pieces) << k.kind;
-  }
-  EXPECT_NE(d.find("<span id=\"note-count\">5</span>"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(cut.out, m, std::regex(what + " +([0-9]+)"))) << what << cut.out;
+    return m.empty() ? -1 : std::stoi(m[1]);
+  };
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  std::string d = dom(box_, "site/index.html");
+  auto row = [&](const char* kind, std::string* counted = nullptr) {
+    std::regex r(std::string("<tr data-kind=\"") + kind + "\"><td>.*?</td><td class=\"n\">([0-9]+)</td><td class=\"what\">([^<]*)</td>");
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(d, m, r)) << kind;
+    if (counted && !m.empty()) *counted = m[2];
+    return m.empty() ? -1 : std::stoi(m[1]);
+  };
+  EXPECT_EQ(row("chat"), summary("chat rooms"));
+  EXPECT_EQ(row("topics"), summary("topics"));
+  EXPECT_EQ(row("mail"), summary("mail"));
+  EXPECT_EQ(row("sendmail"), summary("sent mail"));
+  // Telegram records: the five lines of telegram.log, where --summary
+  // counted a block of arrived ones as one; the row says so.
+  std::string counted;
+  EXPECT_EQ(row("telegram", &counted), 5);
+  EXPECT_EQ(summary("telegrams"), 4);
+  EXPECT_EQ(counted, "電報の記録（送った 1 通、届いた 1 通が 1 行）");
+  EXPECT_NE(d.find("--summary は届いた電報をひとまとまりで 1 と数える"), std::string::npos);
+  EXPECT_NE(d.find("ノートのファイル <span id=\"note-count\">5</span>"), std::string::npos);
   EXPECT_NE(d.find("期間: 1994-05-14 22:08:12 – 1994-05-14 22:08:12"), std::string::npos);
+  EXPECT_NE(d.find("<h2>トークルーム (2 ファイル)</h2>"), std::string::npos);
   EXPECT_NE(d.find("<a href=\"room-2-room12.log.html\">room12.log</a>"), std::string::npos);
 }
 

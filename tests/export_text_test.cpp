@@ -108,17 +108,33 @@ TEST(ExportText, ReadsBackEveryStampTheCutterWrites) {
 }
 
 TEST(ExportText, PageNamesStayOneSafeFileInTheSite) {
+  static SjisTable table;  // large: not on the stack
+  ASSERT_TRUE(loadSjisTable(table));
   struct {
     std::string name;
-    const char* page;
+    const char* page;      // with the decoding table
+    const char* bytesOnly;  // without it
   } cases[] = {
-      {"SAMPLE.NEWS", "board-3-SAMPLE.NEWS.html"},
-      {"../x.y", "board-3-x.y.html"},
-      {"..", "board-3.html"},
-      {"a%3F?b#c d/e", "board-3-a_3F_b_c_d_e.html"},
-      {sj("日本.NEWS"), "board-3-NEWS.html"},
-      {std::string(300, 'A'), "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html"},
+      {"SAMPLE.NEWS", "board-3-SAMPLE.NEWS.html", "board-3-SAMPLE.NEWS.html"},
+      {"../x.y", "board-3-x.y.html", "board-3-x.y.html"},
+      {"..", "board-3.html", "board-3.html"},
+      {"a%3F?b#c d/e", "board-3-a_3F_b_c_d_e.html", "board-3-a_3F_b_c_d_e.html"},
+      {sj("日本.NEWS"), "board-3-日本.NEWS.html", "board-3-NEWS.html"},
+      // The trail bytes of ゲーム are "Q", "[" and 0x80: none is a letter of the name.
+      {sj("ゲーム"), "board-3-ゲーム.html", "board-3.html"},
+      {sj("趣味.将棋"), "board-3-趣味.将棋.html", "board-3.html"},
+      // Marks that are no letters part the readable words; half-width kana stay.
+      {sj("Ａ／Ｂ　ｶﾅ・x"), "board-3-Ａ_Ｂ_ｶﾅ_x.html", "board-3-x.html"},
+      {"\x82", "board-3.html", "board-3.html"},  // a lead byte without its trail
+      {std::string(300, 'A'), "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html",
+       "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html"},
+      // A character is never cut in two at the length limit.
+      {std::string(47, 'A') + sj("字"), "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html",
+       "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html"},
   };
-  for (const auto& c : cases) EXPECT_EQ(pageName("board", 3, c.name), c.page) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(pageName("board", 3, c.name, &table), c.page) << c.name;
+    EXPECT_EQ(pageName("board", 3, c.name), c.bytesOnly) << c.name;
+  }
 }
 }  // namespace

@@ -59,7 +59,10 @@ struct Collection {
   int unreadableError = 0;          ///< and why (errno)
 };
 
+struct SjisTable;
+
 /// Looks at the store's start directory, leaving out the directory `skip` (the site) and
 /// sites being built. False (errno set, `unlisted` named) when a directory
-/// cannot be listed.
-bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection& collection);
+/// cannot be listed. `names` decodes names for the pages' names.
+bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection& collection,
+                    const SjisTable* names = nullptr);

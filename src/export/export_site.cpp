@@ -96,15 +96,19 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
   bool dated = false;
   StampTime first, last;
   outWrite(page, std::string("<section id=\"kinds\">\n<div class=\"scroll\"><table>\n<thead><tr><th>") + kTextKind +
-                     "</th><th>" + kTextPieces + "</th><th>" + kTextFrom + "</th><th>" + kTextTo +
-                     "</th></tr></thead>\n<tbody>\n");
+                     "</th><th>" + kTextPieces + "</th><th>" + kTextCounted + "</th><th>" + kTextFrom + "</th><th>" +
+                     kTextTo + "</th></tr></thead>\n<tbody>\n");
   for (int k = 0; k < KindCount; ++k) {
     const KindSummary& s = kinds[k];
     std::string name = s.present ? pageLink(std::string(kKindFiles[k].page) + ".html", kKindFiles[k].label)
                                  : std::string(kKindFiles[k].label);
     if (k == Mails && s.present) name += " · " + pageLink(kMailThreadsPage, kTextByThread);
+    // Telegrams are counted one a record: the file keeps no mark of where
+    // an arrived block began, which is what --summary counts.
+    long count = k == Telegrams ? s.lines : s.pieces;
     outWrite(page, "<tr data-kind=\"" + std::string(kKindFiles[k].page) + "\">" + cell(name) +
-                       cell(std::to_string(s.pieces), "n") + cell(s.dated ? stampText(s.first) : "") +
+                       cell(std::to_string(count), "n") + cell(kCountedAs[k], "what") +
+                       cell(s.dated ? stampText(s.first) : "") +
                        cell(s.dated ? stampText(s.last) : "") + "</tr>\n");
     if (s.dated) {
       if (!dated || s.first.key() < first.key()) first = s.first;
@@ -112,20 +116,21 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
       dated = true;
     }
   }
-  outWrite(page, "</tbody></table></div>\n<p id=\"period\">" + std::string(kTextPeriod) + ": " +
+  outWrite(page, std::string("</tbody></table></div>\n<p class=\"about\">") + kTextCountsNote +
+                     "</p>\n<p id=\"period\">" + kTextPeriod + ": " +
                      (dated ? stampText(first) + " – " + stampText(last) : kTextNothing) + "</p>\n</section>\n");
 
   long notes = 0;
   for (const BoardEntry& b : c.boards) notes += long(b.notes.size());
   outWrite(page, std::string("<section id=\"boards\">\n<h2>") + kTextBoards + " (" + std::to_string(c.boards.size()) +
-                     ") · " + kTextNotes + " <span id=\"note-count\">" + std::to_string(notes) +
+                     ") · " + kTextNoteFiles + " <span id=\"note-count\">" + std::to_string(notes) +
                      "</span></h2>\n<ul>\n");
   long undecodable = 0;
   for (const BoardEntry& b : c.boards)
     outWrite(page, "<li>" + pageLink(b.page, htmlEscaped(utf8OfSjis(site.sjis, b.name, undecodable))) + " — " +
                        std::to_string(b.notes.size()) + " " + kTextNotes + "</li>\n");
   outWrite(page, std::string("</ul>\n</section>\n<section id=\"rooms\">\n<h2>") + kTextRooms + " (" +
-                     std::to_string(rooms.size()) + ")</h2>\n<ul>\n");
+                     std::to_string(rooms.size()) + kTextRoomFiles + ")</h2>\n<ul>\n");
   for (const RoomSummary& r : rooms)
     outWrite(page, "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n");
   outWrite(page, "</ul>\n</section>\n");
@@ -171,7 +176,7 @@ int exportSite(Store& store, const char* dir) {
   DirEntry target;
   if (!where.targetExists || !statEntry(where.target.c_str(), target)) target = DirEntry{};
   Collection collection;
-  if (!scanCollection(store, target.device, target.inode, collection)) {
+  if (!scanCollection(store, target.device, target.inode, collection, &site->sjis)) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {
     errno = collection.unreadableError;

@@ -186,6 +186,7 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
     }
     if (!k.inPiece ? !openPiece(k) : atLineStart && outSize(*k.part) >= kPartBytes && !continuePiece(k)) break;
     renderText(k.render, line, len);
+    if (line[len - 1] == '\n') ++summary.lines;
     if (k.onCalendar >= 0) k.site.calendar.pieces[size_t(k.onCalendar)].bytes += len;
     // A received mail's headers are among its first lines.
     if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails.back(), line, len);

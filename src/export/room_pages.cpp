@@ -83,7 +83,7 @@ bool exportRooms(Site& site, const Collection& collection, std::vector<RoomSumma
     room.file = file;
     long undecodable = 0;
     room.name = utf8OfSjis(site.sjis, file, undecodable);
-    room.page = pageName("room", long(rooms.size() + 1), file);
+    room.page = pageName("room", long(rooms.size() + 1), file, &site.sjis);
     rooms.push_back(room);
     if (!exportRoom(site, rooms.back(), *page)) return false;
   }

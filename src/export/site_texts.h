@@ -57,3 +57,17 @@ inline constexpr char kTextNobody[] = "（差出人なし）";        // (no sen
 inline constexpr char kTextOpenMail[] = "本文";                // the mail's text
 inline constexpr char kTextSentMailNote[] =                    // why sent mail is not threaded
     "送信メールは宛先と件名が記録に残らないため、日付順にだけ並びます:";
+inline constexpr char kTextCounted[] = "数えたもの";          // what is counted
+inline constexpr char kTextNoteFiles[] = "ノートのファイル";   // note files
+inline constexpr char kTextRoomFiles[] = " ファイル";          // files (after the count of rooms)
+/// What each kind's count on the index counts, by Kind.
+inline constexpr const char* kCountedAs[] = {
+    "電報の記録（送った 1 通、届いた 1 通が 1 行）",  // telegram records: one a line
+    "チャットルーム（入るごと）",                      // chat rooms, one a visit
+    "トピック",                                        // topics
+    "受信メール",                                      // received mails
+    "送信メール",                                      // sent mails
+};
+inline constexpr char kTextCountsNote[] =              // how this compares with --summary
+    "--summary と同じ単位で数えます。ただし電報は記録の行数で、--summary は届いた電報をひとまとまりで 1 と数えるため、"
+    "ここの数の方が多くなることがあります。トークルームは部屋のファイルの数で、--summary は入室の回数です。";
