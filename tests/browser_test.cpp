@@ -431,7 +431,7 @@ TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
   std::vector<std::string> pages;
   for (auto& e : fs::directory_iterator(box_.path("site")))
     if (e.path().extension() == ".html") pages.push_back(e.path().filename().string());
-  ASSERT_EQ(pages.size(), 9u);  // index, chat and its month, its day, two boards, two notes, a room
+  ASSERT_EQ(pages.size(), 10u);  // index, chat and its month, its day, what is new, two boards, two notes, a room
   for (const std::string& page : pages) {
     std::string d = dom(box_, "site/" + page);
     EXPECT_EQ(d.find(kPwnedTitle + std::string("</title>")), std::string::npos) << page;

@@ -153,6 +153,9 @@ TEST(HtmlExport, AFailedCallLeavesTheOldSiteOrGivesTheWholeNewOne) {
   Sandbox box;
   ASSERT_EQ(cutSample(box).code, 0);
   box.write("ABC.005", dos("Note 5    TARO\nTitle: in the start directory\n"));  // read to tell it is a note
+  // The second export is the one every later one repeats: the first knows
+  // of no export before it.
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   auto before = box.files();
   for (const char* call : {"open", "read", "write", "close", "rename", "remove", "mkdir", "stat", "opendir"}) {
@@ -309,4 +312,42 @@ TEST(HtmlExport, APieceGoingOnOverAPageKeepsItsColour) {
   EXPECT_NE(withoutLineIds(rest).find("<span class=\"f1\">[A] still red</span>"), std::string::npos);
   // Its lines are numbered anew on the page it goes on to, as its search entry counts them.
   EXPECT_NE(rest.find("<pre><span id=\"p1-2.1\"><span class=\"f1\">[A] xxx"), std::string::npos);
+}
+
+TEST(HtmlExport, WhatWasCutSinceTheLastExportIsMarkedNew) {
+  Sandbox box;
+  ASSERT_EQ(cutSample(box).code, 0);  // dated 1994-05-14 22:08:12
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 0件</a> · 初めての書き出し"), std::string::npos);
+  EXPECT_NE(box.read("site/new.html").find("初めての書き出しです。"), std::string::npos);
+
+  // A later log: a telegram, a new note on a known board and more talk in room 7.
+  box.write("B.LOG",
+            dos(sj("電文 JIRO また明日\n<SAMPLE.NEWS>\nNote 20   KENJI     94/05/20 20:00\n[ BASENOTE ]\n"
+                   "Title: 新しい\ntext\n-- SCAN COMPLETED --\nMAIN>> r\nROOM> 7\n-- Room 7 came in --\n"
+                   "\x1b[36m参加者: JIRO\x1b[0m\n\x1b[33m-- ようこそ --\n[JIRO] again\n[JIRO] bye\n-- 一時退室します --\n")),
+            testTime(1994, 5, 20));
+  ASSERT_EQ(box.run({"-t", "B.LOG"}).code, 0);
+  RunResult r = box.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string fresh = box.read("site/new.html");
+  EXPECT_NE(fresh.find("<li><time>1994-05-20 22:08:12</time> <a href=\"telegram-1.html#p2\">電報</a></li>"),
+            std::string::npos) << fresh;
+  EXPECT_EQ(fresh.find("1994-05-14"), std::string::npos) << "the earlier log's pieces are not new";
+  EXPECT_NE(fresh.find("<a href=\"note-2-NEWS.020.html\">SAMPLE.NEWS 020</a> 新しい"), std::string::npos);
+  EXPECT_EQ(fresh.find("NEWS.005"), std::string::npos) << "an unchanged note is not new";
+  EXPECT_NE(fresh.find("<a href=\"room-1-room7.log.html\">room7.log</a>"), std::string::npos);
+  EXPECT_EQ(fresh.find("room12"), std::string::npos);
+  EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 3件</a>"), std::string::npos);
+  std::string telegrams = box.read("site/telegram-1.html");
+  EXPECT_NE(telegrams.find("<article id=\"p2\" class=\"new\"><h2><a href=\"#p2\">1994-05-20 22:08:12</a> <span class=\"new\">新着</span>"),
+            std::string::npos) << telegrams;
+  EXPECT_NE(telegrams.find("<article id=\"p1\"><h2>"), std::string::npos);
+  EXPECT_NE(box.read("site/board-2-SAMPLE.NEWS.html").find("NEWS.020.html\">020</a> <span class=\"new\">新着</span>"),
+            std::string::npos);
+
+  // Nothing cut since: nothing is new.
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  EXPECT_NE(box.read("site/new.html").find("新しく切り出したものはありません"), std::string::npos);
+  EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 0件</a></p>"), std::string::npos);
 }

@@ -113,6 +113,8 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   std::string plainTitle = utf8OfSjis(site.sjis, title, counted);
   note.titleHtml = htmlEscaped(plainTitle);
   std::string plainName = utf8OfSjis(site.sjis, board.name, counted);
+  note.fresh = changedSince(site.since, path, note.size);
+  site.sizes[path] = note.size;
 
   if (!openSiteFile(site, page, note.page)) {
     if (versions.empty()) closeFile(input);
@@ -120,6 +122,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   }
   beginPage(page, boardHtml + " " + htmlEscaped(note.number), pageLink(board.page, boardHtml));
   outWrite(page, "<p class=\"title\">" + note.titleHtml + "</p>\n<p class=\"about\">" +
+                     (note.fresh ? std::string("<span class=\"new\">") + kTextNew + "</span> " : std::string()) +
                      std::to_string(note.size) + kTextBytes);
   if (!versions.empty())
     outWrite(page, " · " + pageLink("#history", std::string(kTextHistory) + " " + std::to_string(versions.size()) +
@@ -161,7 +164,8 @@ bool exportBoard(Site& site, BoardEntry& board, OutFile& page, ArchiveCache& cac
                      "</th><th>" + kTextTitle + "</th><th>" + kTextSize + "</th><th>" + kTextOlder +
                      "</th></tr></thead>\n<tbody>\n");
   for (const NoteEntry& note : board.notes) {
-    outWrite(page, "<tr><td>" + pageLink(note.page, htmlEscaped(note.number)) + "</td><td>" + note.titleHtml +
+    std::string mark = note.fresh ? std::string(" <span class=\"new\">") + kTextNew + "</span>" : "";
+    outWrite(page, "<tr><td>" + pageLink(note.page, htmlEscaped(note.number)) + mark + "</td><td>" + note.titleHtml +
                        "</td><td class=\"n\">" + std::to_string(note.size) + "</td><td>" + olderHtml(site, note) +
                        "</td></tr>\n");
   }

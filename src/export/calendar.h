@@ -13,6 +13,7 @@ struct CalendarPiece {
   int32_t part = 0;    ///< the kind's page it begins on, an index of KindSummary::parts
   int64_t piece = 0;   ///< its number, the "p" of its anchor
   uint64_t bytes = 0;  ///< of its text in the capture file
+  bool fresh = false;  ///< cut from a log recorded since the last export
 };
 
 struct Calendar {

@@ -34,6 +34,7 @@ struct NoteEntry {
   std::vector<std::string> archives;    ///< "94-5-14.lzh", in the start directory
   std::string titleHtml;                ///< filled when its page is written
   size_t versions = 1;                  ///< the note file and its older texts, as its page counted them
+  bool fresh = false;                   ///< new or changed since the last export
   std::string page;
 };
 

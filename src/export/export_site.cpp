@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "export/day_pages.h"
 #include "export/kind_pages.h"
 #include "export/mail_thread_page.h"
+#include "export/new_page.h"
 #include "export/page.h"
 #include "export/room_pages.h"
 #include "export/site.h"
@@ -22,6 +24,7 @@
 #include "export/sjis_decode.h"
 #include "export/text_render.h"
 #include "store/store.h"
+#include "platform/ledger_file.h"
 #include "platform/listing.h"
 #include "platform/screen.h"
 
@@ -86,9 +89,12 @@ void writeSearchForm(Site& site, OutFile& page) {
 }
 
 void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[KindCount],
-                const std::vector<RoomSummary>& rooms, OutFile& page) {
+                const std::vector<RoomSummary>& rooms, long fresh, OutFile& page) {
   if (!openSiteFile(site, page, "index.html")) return;
   beginPage(page, kTextSiteTitle, "", PageRole::Index);
+  outWrite(page, "<p class=\"news\">" +
+                     pageLink(kNewPage, std::string(kTextNewSince) + " " + std::to_string(fresh) + kTextPieces) +
+                     (site.since.known ? "" : std::string(" · ") + kTextFirstExportShort) + "</p>\n");
   writeSearchForm(site, page);
 
   writeCalendarSection(site.calendar, page);
@@ -151,8 +157,13 @@ bool writeSite(Site& site, Collection& c) {
   if (site.failure.empty()) writeDayPages(site, site.calendar, kinds);
   if (site.failure.empty() && kinds[Mails].present) writeMailThreadPage(site, site.mails, kinds[Mails]);
   if (!closeSearchIndex(site.search) && site.failure.empty()) site.failure = site.search.failure;
-  if (site.failure.empty()) writeIndex(site, c, kinds, rooms, *page);
+  long fresh = site.failure.empty() ? writeNewPage(site, c, rooms, kinds) : 0;
+  if (site.failure.empty()) writeIndex(site, c, kinds, rooms, fresh, *page);
   if (site.failure.empty()) writeAssets(site);
+  if (site.failure.empty() && openSiteFile(site, *page, kStateFile)) {
+    writeSinceState(*page, site.since, site.sizes);
+    closeSiteFile(site, *page);
+  }
   return site.failure.empty();
 }
 }  // namespace
@@ -175,6 +186,15 @@ int exportSite(Store& store, const char* dir) {
   site->search.dir = where.building;
   DirEntry target;
   if (!where.targetExists || !statEntry(where.target.c_str(), target)) target = DirEntry{};
+  int ledgerError = 0;
+  if (!readSinceLast(store, where.target + "/" + kStateFile, site->since, ledgerError)) {
+    std::string why = "cannot read " + where.target + "/" + kStateFile + ": " + std::strerror(errno);
+    abandonSiteDir(where);
+    errorLine("--html: %s; nothing was changed in %s", why.c_str(), where.target.c_str());
+    return kExitFailed;
+  }
+  if (ledgerError)
+    errorLine("--html: cannot read %s: %s; nothing is marked new", kLedgerName, std::strerror(ledgerError));
   Collection collection;
   if (!scanCollection(store, target.device, target.inode, collection, &site->sjis)) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);

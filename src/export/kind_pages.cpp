@@ -94,10 +94,14 @@ void beginArticle(KindExport& k, int continued) {
     date += std::string(" ") + kTextContinued;
   }
   KindPart& part = k.summary.parts.back();
-  std::string day;
+  // After the date: new since the last export, and the way to its day.
+  std::string marks;
+  bool fresh = k.stamped && k.site.since.newLogDates.count(k.stamp.key());
+  if (fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
   if (k.stamped)
-    day = " " + pageLink(dayPageName(k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day), kTextThisDay);
-  outWrite(*k.part, "<article id=\"" + id + "\"><h2>" + pageLink("#" + id, date) + day + "</h2><pre>");
+    marks += " " + pageLink(dayPageName(k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day), kTextThisDay);
+  outWrite(*k.part, "<article id=\"" + id + (fresh ? "\" class=\"new" : "") + "\"><h2>" + pageLink("#" + id, date) +
+                        marks + "</h2><pre>");
   k.render.html.file = k.part.get();
   k.render.lineIds = id + ".";
   k.render.index = beginSearchEntry(k.site.search, part.page + "#" + id,
@@ -127,6 +131,7 @@ bool openPiece(KindExport& k) {
     piece.kind = uint8_t(k.kind);
     piece.part = int32_t(k.summary.parts.size() - 1);
     piece.piece = k.summary.pieces;
+    piece.fresh = k.site.since.newLogDates.count(k.stamp.key()) > 0;
     k.onCalendar = long(k.site.calendar.pieces.size());
     k.site.calendar.pieces.push_back(piece);
   } else {

@@ -86,6 +86,9 @@ bool exportRooms(Site& site, const Collection& collection, std::vector<RoomSumma
     room.page = pageName("room", long(rooms.size() + 1), file, &site.sjis);
     rooms.push_back(room);
     if (!exportRoom(site, rooms.back(), *page)) return false;
+    RoomSummary& done = rooms.back();
+    done.fresh = changedSince(site.since, file, done.size);
+    site.sizes[file] = done.size;
   }
   return true;
 }

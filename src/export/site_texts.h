@@ -57,6 +57,16 @@ inline constexpr char kTextNobody[] = "（差出人なし）";        // (no sen
 inline constexpr char kTextOpenMail[] = "本文";                // the mail's text
 inline constexpr char kTextSentMailNote[] =                    // why sent mail is not threaded
     "送信メールは宛先と件名が記録に残らないため、日付順にだけ並びます:";
+inline constexpr char kTextNew[] = "新着";                    // new (since the last export)
+inline constexpr char kTextNewSince[] = "新着";               // what is new
+inline constexpr char kTextFirstExport[] =                      // the first export marks nothing
+    "初めての書き出しです。次からは、前回の書き出しのあとに切り出したものに「新着」の印が付きます。";
+inline constexpr char kTextNewAfter[] = "前回の書き出しのあとに切り出したもの。前回の時点で最後の切り出し: ";  // new since
+inline constexpr char kTextNothingNew[] = "前回の書き出しから、新しく切り出したものはありません。";  // nothing new
+inline constexpr char kTextPiecesNew[] = "新しい記録";        // new pieces
+inline constexpr char kTextNotesNew[] = "新しいノート・変わったノート";  // new or changed notes
+inline constexpr char kTextRoomsNew[] = "発言が増えたトークルーム";      // rooms that grew
+inline constexpr char kTextFirstExportShort[] = "初めての書き出し";  // the first export
 inline constexpr char kTextCounted[] = "数えたもの";          // what is counted
 inline constexpr char kTextNoteFiles[] = "ノートのファイル";   // note files
 inline constexpr char kTextRoomFiles[] = " ファイル";          // files (after the count of rooms)
