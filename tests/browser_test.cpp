@@ -453,18 +453,26 @@ TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {
   EXPECT_EQ(d.find("<title>PWNED"), std::string::npos);
 }
 
-TEST_F(Browser, ScreenshotsOfTheIndexAndANotePage) {
+TEST_F(Browser, ScreenshotsOfTheSitesPages) {
   NEED_CHROMIUM();
   exportSample();
+  // A reply to the sample's mail, so that its thread holds two.
+  box_.write("mail.log", box_.read("mail.log") +
+                             dos(stampLine(1994, 5, 15) + sj("\nSender : JIRO     (次郎)\nDate   : 94/05/15 09:12\n"
+                                                             "Subject: Re: 日曜日のオフ会\n僕も行きます。\n")));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
   std::string out = std::string(SNIPWELL_BUILD_DIR) + "/browser";
   fs::create_directories(out);
   struct {
     std::string page, query, png, size;
   } shots[] = {
-      {"index.html", "", "index.png", "1000,1100"},
+      {"index.html", "", "index.png", "1000,1400"},
       {"index.html", "?q=" + percentEncoded("オフ会"), "search.png", "1000,1100"},
-      {"note-2-NEWS.012.html", "", "note.png", "1000,700"},
-      {"chat-1.html", "", "chat-phone.png", "390,844"},
+      {"note-2-NEWS.012.html", "#history", "note-history.png", "1000,1300"},
+      {"day-19940514.html", "", "day.png", "1000,700"},
+      {"mail-threads.html", "", "mail-thread.png", "1000,800"},
+      {"room-2-room12.log.html", "", "talk-room.png", "1000,600"},
+      {"chat-1.html", "?hl=" + percentEncoded("オフ会") + "#p1.5", "chat-phone.png", "390,844"},
   };
   for (const auto& s : shots) {
     std::string png = out + "/" + s.png;
@@ -474,8 +482,9 @@ TEST_F(Browser, ScreenshotsOfTheIndexAndANotePage) {
     std::ifstream in(png, std::ios::binary);
     std::ostringstream bytesRead;
     bytesRead << in.rdbuf();
-    std::string bytes = bytesRead.str();
-    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << png;
-    EXPECT_GT(bytes.size(), 10000u) << png;  // a blank page is a few hundred bytes
+    PngPixels pixels;
+    ASSERT_TRUE(decodePng(bytesRead.str(), pixels)) << png;
+    // A blank page is one colour: a page shows text in the text's colour.
+    EXPECT_GT(pixels.count(0x1b1b1b), 200) << png;
   }
 }

@@ -66,6 +66,23 @@ section.thread ol, #dates ol { margin: 0; padding-left: 1.25rem; }
 section.thread li, #dates li { margin: 0.15rem 0; }
 .who, h3 .n, .about { color: var(--dim); font-size: 0.9rem; }
 li time { font-variant-numeric: tabular-nums; color: var(--dim); margin-right: 0.4rem; }
+pre.diff del, pre.diff ins, pre.diff .ctx, pre.diff .gap { display: inline-block; width: 100%; text-decoration: none; }
+pre.diff del, .counts del { background: #fde2e2; color: #8b1a1a; text-decoration: none; }
+pre.diff ins, .counts ins { background: #e2f4e0; color: #1b5e20; text-decoration: none; }
+pre.diff .gap { color: var(--dim); font-style: italic; }
+@media (prefers-color-scheme: dark) {
+  pre.diff del, .counts del { background: #4a1c1c; color: #ffb4b4; } pre.diff ins, .counts ins { background: #1c3a1c; color: #b4f0b4; }
+}
+.counts del, .counts ins { padding: 0 0.3rem; border-radius: 3px; }
+ol.versions time, h3 time { color: var(--dim); font-size: 0.9rem; margin-left: 0.4rem; }
+section.version { margin-top: 1.5rem; padding-top: 0.5rem; border-top: 1px solid var(--line); }
+section.version h3 { font-size: 1.05rem; margin: 0.25rem 0; }
+p.change, p.counts { margin: 0.25rem 0; font-size: 0.9rem; color: var(--dim); }
+details summary { cursor: pointer; color: var(--link); margin: 0.5rem 0; }
+.new { background: #ffe9a8; color: #5a4300; border-radius: 3px; padding: 0 0.35rem; font-size: 0.8rem; font-weight: bold; }
+article.new { border-left: 3px solid #e0b000; padding-left: 0.5rem; }
+article.new .new { margin-left: 0.25rem; }
+p.news { margin: 0 0 0.75rem; }
 .filters { display: flex; flex-wrap: wrap; gap: 0.5rem; margin: 0 0 0.5rem; font-size: 0.9rem; color: var(--dim); }
 .filters label { display: flex; align-items: center; gap: 0.25rem; }
 .filters input, .filters select { font-size: 0.9rem; padding: 0.2rem; }

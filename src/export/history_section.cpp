@@ -23,6 +23,30 @@ std::string timeText(int64_t t) {
   return text;
 }
 
+// The date on the version's note line ("Note 12   HANAKO    94/05/12 19:40"),
+// which is the one the reader knows the note by; empty when it has none.
+std::string noteLineDate(const std::string& text) {
+  size_t end = text.find('\n');
+  std::string line = text.substr(0, end);
+  const size_t n = 14;  // "94/05/12 19:40"
+  if (line.size() < n || line.compare(0, 4, "Note") != 0) return "";
+  std::string date = line.substr(line.size() - n);
+  for (size_t i = 0; i < n; ++i) {
+    char c = date[i];
+    bool digit = c >= '0' && c <= '9';
+    if ((i == 2 || i == 5) ? c != '/' : i == 8 ? c != ' ' : i == 11 ? c != ':' : !digit) return "";
+  }
+  return date;
+}
+
+// When a version was written and when its file was last changed.
+std::string datesHtml(const NoteVersion& v) {
+  std::string written = noteLineDate(v.text);
+  std::string html = "<time>";
+  if (!written.empty()) html += std::string(kTextWritten) + " " + written + " · ";
+  return html + kTextSaved + " " + timeText(v.modified) + "</time>";
+}
+
 void renderLine(TextRender& render, std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   renderText(render, line.data(), line.size());
@@ -86,16 +110,16 @@ long writeHistorySection(Site& site, OutFile& page, const std::vector<NoteVersio
   outWrite(page, std::string("<section id=\"history\">\n<h2>") + kTextHistory + "（" +
                      std::to_string(versions.size()) + kTextVersions + "）</h2>\n<ol class=\"versions\">\n");
   for (size_t i = 0; i < versions.size(); ++i)
-    outWrite(page, "<li>" + pageLink("#v" + std::to_string(i + 1), versionNameHtml(site, versions[i])) + " <time>" +
-                       timeText(versions[i].modified) + "</time></li>\n");
+    outWrite(page, "<li>" + pageLink("#v" + std::to_string(i + 1), versionNameHtml(site, versions[i])) + " " +
+                       datesHtml(versions[i]) + "</li>\n");
   outWrite(page, "</ol>\n");
   long undecodable = 0;
   for (size_t i = 1; i < versions.size(); ++i) {
     const NoteVersion& v = versions[i];
     std::string id = "v" + std::to_string(i + 1);
     std::string name = versionNameHtml(site, v);
-    outWrite(page, "<section id=\"" + id + "\" class=\"version\">\n<h3>" + name + " <time>" + timeText(v.modified) +
-                       "</time></h3>\n<p class=\"change\">" + kTextChangesTo +
+    outWrite(page, "<section id=\"" + id + "\" class=\"version\">\n<h3>" + name + " " + datesHtml(v) +
+                       "</h3>\n<p class=\"change\">" + kTextChangesTo +
                        pageLink("#v" + std::to_string(i), versionNameHtml(site, versions[i - 1])) + "</p>\n");
     Counts c = writeDiff(site, page, v.text, versions[i - 1].text);
     outWrite(page, "<p class=\"counts\"><del>−" + std::to_string(c.removed) + "</del> <ins>+" +

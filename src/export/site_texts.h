@@ -81,3 +81,5 @@ inline constexpr const char* kCountedAs[] = {
 inline constexpr char kTextCountsNote[] =              // how this compares with --summary
     "--summary と同じ単位で数えます。ただし電報は記録の行数で、--summary は届いた電報をひとまとまりで 1 と数えるため、"
     "ここの数の方が多くなることがあります。トークルームは部屋のファイルの数で、--summary は入室の回数です。";
+inline constexpr char kTextWritten[] = "書き込み";           // written (the note line's date)
+inline constexpr char kTextSaved[] = "保存";                  // saved (the file's time)
