@@ -24,24 +24,25 @@ TEST(MailThreads, ReplyMarksFoldIntoTheSubject) {
   for (const auto& c : cases) EXPECT_EQ(threadSubject(c.subject), c.thread) << c.subject;
 }
 
-TEST(MailThreads, HeadersAreReadFromTheFirstLinesOnly) {
-  MailEntry mail;
+TEST(MailThreads, HeadersAreReadOnceEach) {
+  MailIndex index;
+  beginMail(index, 0, 1, nullptr);
   for (const char* line : {"\n", "Sender : HANAKO   (x)\n", "Date   : 94/05/13 23:10\n", "Subject: first\n",
                            "Subject: quoted in the text\n", "Sender : OTHER\n"})
-    readMailHeader(mail, line, std::char_traits<char>::length(line));
-  EXPECT_EQ(mail.sender, "HANAKO   (x)");
-  EXPECT_EQ(mail.date, "94/05/13 23:10");
-  EXPECT_EQ(mail.subject, "first");
-  EXPECT_EQ(senderHandle(mail.sender), "HANAKO");
+    readMailHeader(index, line, std::char_traits<char>::length(line));
+  beginMail(index, 0, 2, nullptr);
+  readMailHeader(index, "Subject: second\n", 16);
+  const MailEntry& m = index.mails[0];
+  EXPECT_EQ(headerText(index, m.sender), "HANAKO   (x)");
+  EXPECT_EQ(headerText(index, m.date), "94/05/13 23:10");
+  EXPECT_EQ(headerText(index, m.subject), "first");
+  EXPECT_EQ(headerText(index, index.mails[1].subject), "second");
+  EXPECT_EQ(headerText(index, index.mails[1].sender), "");
+  EXPECT_EQ(senderText("HANAKO   (x) "), "HANAKO (x)");
   // The Date header orders mails, the stamp only when it cannot be read.
-  MailEntry later = mail, undated;
-  later.date = "94/05/14 01:00";
-  undated.stamped = true;
-  undated.stamp.year = 1994;
-  undated.stamp.month = 5;
-  undated.stamp.day = 13;
-  EXPECT_LT(mailTime(mail), mailTime(later));
-  EXPECT_LT(mailTime(undated), mailTime(mail));
-  later.date = "05/14 01:00";
-  EXPECT_EQ(mailTime(later), 0);
+  StampTime may13;
+  may13.year = 1994, may13.month = 5, may13.day = 13;
+  EXPECT_LT(mailTime("94/05/13 23:10", -1), mailTime("94/05/14 01:00", -1));
+  EXPECT_LT(mailTime("", may13.key()), mailTime("94/05/13 23:10", -1));
+  EXPECT_EQ(mailTime("05/14 01:00", -1), 0);
 }

@@ -26,7 +26,13 @@ int shadeOf(uint64_t bytes, uint64_t busiest) {
 }
 
 std::string dayPageName(int32_t day, int page) {
-  std::string name = "day-" + std::to_string(day);
-  if (page > 1) name += "-" + std::to_string(page);
-  return name + ".html";
+  // Appended, not joined with +: g++ 12 warns wrongly about the latter.
+  std::string name = "day-";
+  name += std::to_string(day);
+  if (page > 1) {
+    name += '-';
+    name += std::to_string(page);
+  }
+  name += ".html";
+  return name;
 }

@@ -1,6 +1,6 @@
 // The dated pieces of the capture files, gathered as their pages are
-// written, for the index's calendar and the day pages: a few numbers per
-// piece, so that a collection of a hundred thousand pieces costs a few MB.
+// written, for the index's calendar and the day pages: 24 bytes a piece,
+// so that a collection of a hundred thousand pieces costs a few MB.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,12 +9,17 @@
 struct CalendarPiece {
   int32_t day = 0;     ///< year * 10000 + month * 100 + day
   int32_t second = 0;  ///< of the day, from the stamp
-  uint8_t kind = 0;    ///< a Kind
   int32_t part = 0;    ///< the kind's page it begins on, an index of KindSummary::parts
-  int64_t piece = 0;   ///< its number, the "p" of its anchor
-  uint64_t bytes = 0;  ///< of its text in the capture file
+  int32_t piece = 0;   ///< its number, the "p" of its anchor
+  uint32_t bytes = 0;  ///< of its text in the capture file, at most 4 GiB
+  uint8_t kind = 0;    ///< a Kind
   bool fresh = false;  ///< cut from a log recorded since the last export
 };
+
+/// Adds `n` bytes to a piece's count, which stops at its largest value.
+inline void addBytes(CalendarPiece& piece, size_t n) {
+  piece.bytes = n >= UINT32_MAX - piece.bytes ? UINT32_MAX : uint32_t(piece.bytes + n);
+}
 
 struct Calendar {
   std::vector<CalendarPiece> pieces;  ///< in the order the files were read

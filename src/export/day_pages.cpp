@@ -93,8 +93,12 @@ bool writeDay(Site& site, const Calendar& c, const KindSummary (&kinds)[KindCoun
 }  // namespace
 
 bool writeDayPages(Site& site, Calendar& c, const KindSummary (&kinds)[KindCount]) {
-  std::stable_sort(c.pieces.begin(), c.pieces.end(), [](const CalendarPiece& a, const CalendarPiece& b) {
-    return a.day != b.day ? a.day < b.day : a.second < b.second;
+  // The files' order among pieces of one time: by kind, then by number.
+  // In place: a stable sort would want half the pieces again in memory.
+  std::sort(c.pieces.begin(), c.pieces.end(), [](const CalendarPiece& a, const CalendarPiece& b) {
+    if (a.day != b.day) return a.day < b.day;
+    if (a.second != b.second) return a.second < b.second;
+    return a.kind != b.kind ? a.kind < b.kind : a.piece < b.piece;
   });
   std::vector<Day> days = daysOf(c);
   auto page = std::make_unique<OutFile>();

@@ -116,7 +116,8 @@ long writeHistorySection(Site& site, OutFile& page, const std::vector<NoteVersio
   long undecodable = 0;
   for (size_t i = 1; i < versions.size(); ++i) {
     const NoteVersion& v = versions[i];
-    std::string id = "v" + std::to_string(i + 1);
+    std::string id = "v";  // appended: g++ 12 warns wrongly about a joined temporary
+    id += std::to_string(i + 1);
     std::string name = versionNameHtml(site, v);
     outWrite(page, "<section id=\"" + id + "\" class=\"version\">\n<h3>" + name + " " + datesHtml(v) +
                        "</h3>\n<p class=\"change\">" + kTextChangesTo +

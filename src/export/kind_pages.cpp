@@ -98,8 +98,10 @@ void beginArticle(KindExport& k, int continued) {
   std::string marks;
   bool fresh = k.stamped && k.site.since.newLogDates.count(k.stamp.key());
   if (fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
-  if (k.stamped)
-    marks += " " + pageLink(dayPageName(k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day), kTextThisDay);
+  if (k.stamped) {
+    marks += ' ';
+    marks += pageLink(dayPageName(k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day), kTextThisDay);
+  }
   outWrite(*k.part, "<article id=\"" + id + (fresh ? "\" class=\"new" : "") + "\"><h2>" + pageLink("#" + id, date) +
                         marks + "</h2><pre>");
   k.render.html.file = k.part.get();
@@ -130,7 +132,7 @@ bool openPiece(KindExport& k) {
     piece.second = (k.stamp.hour * 60 + k.stamp.minute) * 60 + k.stamp.second;
     piece.kind = uint8_t(k.kind);
     piece.part = int32_t(k.summary.parts.size() - 1);
-    piece.piece = k.summary.pieces;
+    piece.piece = int32_t(k.summary.pieces);
     piece.fresh = k.site.since.newLogDates.count(k.stamp.key()) > 0;
     k.onCalendar = long(k.site.calendar.pieces.size());
     k.site.calendar.pieces.push_back(piece);
@@ -138,12 +140,8 @@ bool openPiece(KindExport& k) {
     k.onCalendar = -1;
   }
   if (k.kind == Mails) {
-    MailEntry mail;
-    mail.part = int32_t(k.summary.parts.size() - 1);
-    mail.piece = k.summary.pieces;
-    mail.stamp = k.stamp;
-    mail.stamped = k.stamped;
-    k.site.mails.push_back(std::move(mail));
+    beginMail(k.site.mails, int32_t(k.summary.parts.size() - 1), int32_t(k.summary.pieces),
+              k.stamped ? &k.stamp : nullptr);
   }
   k.inPiece = true;
   k.pieceParts = 1;
@@ -192,9 +190,9 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
     if (!k.inPiece ? !openPiece(k) : atLineStart && outSize(*k.part) >= kPartBytes && !continuePiece(k)) break;
     renderText(k.render, line, len);
     if (line[len - 1] == '\n') ++summary.lines;
-    if (k.onCalendar >= 0) k.site.calendar.pieces[size_t(k.onCalendar)].bytes += len;
+    if (k.onCalendar >= 0) addBytes(k.site.calendar.pieces[size_t(k.onCalendar)], len);
     // A received mail's headers are among its first lines.
-    if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails.back(), line, len);
+    if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails, line, len);
     atLineStart = line[len - 1] == '\n';
   }
   closePiece(k);

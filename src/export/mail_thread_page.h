@@ -10,4 +10,4 @@ inline constexpr char kMailThreadsPage[] = "mail-threads.html";
 
 /// Writes kMailThreadsPage for `mails`, read from the pages of `summary`.
 /// False on failure (recorded in `site`).
-bool writeMailThreadPage(Site& site, const std::vector<MailEntry>& mails, const KindSummary& summary);
+bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary& summary);

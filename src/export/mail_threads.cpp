@@ -3,8 +3,11 @@
 // time wrote, half- and full-width.
 #include "export/mail_threads.h"
 
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "export/text_render.h"
 #include "text/ascii.h"
 
 namespace {
@@ -42,10 +45,43 @@ void skipBlanks(const std::string& s, size_t& at) {
 }
 }  // namespace
 
-void readMailHeader(MailEntry& mail, const char* line, size_t len) {
-  if (mail.sender.empty() && take(line, len, kSender, mail.sender)) return;
-  if (mail.date.empty() && take(line, len, kDate, mail.date)) return;
-  if (mail.subject.empty()) take(line, len, kSubject, mail.subject);
+void beginMail(MailIndex& index, int32_t part, int32_t piece, const StampTime* stamp) {
+  MailEntry mail;
+  mail.part = part;
+  mail.piece = piece;
+  if (stamp) mail.stampKey = stamp->key();
+  index.mails.push_back(mail);
+}
+
+void readMailHeader(MailIndex& index, const char* line, size_t len) {
+  MailEntry& mail = index.mails.back();
+  for (auto [prefix, header] : {std::pair{kSender, &mail.sender}, {kDate, &mail.date}, {kSubject, &mail.subject}}) {
+    std::string value;
+    if (header->len || !take(line, len, prefix, value)) continue;
+    if (value.size() > UINT16_MAX) value.resize(UINT16_MAX);
+    header->at = uint32_t(index.text.size());
+    header->len = uint16_t(value.size());
+    index.text += value;
+    return;
+  }
+}
+
+std::string headerText(const MailIndex& index, const MailHeader& header) {
+  return index.text.substr(header.at, header.len);
+}
+
+void finishMails(MailIndex& index, const SjisTable& table) {
+  auto hash = [](const std::string& s) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  long undecodable = 0;  // counted with mail.log's pages
+  for (MailEntry& m : index.mails) {
+    m.time = mailTime(headerText(index, m.date), m.stampKey);
+    m.thread = hash(threadSubject(utf8OfSjis(table, headerText(index, m.subject), undecodable)));
+    m.person = hash(senderText(utf8OfSjis(table, headerText(index, m.sender), undecodable)));
+  }
 }
 
 std::string threadSubject(const std::string& subject) {
@@ -67,15 +103,18 @@ std::string threadSubject(const std::string& subject) {
   return rest;
 }
 
-std::string senderHandle(const std::string& sender) {
-  size_t end = sender.find(' ');
-  return sender.substr(0, end);
+std::string senderText(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8)
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
-long long mailTime(const MailEntry& mail) {
+int64_t mailTime(const std::string& date, int64_t stampKey) {
   int y, mo, d, h, mi;
   char tail;
-  if (std::sscanf(mail.date.c_str(), "%d/%d/%d %d:%d%c", &y, &mo, &d, &h, &mi, &tail) == 5 && mo >= 1 && mo <= 12) {
+  if (std::sscanf(date.c_str(), "%d/%d/%d %d:%d%c", &y, &mo, &d, &h, &mi, &tail) == 5 && mo >= 1 && mo <= 12) {
     StampTime t;
     t.year = y < 80 ? 2000 + y : y < 100 ? 1900 + y : y;
     t.month = mo;
@@ -84,5 +123,5 @@ long long mailTime(const MailEntry& mail) {
     t.minute = mi;
     return t.key();
   }
-  return mail.stamped ? mail.stamp.key() : 0;
+  return stampKey < 0 ? 0 : stampKey;
 }

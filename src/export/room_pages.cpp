@@ -30,7 +30,7 @@ void beginRoomPage(Site& site, OutFile& page, RoomSummary& room, TextRender& ren
   beginPage(page, title, pageLink("index.html#rooms", kTextRooms));
   outWrite(page, "<pre>");
   render.html.file = &page;
-  render.lineIds = "L";
+  render.lineIds.assign(1, 'L');  // not = "L": g++ 12 warns wrongly about that here
   render.index = beginSearchEntry(site.search, name, std::string(kTextRooms) + " " + room.name, "room", "");
 }
 

@@ -22,7 +22,7 @@ struct Site {
   std::string building;  ///< the directory the new site is written into
   SearchIndex search;
   Calendar calendar;     ///< the dated pieces, for the calendar and the day pages
-  std::vector<MailEntry> mails;  ///< the received mails' headers, for reading them by thread
+  MailIndex mails;       ///< the received mails' headers, for reading them by thread
   SinceLast since;       ///< what the last export saw
   std::map<std::string, uint64_t> sizes;  ///< of the note and room files now, for the next export
   long undecodable = 0;  ///< bytes shown as U+FFFD, in every file
