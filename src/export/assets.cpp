@@ -137,7 +137,9 @@ const char kScript[] = R"js('use strict';
 
   // A page opened at a line: an older version's text folds out to show it,
   // and the words a result was opened for are marked in the piece.
-  var target = location.hash ? document.getElementById(decodeURIComponent(location.hash.slice(1))) : null;
+  var target = null;
+  try { target = location.hash ? document.getElementById(decodeURIComponent(location.hash.slice(1))) : null; }
+  catch (e) { target = null; }  // a mistyped address: no line to go to
   var shut = target && target.closest('details');
   if (shut) shut.open = true;
   var words = termsOf(params.get('hl'));
