@@ -100,14 +100,22 @@ void emitAscii(TextRender& r, unsigned char c) {
     return;
   }
   showColours(r);
-  if ((c < 0x20 && c != '\t') || c == 0x7f) {
-    // A control byte as the terminal's caret form, marked apart from text
-    // that happens to hold a caret.
+  if (((c < 0x20 && c != '\t') || c == 0x7f) && r.escapeHtml) {
+    // On a page, a control byte as the terminal's caret form, which every
+    // font can show, marked apart from text that happens to hold a caret.
     char mark[2] = {'^', c == 0x7f ? '?' : char('@' + c)};
-    if (r.escapeHtml) put(r.html, "<span class=\"c\">", 16);
+    put(r.html, "<span class=\"c\">", 16);
     put(r.html, mark, 2);
-    if (r.escapeHtml) put(r.html, "</span>", 7);
+    put(r.html, "</span>", 7);
     put(r.index, mark, 2);
+  } else if (c < 0x20 && c != '\t') {
+    // In plain text, its picture, U+2400 + c.
+    char pic[3] = {'\xe2', '\x90', char(0x80 + c)};
+    put(r.html, pic, 3);
+    put(r.index, pic, 3);
+  } else if (c == 0x7f) {
+    put(r.html, "\xe2\x90\xa1", 3);
+    put(r.index, "\xe2\x90\xa1", 3);
   } else {
     if (r.escapeHtml) {
       putHtmlByte(r.html, c);

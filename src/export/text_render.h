@@ -2,7 +2,8 @@
 // search index at once: Shift-JIS decoded, colour escape sequences turned
 // into spans of the eight SGR colours, bold, underline and reverse video,
 // every other escape sequence dropped, control bytes shown as caret marks
-// ("^G", ASCII, so every font has them), each line of a page given its own
+// on a page ("^G", ASCII, so every font has them) and as their pictures
+// (U+2400 on) in plain text, each line of a page given its own
 // anchor, and everything escaped for where it goes, so that no byte of a log
 // can become markup or script.
 //
