@@ -156,6 +156,21 @@ bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view 
   return found;
 }
 
+bool forEachLzhMember(const unsigned char* bytes, size_t size,
+                      bool (*visit)(const LzhEntry& entry, bool decoded, const std::string& data, void* context),
+                      void* context) {
+  bool decodedAll = true;
+  std::string data;
+  bool whole = readMembers(bytes, size, [&](LzhEntry& entry, LHAReader* reader, const LHAFileHeader& h) {
+    data.clear();
+    bool decoded = decodeMember(reader, h, &data);
+    if (!decoded) data.clear();
+    decodedAll = decodedAll && decoded;
+    return visit(entry, decoded, data, context) ? 1 : 0;
+  });
+  return whole && decodedAll;
+}
+
 bool readArchiveFile(const char* path, std::string& out, int& error) {
   out.clear();
   int fd = os::open(path, O_RDONLY);

@@ -42,6 +42,13 @@ LzhListing listLzhArchive(const unsigned char* bytes, size_t size);
 /// size and CRC.
 bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view name, std::string& out);
 
+/// Calls `visit` with each member in the archive's order, its bytes and
+/// whether they decoded to their size and CRC (no bytes when not), until
+/// it returns false. True when the archive was read whole.
+bool forEachLzhMember(const unsigned char* bytes, size_t size,
+                      bool (*visit)(const LzhEntry& entry, bool decoded, const std::string& data, void* context),
+                      void* context);
+
 /// The whole file at `path`, read through the platform seam; false with
 /// `error` (errno) when it cannot be opened or read. A missing file is
 /// ENOENT.

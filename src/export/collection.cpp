@@ -9,6 +9,7 @@
 #include <map>
 
 #include "board/lzh_members.h"
+#include "export/export_dir.h"
 #include "export/safe_name.h"
 #include "store/store.h"
 #include "platform/listing.h"
@@ -84,6 +85,12 @@ bool readerOrder(const std::string& a, const std::string& b) {
 }
 
 bool hidden(const DirEntry& e) { return e.name[0] == '.'; }
+
+// A text export in the start directory mirrors its boards; it is no board.
+bool isExportDir(const std::string& path) {
+  DirEntry mark;
+  return statEntry((path + "/" + kExportMark).c_str(), mark);
+}
 
 // A board directory may begin with a dot (a board "..x.NEWS"); a site being
 // built or replaced beside the collection is hidden and is left out.
@@ -213,16 +220,17 @@ bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection&
     c.unlisted = start;
     return false;
   }
-  auto skipped = [&](const DirEntry& e) {
-    return e.kind != DirEntry::Directory || siteAtWork(e) || (e.device == skipDevice && e.inode == skipInode);
+  auto skipped = [&](const DirEntry& e, const std::string& path) {
+    return e.kind != DirEntry::Directory || siteAtWork(e) || (e.device == skipDevice && e.inode == skipInode) ||
+           isExportDir(start + "/" + path);
   };
   for (const DirEntry& e : entries) {
     if (e.kind == DirEntry::Directory) {
-      if (skipped(e)) continue;
+      if (skipped(e, e.name)) continue;
       if (!scanBoardDir(store, e.name, inner, c)) return false;
       // A two-level board's directory lies one below.
       for (const DirEntry& sub : inner)
-        if (!skipped(sub) && !scanBoardDir(store, e.name + "/" + sub.name, innermost, c)) return false;
+        if (!skipped(sub, e.name + "/" + sub.name) && !scanBoardDir(store, e.name + "/" + sub.name, innermost, c)) return false;
       continue;
     }
     if (e.kind != DirEntry::File || hidden(e)) continue;

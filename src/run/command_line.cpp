@@ -1,11 +1,12 @@
 // The command line of a run: --help and --version answer before anything
-// else, --html instead of a cut; otherwise the banner, the options, the
+// else, --html and --export instead of a cut; otherwise the banner, the options, the
 // format file and the log run.
 #include <cstring>
 #include <string>
 
 #include "platform/screen.h"
 #include "run/board_list.h"
+#include "run/export_option.h"
 #include "run/run_mark.h"
 #include "run/html_option.h"
 #include "run/log_table.h"
@@ -28,6 +29,9 @@ const char kHelp[] =
     "  --again        cut logs the ledger says were cut before\n"
     "  --html DIR     write a site of the files cut here into DIR, for a\n"
     "                 browser (UTF-8); DIR/index.html is its start\n"
+    "  --export FORMAT DIR\n"
+    "                 write the files cut here into DIR for other tools:\n"
+    "                 text (UTF-8 files), mbox (mail) or jsonl (pieces)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -68,6 +72,7 @@ bool answerHelpOrVersion(int argc, char** argv) {
 int runCommandLine(Run& run, int argc, char** argv) {
   if (answerHelpOrVersion(argc, argv)) return 0;
   if (int code; answerHtmlExport(run.store, argc, argv, code)) return code;
+  if (int code; answerFormatExport(run.store, argc, argv, code)) return code;
   printBanner();
   if (!run.store.recordStart()) {
     errorLine("cannot tell the current directory");
