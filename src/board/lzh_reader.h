@@ -37,6 +37,22 @@ struct LzhListing {
 /// The members of the archive in `bytes`, each decoded to check it.
 LzhListing listLzhArchive(const unsigned char* bytes, size_t size);
 
+/// The members' headers alone, their data passed over undecoded: enough
+/// to extend the archive or look for a name, at a cost that does not grow
+/// with what the members hold. `whole`: the headers led to the end mark,
+/// the last byte.
+LzhListing listLzhHeaders(const unsigned char* bytes, size_t size);
+
+enum class LzhHeld { No, Yes, CannotTell };
+
+/// Member names compare as MS-DOS names do: ASCII letters without case,
+/// "/" and "\" alike, the bytes of a Shift-JIS character as they are.
+bool sameLzhName(std::string_view a, std::string_view b);
+
+/// Whether the archive holds a member named `member` ("ABC\DEF.005") by
+/// sameLzhName. "No" only from headers read whole to the end mark.
+LzhHeld lzhArchiveHolds(const unsigned char* bytes, size_t size, std::string_view member);
+
 /// The bytes of the first member whose stored name is `name` (exact
 /// bytes); false when there is none, or its bytes do not decode to their
 /// size and CRC.

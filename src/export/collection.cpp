@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-#include "board/lzh_members.h"
+#include "board/lzh_reader.h"
 #include "export/export_dir.h"
 #include "export/safe_name.h"
 #include "store/store.h"
@@ -174,21 +174,6 @@ bool scanBoardDir(Store& store, const std::string& dir, std::vector<DirEntry>& e
   return true;
 }
 
-struct ArchiveVisit {
-  std::map<std::string, NoteEntry*>* notes;
-  const std::string* archive;
-};
-
-bool visitMember(const char* path, size_t len, void* context) {
-  ArchiveVisit& v = *static_cast<ArchiveVisit*>(context);
-  auto it = v.notes->find(folded(std::string(path, len)));
-  if (it != v.notes->end()) {
-    std::vector<std::string>& list = it->second->archives;
-    if (list.empty() || list.back() != *v.archive) list.push_back(*v.archive);
-  }
-  return true;
-}
-
 void scanArchives(Store& store, Collection& c) {
   const std::string& start = store.startDirectory();
   std::map<std::string, NoteEntry*> notes;
@@ -205,10 +190,17 @@ void scanArchives(Store& store, Collection& c) {
       }
       continue;
     }
-    ArchiveVisit visit{&notes, &archive};
-    if (bytes.size() < d.size ||
-        !walkLzhMembers(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), visitMember, &visit))
+    LzhListing listing = listLzhHeaders(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (bytes.size() < d.size || !listing.whole) {
       ++c.archivesUnread;
+      continue;
+    }
+    for (const LzhEntry& member : listing.members) {
+      auto it = notes.find(folded(member.name));
+      if (it == notes.end()) continue;
+      std::vector<std::string>& list = it->second->archives;
+      if (list.empty() || list.back() != archive) list.push_back(archive);
+    }
   }
 }
 }  // namespace
