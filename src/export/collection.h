@@ -58,6 +58,9 @@ struct Collection {
   int unreadableError = 0;          ///< and why (errno)
 };
 
+/// True when the start directory holds nothing the cutter writes.
+bool collectionIsEmpty(const Collection& collection);
+
 /// Looks at the store's start directory, leaving out the directory `skip` (the site) and
 /// sites being built. False (errno set, `unlisted` named) when a directory
 /// cannot be listed.

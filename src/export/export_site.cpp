@@ -25,6 +25,7 @@
 
 namespace {
 constexpr int kExitFailed = 2;
+constexpr int kExitNothingCut = 1;
 
 std::string stampText(const StampTime& t) {
   char text[20];
@@ -132,6 +133,16 @@ int exportSite(Store& store, const char* dir) {
   }
   site->start = store.startDirectory();
   site->store = &store;
+  // Looked at before DIR is touched: a site of nothing is no site.
+  DirEntry target;
+  if (!statEntry(dir, target)) target = DirEntry{};
+  Collection collection;
+  bool listed = scanCollection(store, target.device, target.inode, collection);
+  if (listed && collectionIsEmpty(collection)) {
+    errorLine("--html: nothing was cut in %s, so there is no site to write; cut logs here first",
+              site->start.c_str());
+    return kExitNothingCut;
+  }
   SiteDir where;
   std::string why;
   if (!prepareSiteDir(dir, site->start, where, why)) {
@@ -140,10 +151,7 @@ int exportSite(Store& store, const char* dir) {
   }
   site->building = where.building;
   site->search.dir = where.building;
-  DirEntry target;
-  if (!where.targetExists || !statEntry(where.target.c_str(), target)) target = DirEntry{};
-  Collection collection;
-  if (!scanCollection(store, target.device, target.inode, collection)) {
+  if (!listed) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {
     errno = collection.unreadableError;

@@ -85,10 +85,10 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
   const LogTable& logTable = run.logs;
   int count = logTable.count;
   for (int slot = 0; slot < count; ++slot) {
-    std::string path = directory + logTable.names[logTable.nameIndex[slot]];
+    std::string path = directory + logTable.names[size_t(logTable.nameIndex[size_t(slot)])];
     LogPlan plan = planLog(run.ledger, path, run.modes.again);
     screenPrintf("%s  %s  %" PRIu64 " bytes  %s\n", path.c_str(),
-                 dosStampText(logTable.fileDate[slot], logTable.fileTime[slot]).c_str(), plan.look.size,
+                 dosStampText(logTable.fileDate[size_t(slot)], logTable.fileTime[size_t(slot)]).c_str(), plan.look.size,
                  actionText(run, path, plan).c_str());
   }
   // The search passed over these; a user who wonders where a file went
@@ -102,7 +102,10 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
                  dosStampText(file.stamp.date, file.stamp.time).c_str(), ownFileWords(kind));
   }
   showFormatFile(run.boards);
-  screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
-               run.store.startDirectory().c_str());
+  if (run.modes.all)
+    screenPrintf("\n%d logs, all cut (--all); files would be written in %s\n", count, run.store.startDirectory().c_str());
+  else
+    screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
+                 run.store.startDirectory().c_str());
   screenPrint("Dry run: nothing was written, deleted or archived.\n");
 }
