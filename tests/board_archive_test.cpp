@@ -71,6 +71,17 @@ TEST_F(RealArchiver, NotesOfOneDayGoIntoOneArchiveNamedAfterTheLogsDate) {
   EXPECT_FALSE(box.exists("ABC/DEF.005.1"));
 }
 
+// A log copied without its time: the archive takes the copy's day unless
+// the name is asked for it.
+TEST_F(RealArchiver, DateFromNameNamesTheArchiveAfterTheNamesDay) {
+  box.write("ABC/DEF.005", kStored);
+  box.write("940501.LOG", kChangedLog, testTime(2027, 1, 2, 8, 15, 0));
+  RunResult r = box.run({"-h", "--date-from-name", "940501.LOG"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(archiveMembers(box, "94-5-1.lzh"), "abc/def.005\n");
+  EXPECT_FALSE(box.exists("127-1-2.lzh"));
+}
+
 TEST_F(RealArchiver, PacksANoteKeptInTheStartDirectoryByItsOwnName) {
   box.write("ABC.005", kStored);
   std::string log = logOf("<ABC>\n" + kChanged + kEnd);
