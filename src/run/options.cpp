@@ -10,15 +10,15 @@
 
 namespace {
 constexpr LongOption kLong[] = {
-    {"--dry-run", nullptr, &RunModes::dryRun},
-    {"--summary", nullptr, &RunModes::summary},
-    {"--again", nullptr, &RunModes::again},
-    {"--all", nullptr, &RunModes::all},
-    {"--date-from-name", nullptr, &RunModes::dateFromName},
-    {"--utf8", nullptr, &RunModes::utf8},
-    {"--html", "DIR", nullptr},
-    {"--help", nullptr, nullptr},
-    {"--version", nullptr, nullptr},
+    {"--dry-run", nullptr, &RunModes::dryRun, "say what a run would do, and do nothing"},
+    {"--summary", nullptr, &RunModes::summary, "end with a table of what was cut"},
+    {"--again", nullptr, &RunModes::again, "cut logs cut before again"},
+    {"--all", nullptr, &RunModes::all, "cut every log that matches, more than 256 too"},
+    {"--date-from-name", nullptr, &RunModes::dateFromName, "date a log named for a day by its name"},
+    {"--utf8", nullptr, &RunModes::utf8, "the screen in UTF-8 also in a pipe"},
+    {"--html", "DIR", nullptr, "write a site of what was cut here"},
+    {"--help", nullptr, nullptr, "show the help"},
+    {"--version", nullptr, nullptr, "show the version"},
 };
 
 // Edits (insert, delete, replace, case ignored) from `a` to `b`.

@@ -20,9 +20,10 @@ struct RunModes {
 /// mean" of a mistyped option and the shell completions all come from
 /// longOptions(), so that an option added there is known everywhere.
 struct LongOption {
-  const char* name;           ///< "--dry-run"
-  const char* argument;       ///< what follows it ("DIR"), or null
-  bool RunModes::*mode;       ///< the mode it sets, or null when another part answers it
+  const char* name;      ///< "--dry-run"
+  const char* argument;  ///< what follows it ("DIR": a directory; else a file), or null
+  bool RunModes::*mode;  ///< the mode it sets, or null when another part answers it
+  const char* what;      ///< a few words for a shell's completion menu
 };
 
 /// Every long option, in the order the help lists them.
