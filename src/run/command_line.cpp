@@ -34,6 +34,9 @@ const char kHelp[] =
     "  --date-from-name\n"
     "                 date a log named for a day (940501.LOG) by its name\n"
     "  --utf8         show the screen in UTF-8 also in a pipe or a file\n"
+    "  --only KINDS   cut only these kinds, a comma list of telegram, chat,\n"
+    "                 topics, mail, sendmail, boards, talk; a later run cuts\n"
+    "                 the rest\n"
     "  --html DIR     write a site of the files cut here into DIR, for a\n"
     "                 browser (UTF-8); DIR/index.html is its start\n"
     "  --help         show this help and exit\n"
@@ -118,6 +121,13 @@ int runCommandLine(Run& run, int argc, char** argv) {
     const char* arg = argv[i];
     if (setLongOption(run.modes, arg)) {
       continue;
+    } else if (std::strcmp(arg, "--only") == 0) {
+      std::string wrong;
+      if (i + 1 >= argc || !parseCutKinds(argv[++i], run.modes.only, wrong)) {
+        errorLine("--only takes a comma list of the kinds %s%s%s", allCutKindNames(),
+                  wrong.empty() ? "" : "; not ", wrong.c_str());
+        return quit(run.store, kExitOptionsFailed);
+      }
     } else if (arg[0] == '-') {
       if (!setOptions(run.options, arg)) {
         tellWrongOption(arg);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "run/options.h"
+#include "scan/cut_kinds.h"
 
 namespace {
 constexpr char kLetters[][3] = {"-d", "-e", "-r", "-h", "-t"};
@@ -13,14 +14,24 @@ constexpr const char* kLetterWhat[] = {"delete each log once cut", "logs without
                                        "cut talk rooms too"};
 
 bool takesDirectory(const LongOption& option) { return option.argument && std::strcmp(option.argument, "DIR") == 0; }
+bool takesKinds(const LongOption& option) { return option.argument && std::strcmp(option.argument, "KINDS") == 0; }
+
+// "telegram chat ..." for a word list.
+std::string kindWords(const char* separator) {
+  std::string words = cutKindNames(kAllCutKinds);
+  for (char& c : words)
+    if (c == ',') c = *separator;
+  return words;
+}
 }  // namespace
 
 std::string bashCompletion() {
-  std::string words, dirs, files;
+  std::string words, dirs, files, kinds;
   for (const char* letter : kLetters) words += std::string(letter) + " ";
   for (const LongOption& option : longOptions()) {
     words += std::string(option.name) + " ";
-    if (option.argument) (takesDirectory(option) ? dirs : files) += std::string(option.name) + "|";
+    if (option.argument)
+      (takesDirectory(option) ? dirs : takesKinds(option) ? kinds : files) += std::string(option.name) + "|";
   }
   words.pop_back();
   std::string script =
@@ -31,6 +42,10 @@ std::string bashCompletion() {
   if (!dirs.empty()) {
     dirs.pop_back();
     script += "    " + dirs + ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
+  }
+  if (!kinds.empty()) {
+    kinds.pop_back();
+    script += "    " + kinds + ") COMPREPLY=($(compgen -W \"" + kindWords(" ") + "\" -- \"$cur\")); return ;;\n";
   }
   if (!files.empty()) {
     files.pop_back();
@@ -57,7 +72,9 @@ std::string zshCompletion() {
     script += "  '" + std::string(kLetters[i]) + "[" + kLetterWhat[i] + "]' \\\n";
   for (const LongOption& option : longOptions()) {
     script += "  '" + std::string(option.name) + "[" + option.what + "]";
-    if (option.argument)
+    if (option.argument && takesKinds(option))
+      script += std::string(":") + option.argument + ":_sequence compadd - " + kindWords(" ");
+    else if (option.argument)
       script += std::string(":") + option.argument + ":" + (takesDirectory(option) ? "_files -/" : "_files");
     script += "' \\\n";
   }

@@ -90,7 +90,7 @@ int isExcludedName(const char* path) {
 int countLogsToCut(Run& run, const std::string& directory) {
   int toCut = 0;
   for (const std::string& name : run.logs.names) {
-    LogAction action = planLog(run.ledger, directory + name, run.modes.again).action;
+    LogAction action = planLog(run.ledger, directory + name, run.modes.again, run.modes.only).action;
     if (action != LogAction::CutBefore && action != LogAction::NotALog) ++toCut;
   }
   return toCut;
@@ -203,10 +203,11 @@ int cutLogs(Run& run, const char* pattern) {
   RunSummary summary;
   BoardsMet boardsMet{};
   int passedAsCut = 0;
+  int keptUncut = 0;
   for (int slot = 0; slot < count; ++slot) {
     const char* name = logTable.names[size_t(logTable.nameIndex[size_t(slot)])].c_str();
     std::string path = base + name;
-    LogPlan plan = planLog(ledger, path, run.modes.again);
+    LogPlan plan = planLog(ledger, path, run.modes.again, run.modes.only);
     if (plan.action == LogAction::CutBefore || plan.action == LogAction::NotALog) ++summary.logsPassedOver;
     if (plan.action == LogAction::NotALog) continue;
     if (plan.action == LogAction::CutBefore) {
@@ -215,15 +216,28 @@ int cutLogs(Run& run, const char* pattern) {
       continue;
     }
     LogEntry entry{path.c_str(), logTable.fileDate[size_t(slot)], logTable.fileTime[size_t(slot)]};
-    PassResult result = cutPlannedLog(run, entry, plan);
-    if (result.outcome == PassOutcome::Failed) return quit(run.store, result.failure);
-    summary.pieces += result.counts;
-    addBoardsMet(boardsMet, result.boardsMet);
+    // -d removes a log with its last cut, and only once it is cut for every
+    // kind: what --only left out of it is still to come.
+    bool deleteWanted = runOptions.deleteLog;
+    bool cutForAll = (plan.cutBefore | run.modes.only) == kAllCutKinds;
+    if (deleteWanted && !cutForAll) ++keptUncut;
+    PassResult result;
+    for (size_t cut = 0; cut <= plan.more.size(); ++cut) {
+      runOptions.deleteLog = int16_t(deleteWanted && cutForAll && cut == plan.more.size());
+      result = cutPlannedLog(run, entry, cut == 0 ? plan : laterCut(plan, plan.more[cut - 1]));
+      runOptions.deleteLog = int16_t(deleteWanted);
+      if (result.outcome == PassOutcome::Failed) return quit(run.store, result.failure);
+      summary.pieces += result.counts;
+      addBoardsMet(boardsMet, result.boardsMet);
+    }
     if (result.outcome == PassOutcome::Deleted) ++summary.logsDeleted;
     // Only a log that is gone is reported deleted.
     if (result.outcome == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);
   }
   screenPrintf("\nCutted %d file(s)\n", count - passedAsCut);
+  if (keptUncut > 0)
+    errorLine("%d log(s) kept in spite of -d: they are not cut for every kind yet (--only %s)", keptUncut,
+              cutKindNames(run.modes.only).c_str());
   if (boardsMet.met > 0 && boardsMet.kept == 0) reportNoBoardKept(run.boards, boardsMet);
   if (run.modes.summary) printSummary(summary);
   return quit(run.store, kExitFin);

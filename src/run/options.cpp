@@ -16,6 +16,7 @@ constexpr LongOption kLong[] = {
     {"--all", nullptr, &RunModes::all, "cut every log that matches, more than 256 too"},
     {"--date-from-name", nullptr, &RunModes::dateFromName, "date a log named for a day by its name"},
     {"--utf8", nullptr, &RunModes::utf8, "the screen in UTF-8 also in a pipe"},
+    {"--only", "KINDS", nullptr, "cut only these kinds of pieces"},
     {"--html", "DIR", nullptr, "write a site of what was cut here"},
     {"--help", nullptr, nullptr, "show the help"},
     {"--version", nullptr, nullptr, "show the version"},

@@ -14,6 +14,7 @@ struct RunModes {
   bool all = false;           ///< --all: no limit on the logs one run cuts
   bool dateFromName = false;  ///< --date-from-name: a log named for a day is dated that day
   bool utf8 = false;          ///< --utf8: the screen in UTF-8 also off a terminal
+  uint8_t only = kAllCutKinds;  ///< --only KINDS: the kinds cut
 };
 
 /// One long option of the command line. The help's list, the "did you

@@ -86,10 +86,16 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
   int count = logTable.count;
   for (int slot = 0; slot < count; ++slot) {
     std::string path = directory + logTable.names[size_t(logTable.nameIndex[size_t(slot)])];
-    LogPlan plan = planLog(run.ledger, path, run.modes.again);
+    LogPlan plan = planLog(run.ledger, path, run.modes.again, run.modes.only);
+    std::string action = actionText(run, path, plan);
+    // Cuts for some kinds only name them, one after the other.
+    if (plan.kinds != kAllCutKinds && plan.action != LogAction::CutBefore && plan.action != LogAction::NotALog)
+      action += " for " + cutKindNames(plan.kinds);
+    for (const KindCut& cut : plan.more)
+      action += "; then " + actionText(run, path, laterCut(plan, cut)) + " for " + cutKindNames(cut.kinds);
     screenPrintf("%s  %s  %" PRIu64 " bytes  %s\n", path.c_str(),
                  dosStampText(logTable.fileDate[size_t(slot)], logTable.fileTime[size_t(slot)]).c_str(), plan.look.size,
-                 actionText(run, path, plan).c_str());
+                 action.c_str());
   }
   // The search passed over these; a user who wonders where a file went
   // finds it here.

@@ -11,11 +11,12 @@
 #include "store/text_files.h"
 #include "scan/pass_context.h"
 
-/// Opens `name` for appending; a failure ends the run with `failCode`,
-/// naming the file `shown` when given. The pass's log itself, under
-/// whatever name, is never appended to.
-bool openCapture(PassContext& pass, AppendFile& stream, const char* name, int failCode = kExitCannotOpenLog,
-                 const char* shown = nullptr);
+/// Opens `name`, a file of `kind`, for appending; a failure ends the run
+/// with `failCode`, naming the file `shown` when given. The pass's log
+/// itself, under whatever name, is never appended to. A kind the pass does
+/// not cut opens nothing, and what is written to the stream goes nowhere.
+bool openCapture(PassContext& pass, AppendFile& stream, CutKind kind, const char* name,
+                 int failCode = kExitCannotOpenLog, const char* shown = nullptr);
 
 /// Writes `text` as it stands (format "%s").
 bool put(PassContext& pass, AppendFile& stream, const char* text);
@@ -31,7 +32,7 @@ inline bool putLine(PassContext& pass, AppendFile& stream, const char* line, siz
 inline bool keepLine(PassContext& pass, AppendFile& stream, const char* line, size_t length,
                      const char* echoPrefix = "") {
   if (!putLine(pass, stream, line, length)) return false;
-  if (pass.options.displayLog) {
+  if (pass.options.displayLog && !stream.discard) {
     screenPrint(echoPrefix);
     screenWrite(line, length);
   }
