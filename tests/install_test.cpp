@@ -136,6 +136,8 @@ TEST(Completion, BashCompletesOptionsDirectoriesAndLogs) {
       {"--html l", "logs\n"},
       {"''", "A.LOG\nlogs\n"},
       {"--all A", "A.LOG\n"},
+      {"--only b", "boards\n"},
+      {"--only ''", "boards\nchat\nmail\nsendmail\ntalk\ntelegram\ntopics\n"},
   };
   for (const Row& row : rows) EXPECT_EQ(bashOffers(box, row.words), row.offered) << row.words;
   // Every long option of the program, also one added later.
