@@ -41,11 +41,15 @@ struct LogPlan {
   uint8_t kinds = kAllCutKinds;  ///< what this cut writes
   std::vector<KindCut> more;     ///< cuts of other kinds after this one; mostly none
   uint8_t cutBefore = 0;         ///< the kinds the ledger has this very log cut for
+  bool byStoppedRun = false;     ///< CutBefore: cut by a stopped run of this command
 };
 
 /// The plan for the log at `path`, to be cut for `wanted`. With `again` the
-/// ledger is not asked.
-LogPlan planLog(const Ledger& ledger, const std::string& path, bool again, uint8_t wanted = kAllCutKinds);
+/// ledger is not asked. `stoppedRun` holds the records a stopped run of
+/// this command wrote: the log one is of passes over, as cut by this
+/// command; no other log sees them.
+LogPlan planLog(const Ledger& ledger, const Ledger& stoppedRun, const std::string& path, bool again,
+                uint8_t wanted = kAllCutKinds);
 
 /// The plan of `plan`'s further cut `cut`.
 LogPlan laterCut(const LogPlan& plan, const KindCut& cut);

@@ -19,6 +19,7 @@
 #include "run/log_plan.h"
 #include "run/name_date.h"
 #include "run/no_log.h"
+#include "run/run_mark.h"
 #include "run/options.h"
 #include "run/own_files.h"
 #include "run/log_pass.h"
@@ -90,7 +91,9 @@ int isExcludedName(const char* path) {
 int countLogsToCut(Run& run, const std::string& directory) {
   int toCut = 0;
   for (const std::string& name : run.logs.names) {
-    LogAction action = planLog(run.ledger, directory + name, run.modes.again, run.modes.only).action;
+    // A stopped run's records count as cut here; its mark is only taken
+    // once the run is sure to cut.
+    LogAction action = planLog(run.ledger, Ledger{}, directory + name, run.modes.again, run.modes.only).action;
     if (action != LogAction::CutBefore && action != LogAction::NotALog) ++toCut;
   }
   return toCut;
@@ -168,6 +171,8 @@ int cutLogs(Run& run, const char* pattern) {
     }
     if (!found) {
       tellNoLog(pattern, startDirectory, os::environment("LOG"), ownFiles);
+      // Nothing left to cut: a stopped run of this command is done too.
+      if (!run.modes.dryRun) clearRunMark(startDirectory, run.commandHash);
       return quit(run.store, kExitNoLogFile);
     }
     base.clear();
@@ -200,6 +205,11 @@ int cutLogs(Run& run, const char* pattern) {
     showDryRun(run, searched, base);
     return quit(run.store, kExitFin);
   }
+  // What a stopped run of this command recorded is this run's own.
+  Ledger stoppedRun;
+  size_t marked = takeRunMark(startDirectory, run.commandHash, ledger.entries.size());
+  stoppedRun.entries.assign(ledger.entries.begin() + long(marked), ledger.entries.end());
+  ledger.entries.resize(marked);
   RunSummary summary;
   BoardsMet boardsMet{};
   int passedAsCut = 0;
@@ -207,9 +217,15 @@ int cutLogs(Run& run, const char* pattern) {
   for (int slot = 0; slot < count; ++slot) {
     const char* name = logTable.names[size_t(logTable.nameIndex[size_t(slot)])].c_str();
     std::string path = base + name;
-    LogPlan plan = planLog(ledger, path, run.modes.again, run.modes.only);
+    LogPlan plan = planLog(ledger, stoppedRun, path, run.modes.again, run.modes.only);
     if (plan.action == LogAction::CutBefore || plan.action == LogAction::NotALog) ++summary.logsPassedOver;
     if (plan.action == LogAction::NotALog) continue;
+    if (plan.byStoppedRun) {
+      screenPrintf("Already cut on %s, by this command's run that was stopped: %s\n", plan.entry->cutAt.c_str(),
+                   path.c_str());
+      ++passedAsCut;
+      continue;
+    }
     if (plan.action == LogAction::CutBefore) {
       screenPrintf("Already cut on %s: %s (--again cuts it again)\n", plan.entry->cutAt.c_str(), path.c_str());
       ++passedAsCut;
@@ -240,5 +256,8 @@ int cutLogs(Run& run, const char* pattern) {
               cutKindNames(run.modes.only).c_str());
   if (boardsMet.met > 0 && boardsMet.kept == 0) reportNoBoardKept(run.boards, boardsMet);
   if (run.modes.summary) printSummary(summary);
-  return quit(run.store, kExitFin);
+  // The mark goes last, once every file is closed: the run is then done.
+  int code = quit(run.store, kExitFin);
+  if (code == kExitFin) clearRunMark(startDirectory, run.commandHash);
+  return code;
 }
