@@ -122,6 +122,9 @@ TEST(NoLog, TheMessageNamesWhatWasSearchedAndWhy) {
        "no log matches *.LOG in DIR\nno log matches *.LOG in DIR/logs/\n"},
       {"a pattern with a directory", {"logs/*.LOG"}, {},
        "no log matches logs/*.LOG in DIR/logs/\n$LOG is not set, so no other directory was searched\n"},
+      {"a directory that is not there", {"nodir/*.LOG"}, {},
+       "cannot search DIR/nodir/ for nodir/*.LOG: No such file or directory\n"
+       "$LOG is not set, so no other directory was searched\n"},
       {"a directory given as the log", {"logs"}, {},
        "logs is a directory, not a log; name the logs in it, as in snipwell 'logs/*.LOG'\n"},
       {"a pipe given as the log", {"fifo"}, {}, "fifo is not a regular file, so it is no log\n"},

@@ -2,9 +2,11 @@
 // the name given, the directories searched, $LOG.
 #include "run/no_log.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/listing.h"
+#include "platform/os_calls.h"
 #include "platform/screen.h"
 #include "store/dir_search.h"
 
@@ -22,6 +24,17 @@ std::string searchedDirectory(const std::string& startDirectory, const std::stri
 }
 
 bool hasWildcard(const char* pattern) { return std::strpbrk(pattern, "*?") != nullptr; }
+
+// "no log matches", or why the directory could not be searched at all.
+void tellSearched(const char* pattern, const std::string& directory) {
+  os::Dir* d = os::openDir(directory.c_str());
+  if (!d) {
+    errorLine("cannot search %s for %s: %s", directory.c_str(), pattern, std::strerror(errno));
+    return;
+  }
+  os::closeDir(d);
+  errorLine("no log matches %s in %s", pattern, directory.c_str());
+}
 }  // namespace
 
 void tellNoLog(const char* pattern, const std::string& startDirectory, const char* logValue, int ownFiles) {
@@ -33,7 +46,7 @@ void tellNoLog(const char* pattern, const std::string& startDirectory, const cha
       errorLine("%s is not a regular file, so it is no log", pattern);
     return;
   }
-  errorLine("no log matches %s in %s", pattern, searchedDirectory(startDirectory, pattern).c_str());
+  tellSearched(pattern, searchedDirectory(startDirectory, pattern));
   if (ownFiles > 0) errorLine("%d file(s) that match are the cutter's own files, never cut as logs", ownFiles);
   if (!logValue) {
     errorLine("$LOG is not set, so no other directory was searched");
@@ -48,6 +61,6 @@ void tellNoLog(const char* pattern, const std::string& startDirectory, const cha
     std::string inLog = logValue;
     if (inLog.empty() || inLog.back() != '/') inLog += '/';
     inLog += pattern;
-    errorLine("no log matches %s in %s", pattern, searchedDirectory(startDirectory, inLog).c_str());
+    tellSearched(pattern, searchedDirectory(startDirectory, inLog));
   }
 }
