@@ -130,13 +130,15 @@ TEST(Completion, BashCompletesOptionsDirectoriesAndLogs) {
     std::string offered;
   } rows[] = {
       {"--dr", "--dry-run\n"},
-      {"--a", "--again\n--all\n"},
+      {"--a", "--again\n--all\n--archiver\n"},
       {"-d --date", "--date-from-name\n"},
       {"--html ''", "logs\n"},  // a directory only
       {"--html l", "logs\n"},
       {"''", "A.LOG\nlogs\n"},
       {"--all A", "A.LOG\n"},
       {"--only b", "boards\n"},
+      {"--export ''", "jsonl\nmbox\ntext\n"},
+      {"--export text ''", "logs\n"},
       {"--only ''", "boards\nchat\nmail\nsendmail\ntalk\ntelegram\ntopics\n"},
   };
   for (const Row& row : rows) EXPECT_EQ(bashOffers(box, row.words), row.offered) << row.words;

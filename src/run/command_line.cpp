@@ -1,11 +1,12 @@
 // The command line of a run: --help and --version answer before anything
-// else, --html instead of a cut; otherwise the banner, the options, the
+// else, --html and --export instead of a cut; otherwise the banner, the options, the
 // format file and the log run.
 #include <cstring>
 #include <string>
 
 #include "platform/screen.h"
 #include "run/board_list.h"
+#include "run/export_option.h"
 #include "run/run_mark.h"
 #include "run/html_option.h"
 #include "run/log_table.h"
@@ -38,8 +39,14 @@ const char kHelp[] =
     "  --only KINDS   cut only these kinds, a comma list of telegram, chat,\n"
     "                 topics, mail, sendmail, boards, talk; a later run cuts\n"
     "                 the rest\n"
+    "  --archiver PROGRAM\n"
+    "                 pack old notes with PROGRAM (run as PROGRAM a ARCHIVE\n"
+    "                 FILE) instead of the built-in LZH writer\n"
     "  --html DIR     write a site of the files cut here into DIR, for a\n"
     "                 browser (UTF-8); DIR/index.html is its start\n"
+    "  --export FORMAT DIR\n"
+    "                 write the files cut here into DIR for other tools:\n"
+    "                 text (UTF-8 files), mbox (mail) or jsonl (pieces)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -50,7 +57,7 @@ const char kHelp[] =
     "  mail.log       mail received\n"
     "  sendmail.log   mail sent\n"
     "  BOARD/NAME.005 one directory per board, one note file per base note\n"
-    "  94-5-14.lzh    old files of changed notes, packed with lha; named\n"
+    "  94-5-14.lzh    old files of changed notes, an LZH archive named\n"
     "                 after the log's date\n"
     "  room12.log     with -t, one file per talk room\n"
     "  .snipwell-ledger\n"
@@ -106,6 +113,7 @@ int runCommandLine(Run& run, int argc, char** argv) {
     errorLine("--utf8: this system cannot convert Shift-JIS (CP932) to UTF-8; the screen stays Shift-JIS");
   if (answerHelpOrVersion(argc, argv)) return 0;
   if (int code; answerHtmlExport(run.store, argc, argv, code)) return code;
+  if (int code; answerFormatExport(run.store, argc, argv, code)) return code;
   printBanner();
   if (!run.store.recordStart()) {
     errorLine("cannot tell the current directory");
@@ -130,6 +138,10 @@ int runCommandLine(Run& run, int argc, char** argv) {
                   wrong.empty() ? "" : "; not ", wrong.c_str());
         return quit(run.store, kExitOptionsFailed);
       }
+    } else if (std::strcmp(arg, "--archiver") == 0) {
+      if (i + 1 == argc || argv[i + 1][0] == '\0')
+        return quit(run.store, failureOf(kExitOptionsFailed, "--archiver needs the name of the archiver to run"));
+      run.options.archiver = argv[++i];
     } else if (arg[0] == '-') {
       if (!setOptions(run.options, arg)) {
         tellWrongOption(arg);

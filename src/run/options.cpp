@@ -17,7 +17,9 @@ constexpr LongOption kLong[] = {
     {"--date-from-name", nullptr, &RunModes::dateFromName, "date a log named for a day by its name"},
     {"--utf8", nullptr, &RunModes::utf8, "the screen in UTF-8 also in a pipe"},
     {"--only", "KINDS", nullptr, "cut only these kinds of pieces"},
+    {"--archiver", "PROGRAM", nullptr, "pack old notes with PROGRAM"},
     {"--html", "DIR", nullptr, "write a site of what was cut here"},
+    {"--export", "FORMAT DIR", nullptr, "write what was cut here for other tools", "text mbox jsonl"},
     {"--help", nullptr, nullptr, "show the help"},
     {"--version", nullptr, nullptr, "show the version"},
 };

@@ -25,6 +25,7 @@ struct LongOption {
   const char* argument;  ///< what follows it ("DIR": a directory; else a file), or null
   bool RunModes::*mode;  ///< the mode it sets, or null when another part answers it
   const char* what;      ///< a few words for a shell's completion menu
+  const char* choices = nullptr;  ///< the words its first argument is one of, space-separated, or null
 };
 
 /// Every long option, in the order the help lists them.

@@ -15,4 +15,7 @@ struct RunOptions {
   uint8_t kinds = kAllCutKinds;  ///< the kinds this pass writes (--only, and what the ledger lacks)
   char handlePrefix[64] = "";  ///< "(" and $HANDLE, set with -t
   int16_t handleLength = 0;    ///< characters of handlePrefix minus one
+  /// --archiver PROGRAM: the outside archiver that packs changed notes
+  /// (found on PATH); null for the built-in writer.
+  const char* archiver = nullptr;
 };
