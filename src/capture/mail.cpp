@@ -26,7 +26,7 @@ bool isSlashCommand(const char* line) {
 // and head it with the stamp.
 bool beginMail(AppendFile& stream, CutKind kind, const char* name, const char* notice, PassContext& pass) {
   if (!openCapture(pass, stream, kind, name)) return false;
-  if (!stream.discard) printNotice(pass.options.hideStatus, kColourTopicMail, notice);
+  if (!stream.discard) showNotice(pass, kColourTopicMail, notice);
   return putStamp(pass, stream);
 }
 }  // namespace
