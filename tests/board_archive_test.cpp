@@ -114,6 +114,17 @@ TEST_F(BuiltInWriter, NotesOfOneDayGoIntoOneArchiveNamedAfterTheLogsDate) {
   EXPECT_FALSE(box.exists("ABC/DEF.005.1"));
 }
 
+// A log copied without its time: the archive takes the copy's day unless
+// the name is asked for it.
+TEST_F(BuiltInWriter, DateFromNameNamesTheArchiveAfterTheNamesDay) {
+  box.write("ABC/DEF.005", kStored);
+  box.write("940501.LOG", kChangedLog, testTime(2027, 1, 2, 8, 15, 0));
+  RunResult r = run({"-h", "--date-from-name", "940501.LOG"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(archiveMembers(box, "94-5-1.lzh"), "abc/def.005\n");
+  EXPECT_FALSE(box.exists("127-1-2.lzh"));
+}
+
 TEST_F(BuiltInWriter, PacksANoteKeptInTheStartDirectoryByItsOwnName) {
   box.write("ABC.005", kStored);
   box.write("A.LOG", logOf("<ABC>\n" + kChanged + kEnd));

@@ -192,6 +192,23 @@ TEST(HtmlExport, TakesOneDirectoryAndNothingElse) {
   }
 }
 
+TEST(HtmlExport, NothingCutHereSaysSoAndMakesNoSite) {
+  Sandbox box;
+  box.write("A.LOG", dos("[a] a log not cut yet\n"));  // a log is not what was cut
+  RunResult r = box.run({"--html", "site"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "snipwell: --html: nothing was cut in " + box.dir() +
+                       ", so there is no site to write; cut logs here first\n");
+  EXPECT_FALSE(box.exists("site"));
+  EXPECT_EQ(box.files().size(), 1u);
+
+  // Once something is cut, the site is made.
+  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  EXPECT_EQ(box.run({"--html", "site"}).code, 0);
+  EXPECT_TRUE(box.exists("site/index.html"));
+}
+
 TEST(HtmlExport, PiecesGoOnPagesByMonthNewestListedFirst) {
   Sandbox box;
   std::string longLine = "[A] " + std::string(200, 'x') + "\n";

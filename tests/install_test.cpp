@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "run/options.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -57,6 +58,15 @@ std::string readFile(const std::string& path) {
 }
 
 const std::string kManPage = SNIPWELL_SOURCE_DIR "/doc/snipwell.1";
+const std::string kBashCompletion = SNIPWELL_BUILD_DIR "/completion/snipwell";
+const std::string kZshCompletion = SNIPWELL_BUILD_DIR "/completion/_snipwell";
+
+std::string debianArchitecture() {
+  Command arch = runCommand({"dpkg", "--print-architecture"});
+  std::string name = arch.output;
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
 
 TEST(Install, PutsProgramAndManualPageUnderThePrefix) {
   Sandbox prefix;
@@ -72,6 +82,81 @@ TEST(Install, PutsProgramAndManualPageUnderThePrefix) {
   std::string page = prefix.path("share/man/man1/snipwell.1");
   ASSERT_TRUE(prefix.exists("share/man/man1/snipwell.1")) << install.output;
   EXPECT_EQ(readFile(page), readFile(kManPage));
+  EXPECT_EQ(prefix.read("share/bash-completion/completions/snipwell"), readFile(kBashCompletion));
+  EXPECT_EQ(prefix.read("share/zsh/vendor-completions/_snipwell"), readFile(kZshCompletion));
+}
+
+// The package as a user gets it: what it holds, and the program run from
+// where it unpacks.
+TEST(Install, DebianPackageHoldsProgramManualPageAndCompletions) {
+  if (runCommand({"sh", "-c", "command -v dpkg-deb"}).code != 0) GTEST_SKIP() << "no dpkg-deb";
+  Sandbox out, root;
+  Command pack = runCommand({SNIPWELL_CPACK_COMMAND, "-G", "DEB", "--config", SNIPWELL_BUILD_DIR "/CPackConfig.cmake",
+                             "-B", out.dir()});
+  ASSERT_EQ(pack.code, 0) << pack.output;
+  std::string deb = out.path("snipwell_" SNIPWELL_VERSION "_" + debianArchitecture() + ".deb");
+  ASSERT_TRUE(out.exists("snipwell_" SNIPWELL_VERSION "_" + debianArchitecture() + ".deb")) << pack.output;
+
+  Command contents = runCommand({"dpkg-deb", "--contents", deb});
+  ASSERT_EQ(contents.code, 0) << contents.output;
+  for (const char* path : {"./usr/bin/snipwell", "./usr/share/man/man1/snipwell.1",
+                           "./usr/share/bash-completion/completions/snipwell",
+                           "./usr/share/zsh/vendor-completions/_snipwell"})
+    EXPECT_NE(contents.output.find(std::string(path) + "\n"), std::string::npos) << path << "\n" << contents.output;
+
+  ASSERT_EQ(runCommand({"dpkg", "-x", deb, root.dir()}).code, 0);
+  Command version = runCommand({root.path("usr/bin/snipwell"), "--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.output, "snipwell " SNIPWELL_VERSION "\n");
+  EXPECT_EQ(root.read("usr/share/man/man1/snipwell.1"), readFile(kManPage));
+}
+
+// What bash offers for the word being completed, the script sourced as
+// bash-completion would; one word a line.
+std::string bashOffers(const Sandbox& box, const std::string& words) {
+  std::string script = "cd '" + box.dir() + "' && source '" + kBashCompletion + "' && COMP_WORDS=(snipwell " + words +
+                       ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _snipwell && printf '%s\\n' \"${COMPREPLY[@]}\" | sort";
+  Command offered = runCommand({"bash", "-c", script});
+  EXPECT_EQ(offered.code, 0) << offered.output;
+  return offered.output;
+}
+
+TEST(Completion, BashCompletesOptionsDirectoriesAndLogs) {
+  Sandbox box;
+  box.write("A.LOG", "");
+  box.mkdir("logs");
+  struct Row {
+    std::string words;
+    std::string offered;
+  } rows[] = {
+      {"--dr", "--dry-run\n"},
+      {"--a", "--again\n--all\n--archiver\n"},
+      {"-d --date", "--date-from-name\n"},
+      {"--html ''", "logs\n"},  // a directory only
+      {"--html l", "logs\n"},
+      {"''", "A.LOG\nlogs\n"},
+      {"--all A", "A.LOG\n"},
+      {"--only b", "boards\n"},
+      {"--export ''", "jsonl\nmbox\ntext\n"},
+      {"--export text ''", "logs\n"},
+      {"--only ''", "boards\nchat\nmail\nsendmail\ntalk\ntelegram\ntopics\n"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(bashOffers(box, row.words), row.offered) << row.words;
+  // Every long option of the program, also one added later.
+  std::string all = bashOffers(box, "--");
+  for (const LongOption& option : longOptions())
+    EXPECT_NE(all.find(std::string(option.name) + "\n"), std::string::npos) << option.name;
+}
+
+TEST(Completion, ZshScriptParsesAndOffersEveryOption) {
+  if (runCommand({"sh", "-c", "command -v zsh"}).code != 0) GTEST_SKIP() << "no zsh";
+  Command parse = runCommand({"zsh", "-n", kZshCompletion});
+  EXPECT_EQ(parse.code, 0) << parse.output;
+  std::string script = readFile(kZshCompletion);
+  EXPECT_EQ(script.rfind("#compdef snipwell\n", 0), 0u);
+  for (const LongOption& option : longOptions())
+    EXPECT_NE(script.find("'" + std::string(option.name) + "["), std::string::npos) << option.name;
+  EXPECT_NE(script.find("'--html[write a site of what was cut here]:DIR:_files -/'"), std::string::npos);
 }
 
 TEST(ManualPage, CoversOptionsEnvironmentFilesAndExitCodes) {

@@ -17,19 +17,19 @@ TEST(IsExcludedName, EndingsThatAreNotLogs) {
 LogTable logTable;
 
 void fill(std::initializer_list<std::pair<uint16_t, uint16_t>> stamps) {
-  logTable.count = 0;
+  logTable = LogTable{};
   for (auto [date, time] : stamps) {
     int i = logTable.count++;
-    std::snprintf(logTable.names[i], sizeof logTable.names[i], "%c", 'X' + i);
-    logTable.nameIndex[i] = int16_t(i);
-    logTable.fileDate[i] = date;
-    logTable.fileTime[i] = time;
+    logTable.names.push_back(std::string(1, char('X' + i)));
+    logTable.nameIndex.push_back(i);
+    logTable.fileDate.push_back(date);
+    logTable.fileTime.push_back(time);
   }
 }
 
 std::string order() {
   std::string out;
-  for (int i = 0; i < logTable.count; ++i) out += logTable.names[logTable.nameIndex[i]];
+  for (int i = 0; i < logTable.count; ++i) out += logTable.names[size_t(logTable.nameIndex[size_t(i)])];
   return out;
 }
 

@@ -153,20 +153,70 @@ TEST(RunControl, APatternWithADirectoryCutsTheLogsFoundThere) {
   EXPECT_NE(abs.out.find("<<<Target Logfile is " + other.path("elsewhere/B.LOG") + " >>>"), std::string::npos);
 }
 
-TEST(RunControl, TwoHundredFiftySixLogsAreCutButNotOneMore) {
+// Each log a different line, so that the ledger tells them apart, and its
+// own minute, newest first by name, so that the order is the sort's.
+std::string writeDailyLogs(Sandbox& box, int from, int to) {
+  std::string stamps;
+  for (int i = to - 1; i >= from; --i) {
+    box.write("L" + std::to_string(10000 - i) + ".LOG", "x" + std::to_string(i) + "\r\n",
+              testTime(1994, 5, 1, 0, 0, 0) + i * 60);
+  }
+  for (int i = from; i < to; ++i) stamps += stampLine(1994, 5, 1 + i / 1440, i / 60 % 24, i % 60, 0);
+  return stamps;
+}
+
+TEST(RunControl, AtMost256LogsNotCutBeforeAreCutWithoutAll) {
   Sandbox box;
-  for (int i = 0; i < 256; ++i) box.write("L" + std::to_string(1000 + i) + ".LOG", "");
+  std::string stamps = writeDailyLogs(box, 0, 256);
   RunResult r = box.run({"*.LOG"});
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("256 file(s) found\n"), std::string::npos);
   EXPECT_NE(r.out.find("\nCutted 256 file(s)\nFin.\n"), std::string::npos);
 
-  // telegram.log, which the first run made, is no log and counts nowhere.
-  box.write("L9999.LOG", "");
-  RunResult over = box.run({"-d", "*.LOG"}, {"LOG=."});
+  // telegram.log, which the first run made, is no log and counts nowhere;
+  // the 256 in the ledger cost nothing.
+  stamps += writeDailyLogs(box, 256, 257);
+  RunResult one = box.run({"*.LOG"});
+  EXPECT_EQ(one.code, 0) << one.err;
+  EXPECT_NE(one.out.find("257 file(s) found\n"), std::string::npos);
+  EXPECT_NE(one.out.find("\nCutted 1 file(s)\nFin.\n"), std::string::npos);
+  EXPECT_EQ(box.read("telegram.log"), stamps);
+
+  Sandbox many;
+  writeDailyLogs(many, 0, 257);
+  RunResult over = many.run({"-d", "*.LOG"}, {"LOG=."});
   EXPECT_EQ(over.code, 4);
   EXPECT_EQ(over.out, kBanner + std::string("There are no logfile !\n"));
-  EXPECT_EQ(over.err, "snipwell: 257 logs match *.LOG; at most 256 are cut in one run\n");
-  EXPECT_TRUE(box.exists("L1000.LOG"));
+  EXPECT_EQ(over.err,
+            "snipwell: 257 logs match *.LOG and 257 of them are to be cut; at most 256 are cut in one run unless "
+            "--all is given\n");
+  EXPECT_TRUE(many.exists("L10000.LOG"));
+  // --again asks the ledger nothing, so every log counts.
+  RunResult again = box.run({"--again", "*.LOG"});
+  EXPECT_EQ(again.code, 4);
+  EXPECT_NE(again.err.find("257 of them are to be cut"), std::string::npos) << again.err;
+}
+
+TEST(RunControl, AllCutsYearsOfLogsInOrderAndALaterRunOnlyTheNewOnes) {
+  Sandbox box;
+  std::string stamps = writeDailyLogs(box, 0, 1300);
+  RunResult first = box.run({"--all", "*.LOG"});
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_NE(first.out.find("\nCutted 1300 file(s)\nFin.\n"), std::string::npos);
+  EXPECT_EQ(box.read("telegram.log"), stamps);
+
+  stamps += writeDailyLogs(box, 1300, 1500);
+  RunResult rest = box.run({"*.LOG"});
+  EXPECT_EQ(rest.code, 0) << rest.err;
+  EXPECT_NE(rest.out.find("1500 file(s) found\n"), std::string::npos);
+  EXPECT_NE(rest.out.find("\nCutted 200 file(s)\nFin.\n"), std::string::npos);
+  EXPECT_EQ(box.read("telegram.log"), stamps);
+
+  Sandbox all;
+  std::string allStamps = writeDailyLogs(all, 0, 1500);
+  RunResult r = all.run({"--all", "-d", "*.LOG"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(all.read("telegram.log"), allStamps);
+  EXPECT_EQ(all.files().size(), 1u);  // every log was cut and deleted
 }
 }  // namespace

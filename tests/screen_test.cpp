@@ -259,3 +259,28 @@ TEST(TerminalScreen, ErrorLinesAreShownInUtf8Too) {
   EXPECT_NE(shown.out.find("Format file open error !\n"), std::string::npos) << shown.out;
 }
 }  // namespace
+
+namespace {
+// For `snipwell -r --utf8 '*.LOG' | grep 将棋` on a UTF-8 system, whatever
+// its locale says; without --utf8 a pipe keeps the bytes.
+TEST(PipedScreen, Utf8AsksForUtf8InAPipe) {
+  Sandbox plainBox, utf8Box;
+  for (Sandbox* box : {&plainBox, &utf8Box}) {
+    fillLogs(*box);
+    box->write("太郎/" + sj("選択") + ".fmt", repeat("<A.B>\n", 33));
+  }
+  RunResult plain = plainBox.run({"-r", "*.LOG"}, {"LANG=C"}, "太郎");
+  RunResult utf8 = utf8Box.run({"-r", "--utf8", "*.LOG"}, {"LANG=C"}, "太郎");
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  ASSERT_EQ(utf8.code, 0) << utf8.err;
+  std::string shown = replaceAll(plain.out, plainBox.dir(), "DIR");
+  for (const char* text : {"日本語", "ｶﾅ", "雨の日"}) shown = replaceAll(shown, sj(text), text);
+  EXPECT_EQ(replaceAll(utf8.out, utf8Box.dir(), "DIR"), shown);
+  EXPECT_NE(utf8.out.find("雨の日\n"), std::string::npos);
+  EXPECT_EQ(utf8Box.files(), plainBox.files());
+
+  RunResult error = utf8Box.run({"--utf8", sj("選択"), "A.LOG"}, {"LANG=C"}, "太郎");
+  EXPECT_EQ(error.code, 7);
+  EXPECT_EQ(error.err.rfind("snipwell: 選択.fmt holds more than 32", 0), 0u) << error.err;
+}
+}  // namespace

@@ -15,6 +15,8 @@ BoardStep processHeader(PassContext& pass, BoardState& board) {
   // However the header came, the board's first note keeps the line after
   // its note line, so that its file has the layout a re-read compares.
   board.keepFirstLine = true;
+  // Boards not cut are passed over as a format file's unlisted ones are.
+  if (!(pass.options.kinds & kCutBoards)) return BoardStep::Done;
   // The header carries its own line end.
   printNotice(pass.options.hideStatus, kColourBoard, pass.currentLine, false);
   if (pass.boards.count > 0) {

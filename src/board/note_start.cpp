@@ -39,7 +39,7 @@ const char* openPath(const BoardState& board) { return board.inBoardDir ? board.
 
 bool openNoteFile(PassContext& pass, const BoardState& board) {
   screenPrintf("File:%s\n", board.noteFileName);
-  return openCapture(pass, pass.captureStream, openPath(board), kExitCannotOpenLog, board.noteFileName);
+  return openCapture(pass, pass.captureStream, kCutBoards, openPath(board), kExitCannotOpenLog, board.noteFileName);
 }
 
 bool put(PassContext& pass, const char* line) { return put(pass, pass.captureStream, line); }

@@ -18,7 +18,7 @@ constexpr size_t kEscapeSkip = 3;
 PieceEnd cutChat(PassContext& pass) {
   ++pass.counts.chatRooms;
   char line[256];
-  if (!openCapture(pass, pass.captureStream, "chat.log") || !putStamp(pass, pass.captureStream))
+  if (!openCapture(pass, pass.captureStream, kCutChat, "chat.log") || !putStamp(pass, pass.captureStream))
     return PieceEnd::Failed;
   // A message longer than a line arrives in pieces; the pieces after a
   // written one are the rest of it, whatever they begin with.
@@ -42,13 +42,13 @@ PieceEnd cutChat(PassContext& pass) {
     }
     bool telegramWentOn = false;
     if (jstrncmp(line, kTelegramSent, 2) == 0) {
-      printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
+      if (pass.options.kinds & kCutTelegram) printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
       // The cleaned line goes on; the rest of its line is the telegram's.
       if (PieceEnd sent = sendTelegram(pass, line, &telegramWentOn); sent != PieceEnd::Done) return sent;
       length = std::strlen(line);
     }
     if (jstrcmp(line, kTelegramArrived) == 0) {
-      printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
+      if (pass.options.kinds & kCutTelegram) printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
       if (PieceEnd arrived = cutTelegram(pass); arrived != PieceEnd::Done) return arrived;
     }
     if (line[0] == '[') {

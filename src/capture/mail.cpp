@@ -24,9 +24,9 @@ bool isSlashCommand(const char* line) {
 }
 // Both kinds of mail open their file in the start directory, announce it
 // and head it with the stamp.
-bool beginMail(AppendFile& stream, const char* name, const char* notice, PassContext& pass) {
-  if (!openCapture(pass, stream, name)) return false;
-  showNotice(pass, kColourTopicMail, notice);
+bool beginMail(AppendFile& stream, CutKind kind, const char* name, const char* notice, PassContext& pass) {
+  if (!openCapture(pass, stream, kind, name)) return false;
+  if (!stream.discard) showNotice(pass, kColourTopicMail, notice);
   return putStamp(pass, stream);
 }
 }  // namespace
@@ -34,7 +34,7 @@ bool beginMail(AppendFile& stream, const char* name, const char* notice, PassCon
 PieceEnd cutMail(PassContext& pass) {
   ++pass.counts.mail;
   char* line = pass.currentLine;
-  if (!beginMail(pass.captureStream, "mail.log", "** Recieve Mail **", pass) || !put(pass, pass.captureStream, "\n") ||
+  if (!beginMail(pass.captureStream, kCutMail, "mail.log", "** Recieve Mail **", pass) || !put(pass, pass.captureStream, "\n") ||
       !keepLine(pass, pass.captureStream, line, std::strlen(line)))
     return PieceEnd::Failed;
   for (;;) {
@@ -56,7 +56,7 @@ PieceEnd cutMail(PassContext& pass) {
 PieceEnd cutSendMail(PassContext& pass) {
   ++pass.counts.sentMail;
   char* line = pass.currentLine;
-  if (!beginMail(pass.sideStream, "sendmail.log", "** Send Mail **", pass)) return PieceEnd::Failed;
+  if (!beginMail(pass.sideStream, kCutSendMail, "sendmail.log", "** Send Mail **", pass)) return PieceEnd::Failed;
   for (;;) {
     size_t length = nextLine(pass, line);
     if (length == 0) return PieceEnd::LogEnded;

@@ -19,7 +19,7 @@ constexpr size_t kSentSkip = 4;  // the two characters of 電文
 PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn) {
   ++pass.counts.telegrams;
   if (wentOn) *wentOn = false;
-  if (!openCapture(pass, pass.sideStream, "telegram.log")) return PieceEnd::Failed;
+  if (!openCapture(pass, pass.sideStream, kCutTelegram, "telegram.log")) return PieceEnd::Failed;
   // Whether the physical line goes on is a matter of the line as read:
   // cleaning never adds or removes its line end.
   size_t length = std::strlen(line);
@@ -56,7 +56,7 @@ PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn) {
 PieceEnd cutTelegram(PassContext& pass) {
   ++pass.counts.telegrams;
   char line[256];
-  if (!openCapture(pass, pass.sideStream, "telegram.log")) return PieceEnd::Failed;
+  if (!openCapture(pass, pass.sideStream, kCutTelegram, "telegram.log")) return PieceEnd::Failed;
   // Big enough for a whole pair: nothing of a telegram is cut short.
   char pair[2 * 256];
   // The closing line ends the block wherever it stands, so that a block

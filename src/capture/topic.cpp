@@ -13,8 +13,8 @@ constexpr char kNewsPrompt[] = "NEWS>";
 PieceEnd cutTopic(PassContext& pass) {
   ++pass.counts.topics;
   char* line = pass.currentLine;
-  if (!openCapture(pass, pass.captureStream, "topics.log")) return PieceEnd::Failed;
-  printNotice(pass.options.hideStatus, kColourTopicMail, "** Found Topic **");
+  if (!openCapture(pass, pass.captureStream, kCutTopics, "topics.log")) return PieceEnd::Failed;
+  if (!pass.captureStream.discard) printNotice(pass.options.hideStatus, kColourTopicMail, "** Found Topic **");
   if (!putStamp(pass, pass.captureStream)) return PieceEnd::Failed;
   for (;;) {
     size_t length = nextLine(pass, line);

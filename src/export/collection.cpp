@@ -249,3 +249,9 @@ bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection&
   scanArchives(store, c);
   return true;
 }
+
+bool collectionIsEmpty(const Collection& collection) {
+  for (const std::string& path : collection.kindPath)
+    if (!path.empty()) return false;
+  return collection.rooms.empty() && collection.boards.empty() && collection.archives.empty();
+}

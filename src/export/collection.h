@@ -60,6 +60,9 @@ struct Collection {
   int unreadableError = 0;          ///< and why (errno)
 };
 
+/// True when the start directory holds nothing the cutter writes.
+bool collectionIsEmpty(const Collection& collection);
+
 struct SjisTable;
 
 /// Looks at the store's start directory, leaving out the directory `skip` (the site) and

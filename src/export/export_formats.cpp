@@ -38,11 +38,6 @@ const Format* findFormat(const char* name) {
   return nullptr;
 }
 
-bool nothingCut(const Collection& c) {
-  for (const std::string& k : c.kindPath)
-    if (!k.empty()) return false;
-  return c.rooms.empty() && c.boards.empty() && c.archives.empty();
-}
 }  // namespace
 
 bool isExportFormat(const char* format) { return findFormat(format) != nullptr; }
@@ -78,7 +73,7 @@ int exportFormat(Store& store, const char* formatName, const char* dir, const ch
     errorLine("--export: cannot read %s: %s", collection.unreadable.c_str(), std::strerror(collection.unreadableError));
     return kExitFailed;
   }
-  if (nothingCut(collection)) {
+  if (collectionIsEmpty(collection)) {
     errorLine("--export: nothing was cut in %s; %s was not made", job->start.c_str(), where.target.c_str());
     return kExitNothingCut;
   }

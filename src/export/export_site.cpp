@@ -30,6 +30,7 @@
 
 namespace {
 constexpr int kExitFailed = 2;
+constexpr int kExitNothingCut = 1;
 
 std::string stampText(const StampTime& t) {
   char text[20];
@@ -176,6 +177,16 @@ int exportSite(Store& store, const char* dir) {
   }
   site->start = store.startDirectory();
   site->store = &store;
+  // Looked at before DIR is touched: a site of nothing is no site.
+  DirEntry target;
+  if (!statEntry(dir, target)) target = DirEntry{};
+  Collection collection;
+  bool listed = scanCollection(store, target.device, target.inode, collection, &site->sjis);
+  if (listed && collectionIsEmpty(collection)) {
+    errorLine("--html: nothing was cut in %s, so there is no site to write; cut logs here first",
+              site->start.c_str());
+    return kExitNothingCut;
+  }
   SiteDir where;
   std::string why;
   if (!prepareSiteDir(dir, site->start, where, why)) {
@@ -184,8 +195,6 @@ int exportSite(Store& store, const char* dir) {
   }
   site->building = where.building;
   site->search.dir = where.building;
-  DirEntry target;
-  if (!where.targetExists || !statEntry(where.target.c_str(), target)) target = DirEntry{};
   int ledgerError = 0;
   if (!readSinceLast(store, where.target + "/" + kStateFile, site->since, ledgerError)) {
     std::string why = "cannot read " + where.target + "/" + kStateFile + ": " + std::strerror(errno);
@@ -195,8 +204,7 @@ int exportSite(Store& store, const char* dir) {
   }
   if (ledgerError)
     errorLine("--html: cannot read %s: %s; nothing is marked new", kLedgerName, std::strerror(ledgerError));
-  Collection collection;
-  if (!scanCollection(store, target.device, target.inode, collection, &site->sjis)) {
+  if (!listed) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {
     errno = collection.unreadableError;

@@ -5,6 +5,7 @@
 
 struct Store;
 
-/// Writes the site and returns the exit code: 0, or 2 with a line on
-/// standard error saying what went wrong (the old site then stays).
+/// Writes the site and returns the exit code: 0; 1 when nothing was cut
+/// here, DIR then not made; or 2 with a line on standard error saying what
+/// went wrong (the old site then stays).
 int exportSite(Store& store, const char* dir);

@@ -91,6 +91,13 @@ void bufferConverted(const char* text, size_t len) {
 }
 }  // namespace
 
+bool screenInUtf8() {
+  decide();
+  if (!screen.outConverts) screen.outConverts = openUtf8Screen(screen.outScreen);
+  if (!screen.errConverts) screen.errConverts = openUtf8Screen(screen.errScreen);
+  return screen.outConverts && screen.errConverts;
+}
+
 void screenFlush() {
   decide();
   if (screen.outConverts) {

@@ -12,5 +12,9 @@ void screenPrint(const char* text);
 void screenPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void screenFlush();
 
+/// Makes the screen UTF-8 wherever it goes, a pipe or a file too, before
+/// its first byte; false when the system cannot convert.
+bool screenInUtf8();
+
 /// "snipwell: " and the message on standard error, after the screen is flushed.
 void errorLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -15,19 +15,30 @@
 #include "run/run.h"
 
 namespace {
-// Follows the seven usage lines.
 const char kHelp[] =
+    "snipwell [-derht] [OPTION...] [FORMAT] LOGFILE\n"
+    "snipwell --html DIR\n"
     "\n"
-    "snipwell [-derht] [--dry-run] [--summary] [--again] [--archiver PROGRAM]\n"
-    "         [FORMAT] LOGFILE\n"
     "  LOGFILE        a log, or a pattern with * and ? (quote it: '*.LOG'),\n"
     "                 looked for here, then in the directory named by $LOG\n"
     "  FORMAT         with two file arguments: FORMAT.fmt lists the board\n"
     "                 headers to keep, one per line\n"
-    "  $HANDLE        your handle, for -t\n"
+    "  -d             delete each log once it has been cut\n"
+    "  -e             the logs were recorded without escape sequences\n"
+    "  -r             show the lines that are cut\n"
+    "  -h             notices without colour\n"
+    "  -t             cut talk rooms too ($HANDLE: your handle)\n"
     "  --dry-run      show what a run would do with each log, and do nothing\n"
     "  --summary      end with a table of what was cut\n"
     "  --again        cut logs the ledger says were cut before\n"
+    "  --all          cut every log that matches; without it at most 256\n"
+    "                 not cut before are cut in one run\n"
+    "  --date-from-name\n"
+    "                 date a log named for a day (940501.LOG) by its name\n"
+    "  --utf8         show the screen in UTF-8 also in a pipe or a file\n"
+    "  --only KINDS   cut only these kinds, a comma list of telegram, chat,\n"
+    "                 topics, mail, sendmail, boards, talk; a later run cuts\n"
+    "                 the rest\n"
     "  --archiver PROGRAM\n"
     "                 pack old notes with PROGRAM (run as PROGRAM a ARCHIVE\n"
     "                 FILE) instead of the built-in LZH writer\n"
@@ -60,7 +71,6 @@ const char kHelp[] =
 bool answerHelpOrVersion(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      printUsage();
       screenPrint(kHelp);
       return true;
     }
@@ -71,9 +81,36 @@ bool answerHelpOrVersion(int argc, char** argv) {
   }
   return false;
 }
+
+// The screen decides its form at its first byte, the banner.
+bool wantsUtf8(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--utf8") == 0) return true;
+  return false;
+}
+
+// The screen keeps "Options switch failed !"; this says which option.
+void tellWrongOption(const char* arg) {
+  if (arg[1] == '-') {
+    std::string near = nearestLongOption(arg);
+    if (!near.empty())
+      errorLine("unknown option %s; did you mean %s?", arg, near.c_str());
+    else
+      errorLine("unknown option %s; snipwell --help lists the options", arg);
+    return;
+  }
+  char letter = wrongOptionLetter(arg);
+  std::string near = nearestLongOption(("-" + std::string(arg)).c_str());
+  if (!near.empty())
+    errorLine("unknown option letter %c in %s; did you mean %s?", letter, arg, near.c_str());
+  else
+    errorLine("unknown option letter %c in %s; the letters are d, e, r, h and t", letter, arg);
+}
 }  // namespace
 
 int runCommandLine(Run& run, int argc, char** argv) {
+  if (wantsUtf8(argc, argv) && !screenInUtf8())
+    errorLine("--utf8: this system cannot convert Shift-JIS (CP932) to UTF-8; the screen stays Shift-JIS");
   if (answerHelpOrVersion(argc, argv)) return 0;
   if (int code; answerHtmlExport(run.store, argc, argv, code)) return code;
   if (int code; answerFormatExport(run.store, argc, argv, code)) return code;
@@ -94,12 +131,22 @@ int runCommandLine(Run& run, int argc, char** argv) {
     const char* arg = argv[i];
     if (setLongOption(run.modes, arg)) {
       continue;
+    } else if (std::strcmp(arg, "--only") == 0) {
+      std::string wrong;
+      if (i + 1 >= argc || !parseCutKinds(argv[++i], run.modes.only, wrong)) {
+        errorLine("--only takes a comma list of the kinds %s%s%s", allCutKindNames(),
+                  wrong.empty() ? "" : "; not ", wrong.c_str());
+        return quit(run.store, kExitOptionsFailed);
+      }
     } else if (std::strcmp(arg, "--archiver") == 0) {
       if (i + 1 == argc || argv[i + 1][0] == '\0')
         return quit(run.store, failureOf(kExitOptionsFailed, "--archiver needs the name of the archiver to run"));
       run.options.archiver = argv[++i];
     } else if (arg[0] == '-') {
-      if (!setOptions(run.options, arg)) return quit(run.store, kExitOptionsFailed);
+      if (!setOptions(run.options, arg)) {
+        tellWrongOption(arg);
+        return quit(run.store, kExitOptionsFailed);
+      }
     } else if (first.empty()) {
       first = arg;
     } else if (second.empty()) {

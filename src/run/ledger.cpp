@@ -55,12 +55,31 @@ bool tab(const char*& p, const char* end) {
 }
 }  // namespace
 
+namespace {
+const char kOnlyField[] = "\tonly:";
+
+// A recorded path holds no tab, so a last field "only:..." is the kinds; a
+// record without one was cut for every kind, as all records before --only
+// were.
+bool kindsField(const char* p, const char*& end, uint8_t& kinds) {
+  kinds = kAllCutKinds;
+  const char* field = static_cast<const char*>(memrchr(p, '\t', size_t(end - p)));
+  if (!field) return true;
+  size_t marker = std::strlen(kOnlyField);
+  if (size_t(end - field) < marker || std::memcmp(field, kOnlyField, marker) != 0) return true;
+  std::string wrong;
+  if (!parseCutKinds(std::string(field + marker, end).c_str(), kinds, wrong)) return false;
+  end = field;
+  return true;
+}
+}  // namespace
+
 bool parseLedgerLine(const char* line, size_t len, LedgerEntry& entry) {
   const char* p = line;
   const char* end = line + len;
   return hexField(p, end, entry.hash) && tab(p, end) && decimalField(p, end, entry.size) && tab(p, end) &&
          timeField(p, end, nullptr) && tab(p, end) && timeField(p, end, &entry.cutAt) && tab(p, end) &&
-         p < end && (entry.path.assign(p, size_t(end - p)), true);
+         kindsField(p, end, entry.kinds) && p < end && (entry.path.assign(p, size_t(end - p)), true);
 }
 
 namespace {
@@ -153,8 +172,15 @@ const LedgerEntry* findInLedger(const Ledger& ledger, uint64_t size, uint64_t ha
   return nullptr;
 }
 
+uint8_t kindsCutOf(const Ledger& ledger, uint64_t size, uint64_t hash) {
+  uint8_t kinds = 0;
+  for (const LedgerEntry& e : ledger.entries)
+    if (e.size == size && e.hash == hash) kinds |= e.kinds;
+  return kinds;
+}
+
 void recordInLedger(Ledger& ledger, const char* path, uint16_t date, uint16_t time, uint64_t size,
-                    uint64_t hash) {
+                    uint64_t hash, uint8_t kinds) {
   if (ledger.path.empty()) return;
   std::string record = ledger.empty ? kHeading : "";
   if (ledger.needsLineEnd) record += '\n';
@@ -163,6 +189,7 @@ void recordInLedger(Ledger& ledger, const char* path, uint16_t date, uint16_t ti
                 dosStampText(date, time).c_str(), localTimeNow().c_str());
   record += fields;
   record += escapeLedgerPath(path);
+  if (kinds != kAllCutKinds) record += kOnlyField + cutKindNames(kinds);
   record += '\n';
   int error = appendToLedger(ledger.path, record);
   if (error != 0) {

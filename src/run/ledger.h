@@ -7,7 +7,8 @@
 //
 // Each record is one line of tab-separated fields: the hash (16 hex
 // digits), the size in bytes, the log's date, when it was cut, and the path
-// it was cut from. Lines that are not records are passed over.
+// it was cut from; a log cut for some kinds only (--only) has one more,
+// "only:boards,chat". Lines that are not records are passed over.
 //
 // A path is written with every byte but letters, digits, bytes from 0x80
 // and "._-/+,:=@" as "%" and two hex digits, so that a name like
@@ -18,11 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "scan/cut_kinds.h"
+
 struct LedgerEntry {
   uint64_t hash = 0;
   uint64_t size = 0;
   std::string cutAt;  ///< local time, "YYYY-MM-DD HH:MM:SS"
   std::string path;   ///< the path it was cut from, as the record holds it (escaped)
+  uint8_t kinds = kAllCutKinds;  ///< what it was cut for; every kind when the record does not say
 };
 
 struct Ledger {
@@ -53,11 +57,15 @@ const LedgerEntry* lastRecordOf(const Ledger& ledger, const std::string& path);
 /// The record of a log of this size and hash, or null.
 const LedgerEntry* findInLedger(const Ledger& ledger, uint64_t size, uint64_t hash);
 
-/// Records the log at `path`, of DOS date and time `date`, `time`, as cut.
-/// Only later runs see the record: two logs of one content found by one run
-/// are both cut, as they always were.
+/// The kinds every record of this size and hash together were cut for; 0
+/// when there is none.
+uint8_t kindsCutOf(const Ledger& ledger, uint64_t size, uint64_t hash);
+
+/// Records the log at `path`, of DOS date and time `date`, `time`, as cut
+/// for `kinds`. Only later runs see the record: two logs of one content
+/// found by one run are both cut, as they always were.
 void recordInLedger(Ledger& ledger, const char* path, uint16_t date, uint16_t time, uint64_t size,
-                    uint64_t hash);
+                    uint64_t hash, uint8_t kinds = kAllCutKinds);
 
 /// Splits one record line; false when it is not one.
 bool parseLedgerLine(const char* line, size_t len, LedgerEntry& entry);

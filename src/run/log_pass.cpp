@@ -38,20 +38,20 @@ PieceEnd endAtLoneReset(PassContext& pass) {
 // Cleaned in place, the line goes on to the later tests.
 PieceEnd takeSentTelegram(PassContext& pass) {
   if (jstrncmp(pass.currentLine, kTelegramSent, 2) != 0) return PieceEnd::Declined;
-  printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
+  if (pass.options.kinds & kCutTelegram) printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
   PieceEnd sent = sendTelegram(pass, pass.currentLine);
   return sent == PieceEnd::Done ? PieceEnd::Declined : sent;
 }
 
 PieceEnd takeArrivedTelegram(PassContext& pass) {
   if (jstrcmp(pass.currentLine, kTelegramArrived) != 0) return PieceEnd::Declined;
-  printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
+  if (pass.options.kinds & kCutTelegram) printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
   return cutTelegram(pass);
 }
 
 PieceEnd takeChat(PassContext& pass) {
   if (!startsWith(pass.currentLine, kChatEntered)) return PieceEnd::Declined;
-  printNotice(pass.options.hideStatus, kColourChat, "== Found chat log ==");
+  if (pass.options.kinds & kCutChat) printNotice(pass.options.hideStatus, kColourChat, "== Found chat log ==");
   return cutChat(pass);
 }
 
@@ -156,7 +156,7 @@ PassResult cutLog(Run& run, const LogEntry& entry) {
   screenPrintf("\n<<<Target Logfile is %s >>>\n", entry.path);
   // The stamp heads this log's telegrams and is written before the log is
   // opened, so a log that cannot be opened still leaves it.
-  if (!openCapture(pass, pass.captureStream, "telegram.log") || !putStamp(pass, pass.captureStream) ||
+  if (!openCapture(pass, pass.captureStream, kCutTelegram, "telegram.log") || !putStamp(pass, pass.captureStream) ||
       !closeCapture(pass, pass.captureStream))
     return resultOf(pass);
 

@@ -16,7 +16,8 @@ namespace {
 // log that grew while it was cut is recorded as far as it was read, so that
 // the next run cuts only what was added; one that changed otherwise is not
 // recorded.
-void recordCut(Ledger& ledger, const LogFilter& filter, const LogEntry& entry, const LogLook& before) {
+void recordCut(Ledger& ledger, const LogFilter& filter, const LogEntry& entry, const LogLook& before,
+               uint8_t kinds) {
   uint64_t read = filter.hash.total;
   uint64_t now = 0;
   bool gone = !currentLogSize(entry.path, now);
@@ -35,18 +36,7 @@ void recordCut(Ledger& ledger, const LogFilter& filter, const LogEntry& entry, c
     hash = whole.hash;
     read = whole.size;
   }
-  recordInLedger(ledger, entry.path, entry.date, entry.time, read, hash);
-}
-
-// The record that the log's first bytes are, the longest, and which of its
-// prefixes it is; null when none.
-const LedgerEntry* grownRecord(const Ledger& ledger, const LogLook& look, int& prefix) {
-  for (int i = int(look.prefixes.size()) - 1; i >= 0; --i)
-    if (const LedgerEntry* e = findInLedger(ledger, look.prefixes[i].size, look.prefixes[i].hash)) {
-      prefix = i;
-      return e;
-    }
-  return nullptr;
+  recordInLedger(ledger, entry.path, entry.date, entry.time, read, hash, kinds);
 }
 
 // Whether the log still begins with the log that `record` is.
@@ -58,8 +48,10 @@ bool beginsWith(const LogLook& look, const LedgerEntry& record) {
 }
 }  // namespace
 
-LogPlan planLog(const Ledger& ledger, const Ledger& stoppedRun, const std::string& path, bool again) {
+LogPlan planLog(const Ledger& ledger, const Ledger& stoppedRun, const std::string& path, bool again,
+                uint8_t wanted) {
   LogPlan plan;
+  plan.kinds = wanted;
   currentLogSize(path.c_str(), plan.look.size);
   if (isExcludedName(path.c_str())) {
     plan.action = LogAction::NotALog;
@@ -90,25 +82,57 @@ LogPlan planLog(const Ledger& ledger, const Ledger& stoppedRun, const std::strin
     return plan;
   }
   if (again) return plan;
-  if (plan.look.hashed) plan.entry = findInLedger(ledger, plan.look.size, plan.look.hash);
-  if (plan.entry) {
+  if (plan.look.hashed) plan.cutBefore = kindsCutOf(ledger, plan.look.size, plan.look.hash);
+  uint8_t missing = wanted & uint8_t(~plan.cutBefore);
+  if (plan.cutBefore != 0 && missing == 0) {
+    plan.entry = findInLedger(ledger, plan.look.size, plan.look.hash);
     plan.action = LogAction::CutBefore;
     return plan;
   }
   // A log that no longer begins with what was cut of it last is cut whole.
   const LedgerEntry* last = lastRecordOf(ledger, path);
-  if (last && !beginsWith(plan.look, *last)) {
+  if (plan.cutBefore == 0 && last && !beginsWith(plan.look, *last)) {
     plan.entry = last;
     return plan;
   }
-  plan.entry = grownRecord(ledger, plan.look, plan.grownFrom);
-  if (plan.entry) {
-    plan.action = LogAction::CutGrown;
+  // Each kind from where its last cut ended: the longest first bytes of the
+  // log that the ledger has cut for it, else the start.
+  std::vector<KindCut> cuts;
+  uint8_t left = missing;
+  for (int i = int(plan.look.prefixes.size()) - 1; i >= 0 && left != 0; --i) {
+    const LogPrefix& prefix = plan.look.prefixes[size_t(i)];
+    uint8_t kinds = kindsCutOf(ledger, prefix.size, prefix.hash) & left;
+    if (kinds == 0) continue;
+    KindCut cut{kinds, i, findInLedger(ledger, prefix.size, prefix.hash), LogText::ShiftJis};
     // What is cut is the new part, in the text it has (a UTF-8 session may
     // follow Shift-JIS ones); one that cannot be read fails in its pass.
-    lookAtLogTextFrom(path.c_str(), plan.look.prefixes[size_t(plan.grownFrom)].size, plan.look.text);
+    lookAtLogTextFrom(path.c_str(), prefix.size, cut.text);
+    cuts.push_back(cut);
+    left &= uint8_t(~kinds);
   }
+  if (left != 0) cuts.push_back(KindCut{left, -1, nullptr, plan.look.text});
+  const KindCut& first = cuts.front();
+  plan.kinds = first.kinds;
+  if (first.grownFrom >= 0) {
+    plan.action = LogAction::CutGrown;
+    plan.entry = first.entry;
+    plan.grownFrom = first.grownFrom;
+    plan.look.text = first.text;
+  }
+  plan.more.assign(cuts.begin() + 1, cuts.end());
   return plan;
+}
+
+LogPlan laterCut(const LogPlan& plan, const KindCut& cut) {
+  LogPlan later;
+  later.look = plan.look;
+  later.look.text = cut.text;
+  later.action = cut.grownFrom >= 0 ? LogAction::CutGrown : LogAction::Cut;
+  later.entry = cut.entry;
+  later.grownFrom = cut.grownFrom;
+  later.kinds = cut.kinds;
+  later.cutBefore = plan.cutBefore;
+  return later;
 }
 
 PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
@@ -128,10 +152,13 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
     entry.from = cut.size;
   }
   entry.filter = &filter;
+  run.options.kinds = plan.kinds;
   // Every change of the pass is journaled first; a log whose pass fails
   // leaves its journal, so that the next run undoes it.
   beginLogJournal(run.store.journal);
   PassResult result = cutLog(run, entry);
+  run.options.kinds = kAllCutKinds;
+  result.counts = result.counts.only(plan.kinds);
   // A change refused because the journal could not be written (a note not
   // moved, a log not removed) fails the log as a lost write would.
   if (result.outcome != PassOutcome::Failed && run.store.journal.error != 0) {
@@ -158,7 +185,7 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
   }
   // The ledger's record is the moment the cut holds: a run stopped before it
   // is undone by the next, one stopped after it only finishes the removals.
-  recordCut(run.ledger, filter, entry, plan.look);
+  recordCut(run.ledger, filter, entry, plan.look, plan.kinds);
   endLogJournal(run.store.journal);
   return result;
 }

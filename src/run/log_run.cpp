@@ -17,6 +17,8 @@
 #include "run/board_list.h"
 #include "run/ledger.h"
 #include "run/log_plan.h"
+#include "run/name_date.h"
+#include "run/no_log.h"
 #include "run/run_mark.h"
 #include "run/options.h"
 #include "run/own_files.h"
@@ -34,23 +36,18 @@ int collectLogs(Store& store, LogTable& logTable, const BoardSelectionList& boar
   searchDirectory(store, pattern, found, std::numeric_limits<int>::max());
   std::string directory = directoryPart(pattern);
   CollectionPlace place = collectionPlaceOf(store, directory);
-  int logs = 0;
+  logTable = LogTable{};
   for (const FoundFile& file : found) {
-    if (ownFileKind(store, boardList, place, directory, file) != OwnFile::None) continue;
-    if (logs < LogTable::kCapacity) {
-      std::snprintf(logTable.names[logs], sizeof logTable.names[logs], "%s", file.name.c_str());
-      logTable.nameIndex[logs] = int16_t(logs);
-      logTable.fileDate[logs] = file.stamp.date;
-      logTable.fileTime[logs] = file.stamp.time;
+    if (ownFileKind(store, boardList, place, directory, file) != OwnFile::None) {
+      ++logTable.ownFiles;
+      continue;
     }
-    ++logs;
+    logTable.nameIndex.push_back(logTable.count++);
+    logTable.names.push_back(file.name);
+    logTable.fileDate.push_back(file.stamp.date);
+    logTable.fileTime.push_back(file.stamp.time);
   }
-  if (logs == 0) return -1;
-  logTable.matched = logs;
-  // More logs than slots: the run must not cut some and silently skip the
-  // rest, so it finds none.
-  logTable.count = int16_t(logs > LogTable::kCapacity ? 0 : logs);
-  return 0;
+  return logTable.count == 0 ? -1 : 0;
 }
 
 bool logDirectory(std::string& out) {
@@ -62,13 +59,15 @@ bool logDirectory(std::string& out) {
 }
 
 void sortLogs(LogTable& logTable) {
-  auto later = [&](int p, int q) {
+  auto later = [&](size_t p, size_t q) {
     return logTable.fileDate[p] > logTable.fileDate[q] ||
            (logTable.fileDate[p] == logTable.fileDate[q] && logTable.fileTime[p] > logTable.fileTime[q]);
   };
-  int count = logTable.count;
-  for (int p = 0; p < count; ++p) {
-    for (int q = count - 1; q > p; --q) {
+  // Quadratic, but the order of tied logs is the one the old system gave;
+  // four years of daily logs take a few milliseconds.
+  size_t count = size_t(logTable.count);
+  for (size_t p = 0; p < count; ++p) {
+    for (size_t q = count - 1; q > p; --q) {
       if (!later(p, q)) continue;
       std::swap(logTable.nameIndex[p], logTable.nameIndex[q]);
       std::swap(logTable.fileDate[p], logTable.fileDate[q]);
@@ -88,6 +87,17 @@ int isExcludedName(const char* path) {
   if (end[0] == 'O' && end[1] == 'V') return 1;
   if (end[1] == 'R' && end[2] == 'C') return 1;
   return 0;
+}
+
+int countLogsToCut(Run& run, const std::string& directory) {
+  int toCut = 0;
+  for (const std::string& name : run.logs.names) {
+    // A stopped run's records count as cut here; its mark is only taken
+    // once the run is sure to cut.
+    LogAction action = planLog(run.ledger, Ledger{}, directory + name, run.modes.again, run.modes.only).action;
+    if (action != LogAction::CutBefore && action != LogAction::NotALog) ++toCut;
+  }
+  return toCut;
 }
 
 void tellWaitingForRun(const std::string& directory, long pid) {
@@ -171,10 +181,15 @@ int cutLogs(Run& run, const char* pattern) {
   std::string base = startDirectory;
   if (base.empty() || base.back() != '/') base += '/';
   if (collectLogs(run.store, logTable, run.boards, pattern) != 0) {
+    int ownFiles = logTable.ownFiles;
     std::string logDir;
-    bool found = logDirectory(logDir) &&
-                 (searched = logDir + pattern, collectLogs(run.store, logTable, run.boards, searched.c_str()) == 0);
+    bool found = logDirectory(logDir);
+    if (found) {
+      searched = logDir + pattern;
+      found = collectLogs(run.store, logTable, run.boards, searched.c_str()) == 0;
+    }
     if (!found) {
+      tellNoLog(pattern, startDirectory, os::environment("LOG"), ownFiles);
       // Nothing left to cut: a stopped run of this command is done too. A
       // dry run says what the searches passed over.
       if (!run.modes.dryRun) {
@@ -187,20 +202,28 @@ int cutLogs(Run& run, const char* pattern) {
     }
     base.clear();
   }
-  if (logTable.count == 0)
-    return quit(run.store, failureOf(kExitNoLogFile, "%d logs match %s; at most %d are cut in one run", logTable.matched,
-                            searched.c_str(), LogTable::kCapacity));
-  screenPrintf("%d file(s) found\n", logTable.count);
-
   base = searchedDirectory(base, searched);
+
+  Ledger& ledger = run.ledger;
+  if (!loadLedger(ledger, startDirectory)) return quit(run.store, linkedBookFailure(startDirectory, kLedgerName));
+  if (!run.modes.all && logTable.count > LogTable::kCapacity) {
+    // The limit is on what one run cuts: logs the ledger passes over cost
+    // it nothing.
+    int toCut = countLogsToCut(run, base);
+    if (toCut > LogTable::kCapacity)
+      return quit(run.store, failureOf(kExitNoLogFile,
+                                       "%d logs match %s and %d of them are to be cut; at most %d are cut in one run "
+                                       "unless --all is given",
+                                       logTable.count, searched.c_str(), toCut, LogTable::kCapacity));
+  }
+  applyNameDates(logTable, run.modes.dateFromName);
+  screenPrintf("%d file(s) found\n", logTable.count);
 
   int count = logTable.count;
   if (count != 1) {
     screenPrint("Now Sorting...\n");
     sortLogs(logTable);
   }
-  Ledger& ledger = run.ledger;
-  if (!loadLedger(ledger, startDirectory)) return quit(run.store, linkedBookFailure(startDirectory, kLedgerName));
   if (run.modes.dryRun) {
     showDryRun(run, searched, base);
     return quit(run.store, kExitFin);
@@ -213,10 +236,11 @@ int cutLogs(Run& run, const char* pattern) {
   RunSummary summary;
   BoardsMet boardsMet{};
   int passedAsCut = 0;
+  int keptUncut = 0;
   for (int slot = 0; slot < count; ++slot) {
-    const char* name = logTable.names[logTable.nameIndex[slot]];
+    const char* name = logTable.names[size_t(logTable.nameIndex[size_t(slot)])].c_str();
     std::string path = base + name;
-    LogPlan plan = planLog(ledger, stoppedRun, path, run.modes.again);
+    LogPlan plan = planLog(ledger, stoppedRun, path, run.modes.again, run.modes.only);
     if (plan.action == LogAction::CutBefore || plan.action == LogAction::NotALog) ++summary.logsPassedOver;
     if (plan.action == LogAction::NotALog) continue;
     if (plan.byStoppedRun) {
@@ -230,16 +254,29 @@ int cutLogs(Run& run, const char* pattern) {
       ++passedAsCut;
       continue;
     }
-    LogEntry entry{path.c_str(), logTable.fileDate[slot], logTable.fileTime[slot]};
-    PassResult result = cutPlannedLog(run, entry, plan);
-    if (result.outcome == PassOutcome::Failed) return quit(run.store, result.failure);
-    summary.pieces += result.counts;
-    addBoardsMet(boardsMet, result.boardsMet);
+    LogEntry entry{path.c_str(), logTable.fileDate[size_t(slot)], logTable.fileTime[size_t(slot)]};
+    // -d removes a log with its last cut, and only once it is cut for every
+    // kind: what --only left out of it is still to come.
+    bool deleteWanted = runOptions.deleteLog;
+    bool cutForAll = (plan.cutBefore | run.modes.only) == kAllCutKinds;
+    if (deleteWanted && !cutForAll) ++keptUncut;
+    PassResult result;
+    for (size_t cut = 0; cut <= plan.more.size(); ++cut) {
+      runOptions.deleteLog = int16_t(deleteWanted && cutForAll && cut == plan.more.size());
+      result = cutPlannedLog(run, entry, cut == 0 ? plan : laterCut(plan, plan.more[cut - 1]));
+      runOptions.deleteLog = int16_t(deleteWanted);
+      if (result.outcome == PassOutcome::Failed) return quit(run.store, result.failure);
+      summary.pieces += result.counts;
+      addBoardsMet(boardsMet, result.boardsMet);
+    }
     if (result.outcome == PassOutcome::Deleted) ++summary.logsDeleted;
     // Only a log that is gone is reported deleted.
     if (result.outcome == PassOutcome::Deleted && count == 1) screenPrintf("Delete:%s\n", name);
   }
   screenPrintf("\nCutted %d file(s)\n", count - passedAsCut);
+  if (keptUncut > 0)
+    errorLine("%d log(s) kept in spite of -d: they are not cut for every kind yet (--only %s)", keptUncut,
+              cutKindNames(run.modes.only).c_str());
   if (boardsMet.met > 0 && boardsMet.kept == 0) reportNoBoardKept(run.boards, boardsMet);
   if (run.modes.summary) printSummary(summary);
   // The mark goes last, once every file is closed: the run is then done.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scan/board_selection.h"
 
@@ -10,13 +11,15 @@ struct Run;
 struct Store;
 
 struct LogTable {
+  /// The logs one run cuts, without --all; the ones it passes over as cut
+  /// before do not count.
   static constexpr int kCapacity = 256;
-  char names[kCapacity][256];  ///< found names in order of discovery, no directory
-  int16_t nameIndex[kCapacity];
-  uint16_t fileDate[kCapacity];  ///< DOS date word of the log
-  uint16_t fileTime[kCapacity];  ///< DOS time word of the log
-  int16_t count = 0;
-  int matched = 0;  ///< logs the search found, also beyond kCapacity
+  std::vector<std::string> names;  ///< found names in order of discovery, no directory
+  std::vector<int> nameIndex;
+  std::vector<uint16_t> fileDate;  ///< DOS date word of the log
+  std::vector<uint16_t> fileTime;  ///< DOS time word of the log
+  int count = 0;
+  int ownFiles = 0;  ///< matches passed over as the cutter's own files
 };
 
 /// Cuts every log `pattern` names and ends the run; the exit code (0, or 4).
@@ -27,9 +30,13 @@ int cutLogs(Run& run, const char* pattern);
 void tellWaitingForRun(const std::string& directory, long pid);
 
 /// Fills `table` from the search, passing over the cutter's own files
-/// (`boardList` names the run's format file); 0 when any log matched
-/// (count 0 when more than the table holds did), -1 when none did.
+/// (`boardList` names the run's format file); 0 when any log matched, -1
+/// when none did.
 int collectLogs(Store& store, LogTable& table, const BoardSelectionList& boardList, const char* pattern);
+
+/// How many logs of the run's table, found in `directory`, its ledger
+/// would not pass over.
+int countLogsToCut(Run& run, const std::string& directory);
 
 /// $LOG with a "/" added unless it ends in one; false when LOG is unset.
 bool logDirectory(std::string& out);

@@ -86,16 +86,25 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
   const LogTable& logTable = run.logs;
   int count = logTable.count;
   for (int slot = 0; slot < count; ++slot) {
-    std::string path = directory + logTable.names[logTable.nameIndex[slot]];
-    LogPlan plan = planLog(run.ledger, Ledger{}, path, run.modes.again);
+    std::string path = directory + logTable.names[size_t(logTable.nameIndex[size_t(slot)])];
+    LogPlan plan = planLog(run.ledger, Ledger{}, path, run.modes.again, run.modes.only);
+    std::string action = actionText(run, path, plan);
+    // Cuts for some kinds only name them, one after the other.
+    if (plan.kinds != kAllCutKinds && plan.action != LogAction::CutBefore && plan.action != LogAction::NotALog)
+      action += " for " + cutKindNames(plan.kinds);
+    for (const KindCut& cut : plan.more)
+      action += "; then " + actionText(run, path, laterCut(plan, cut)) + " for " + cutKindNames(cut.kinds);
     screenPrintf("%s  %s  %" PRIu64 " bytes  %s\n", path.c_str(),
-                 dosStampText(logTable.fileDate[slot], logTable.fileTime[slot]).c_str(), plan.look.size,
-                 actionText(run, path, plan).c_str());
+                 dosStampText(logTable.fileDate[size_t(slot)], logTable.fileTime[size_t(slot)]).c_str(), plan.look.size,
+                 action.c_str());
   }
   showOwnFiles(run, pattern, directory);
   showFormatFile(run.boards);
-  screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
-               run.store.startDirectory().c_str());
+  if (run.modes.all)
+    screenPrintf("\n%d logs, all cut (--all); files would be written in %s\n", count, run.store.startDirectory().c_str());
+  else
+    screenPrintf("\n%d of at most %d logs; files would be written in %s\n", count, LogTable::kCapacity,
+                 run.store.startDirectory().c_str());
   screenPrint("Dry run: nothing was written, deleted or archived.\n");
 }
 

@@ -1,6 +1,9 @@
 // What one pass cut, counted as it goes; run control adds up the passes for
 // --summary.
 #pragma once
+#include <cstdint>
+
+#include "scan/cut_kinds.h"
 
 struct PieceCounts {
   int telegrams = 0;  ///< sent ones and arrived blocks
@@ -28,5 +31,19 @@ struct PieceCounts {
     oldNotesArchived += o.oldNotesArchived;
     oldNotesKeptBeside += o.oldNotesKeptBeside;
     return *this;
+  }
+
+  /// Leaves only the counts of `kinds`: a pass reads every piece, and
+  /// writes those.
+  PieceCounts only(uint8_t kinds) const {
+    PieceCounts c = *this;
+    if (!(kinds & kCutTelegram)) c.telegrams = 0;
+    if (!(kinds & kCutChat)) c.chatRooms = 0;
+    if (!(kinds & kCutTopics)) c.topics = 0;
+    if (!(kinds & kCutMail)) c.mail = 0;
+    if (!(kinds & kCutSendMail)) c.sentMail = 0;
+    if (!(kinds & kCutTalk)) c.roomVisits = 0;
+    if (!(kinds & kCutBoards)) c.notesNew = c.notesAppended = c.notesChanged = c.oldNotesArchived = c.oldNotesKeptBeside = 0;
+    return c;
   }
 };

@@ -4,12 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "scan/cut_kinds.h"
+
 struct RunOptions {
   int16_t deleteLog = 0;    ///< -d: delete each log once it has been cut
   int16_t noEscape = 0;     ///< -e: logs recorded without escape sequences
   int16_t displayLog = 0;   ///< -r: echo the lines that are cut
   int16_t hideStatus = 0;   ///< -h: notices without colour escapes
   int16_t talkRoom = 0;     ///< -t: cut talk rooms
+  uint8_t kinds = kAllCutKinds;  ///< the kinds this pass writes (--only, and what the ledger lacks)
   char handlePrefix[64] = "";  ///< "(" and $HANDLE, set with -t
   int16_t handleLength = 0;    ///< characters of handlePrefix minus one
   /// --archiver PROGRAM: the outside archiver that packs changed notes

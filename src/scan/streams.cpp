@@ -17,7 +17,13 @@ bool lost(PassContext& pass, const AppendFile& file, const char* what) {
 }
 }  // namespace
 
-bool openCapture(PassContext& pass, AppendFile& stream, const char* name, int failCode, const char* shown) {
+bool openCapture(PassContext& pass, AppendFile& stream, CutKind kind, const char* name, int failCode,
+                 const char* shown) {
+  if (!(pass.options.kinds & kind)) {
+    stream.discard = true;
+    return true;
+  }
+  stream.discard = false;
   if (!shown) shown = name;
   if (!openForAppend(pass.store, stream, name)) {
     int error = errno;

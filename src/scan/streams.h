@@ -23,11 +23,12 @@ inline void show(PassContext& pass, const char* text, size_t length) {
 /// A capture's notice (notice.h), shown as `show` shows.
 void showNotice(PassContext& pass, int colour, const char* text);
 
-/// Opens `name` for appending; a failure ends the run with `failCode`,
-/// naming the file `shown` when given. The pass's log itself, under
-/// whatever name, is never appended to.
-bool openCapture(PassContext& pass, AppendFile& stream, const char* name, int failCode = kExitCannotOpenLog,
-                 const char* shown = nullptr);
+/// Opens `name`, a file of `kind`, for appending; a failure ends the run
+/// with `failCode`, naming the file `shown` when given. The pass's log
+/// itself, under whatever name, is never appended to. A kind the pass does
+/// not cut opens nothing, and what is written to the stream goes nowhere.
+bool openCapture(PassContext& pass, AppendFile& stream, CutKind kind, const char* name,
+                 int failCode = kExitCannotOpenLog, const char* shown = nullptr);
 
 /// Writes `text` as it stands (format "%s").
 bool put(PassContext& pass, AppendFile& stream, const char* text);
@@ -43,7 +44,7 @@ inline bool putLine(PassContext& pass, AppendFile& stream, const char* line, siz
 inline bool keepLine(PassContext& pass, AppendFile& stream, const char* line, size_t length,
                      const char* echoPrefix = "") {
   if (!putLine(pass, stream, line, length)) return false;
-  if (pass.options.displayLog) {
+  if (pass.options.displayLog && !stream.discard) {
     show(pass, echoPrefix, std::strlen(echoPrefix));
     show(pass, line, length);
   }

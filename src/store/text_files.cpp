@@ -416,6 +416,7 @@ int readLineBeginningWith(LogReader& f, char* line, int size, const LineBeginnin
 }
 
 bool writeText(AppendFile& f, const char* text, size_t len) {
+  if (f.discard) return true;
   if (!isOpen(f) || f.failed) return false;
   while (len > 0) {
     const char* nl = static_cast<const char*>(std::memchr(text, '\n', len));
@@ -429,6 +430,7 @@ bool writeText(AppendFile& f, const char* text, size_t len) {
 }
 
 bool closeFile(AppendFile& f) {
+  f.discard = false;
   if (!isOpen(f)) return true;
   Store& store = *f.store;
   bool ok = store.kept.closeKept(f);

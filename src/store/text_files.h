@@ -77,6 +77,7 @@ struct AppendState {
   ino_t inode = 0;
   int slot = -1;           ///< its entry in the store's kept files
   size_t fill = 0;         ///< bytes held in buffer
+  bool discard = false;    ///< not opened: what is written goes nowhere, as for a kind not cut
 };
 
 /// A file appended to, created when missing.

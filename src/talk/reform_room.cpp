@@ -86,12 +86,12 @@ Kept keepRest(PassContext& pass, char* line, size_t length) {
 // failed.
 PieceEnd passTelegram(PassContext& pass, const char* line) {
   if (jstrncmp(line, kTelegramSent, 2) == 0) {
-    printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
+    if (pass.options.kinds & kCutTelegram) printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
     char sent[256];
     std::strcpy(sent, line);
     return sendTelegram(pass, sent);
   } else if (jstrcmp(line, kTelegramArrived) == 0) {
-    printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
+    if (pass.options.kinds & kCutTelegram) printNotice(pass.options.hideStatus, kColourTelegram, "-- Found Telegram --");
     return cutTelegram(pass);
   }
   return PieceEnd::Done;
@@ -137,7 +137,7 @@ Visit passOverOpening(PassContext& pass, char* line) {
 }  // namespace
 
 PieceEnd reformRoom(PassContext& pass, const char* roomFile) {
-  if (!openCapture(pass, pass.roomStream, roomFile, kExitLogReadError)) return PieceEnd::Failed;
+  if (!openCapture(pass, pass.roomStream, kCutTalk, roomFile, kExitLogReadError)) return PieceEnd::Failed;
   char hand[256];   // the line in hand
   char ahead[256];  // the next line, read one ahead
   char* line = hand;

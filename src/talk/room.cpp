@@ -15,7 +15,7 @@ PieceEnd cutRoom(PassContext& pass) {
   char name[kRoomNameSize];
   roomFileName(pass.workLine, name);
   // The colour escapes carry the text with them: -h leaves out the whole notice.
-  if (!pass.options.hideStatus) {
+  if (!pass.options.hideStatus && (pass.options.kinds & kCutTalk)) {
     printColour(kColourRoom);
     screenPrint("Reform:");
     screenPrint(pass.workLine);
