@@ -249,6 +249,8 @@ int waitFor(int pid) {
 void exitProcess(int code) { std::_Exit(code); }
 long processId() { return long(::getpid()); }
 
+bool processExists(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+
 const char* environment(const char* name) { return std::getenv(name); }
 
 time_t now() { return ::time(nullptr); }

@@ -83,6 +83,8 @@ int waitFor(int pid);
 
 /// This process's id; it cannot fail.
 long processId();
+/// False only when no process has the id `pid` (another user's counts).
+bool processExists(long pid);
 /// The value of the environment variable `name`, or nullptr when it is
 /// unset; it cannot fail.
 const char* environment(const char* name);

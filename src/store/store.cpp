@@ -13,6 +13,7 @@
 
 #include "platform/os_calls.h"
 #include "platform/screen.h"
+#include "store/site_mark.h"
 
 Store::~Store() {
   kept.releaseKeptFiles();
@@ -21,17 +22,28 @@ Store::~Store() {
 
 bool Store::recordStart() { return os::workingDirectory(names.start); }
 
+namespace {
+// A site's directory, or one below it: a later export would refuse to
+// replace a site that holds what it did not write.
+bool insideSite(const std::string& resolved, bool itself) {
+  if (itself && holdsSiteMark(resolved)) return true;
+  for (size_t slash = resolved.find('/', 1); slash != std::string::npos; slash = resolved.find('/', slash + 1))
+    if (holdsSiteMark(resolved.substr(0, slash))) return true;
+  return false;
+}
+}  // namespace
+
 bool Store::usableDirectory(const char* path) {
   if (usableDirs.find(std::string_view(path)) != usableDirs.end()) return true;
   std::string resolved = names.resolve(path);
-  if (resolved.empty() || os::enterable(resolved.c_str()) != 0) return false;
+  if (resolved.empty() || os::enterable(resolved.c_str()) != 0 || insideSite(resolved, true)) return false;
   usableDirs.emplace(path);
   return true;
 }
 
 bool Store::makeDirectory(const char* path) {
   std::string resolved = names.resolve(path);
-  if (resolved.empty() || os::mkdir(resolved.c_str()) != 0) return false;
+  if (resolved.empty() || insideSite(resolved, false) || os::mkdir(resolved.c_str()) != 0) return false;
   names.noteCreated(resolved);
   return true;
 }

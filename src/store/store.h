@@ -86,10 +86,11 @@ struct Store {
   const std::string& startDirectory() const { return names.start; }
 
   /// True when `path` is a directory that can be used (the fault name of
-  /// the look is "chdir"); asked once per path.
+  /// the look is "chdir"); asked once per path. An --html site, or a
+  /// directory inside one, is never usable.
   bool usableDirectory(const char* path);
   /// mkdir `path`. False when it was not made (an existing entry of that
-  /// name included).
+  /// name included, or a site's directory it would lie in).
   bool makeDirectory(const char* path);
   /// False when the file was not removed. While a log is cut it is only set
   /// aside (renamed to a dotfile beside itself), and removed when the log's
