@@ -139,6 +139,15 @@ int truncate(const char* path, off_t size) {
   return r;
 }
 
+int truncateOpen(int fd, off_t size) {
+  changing();
+  if (injected(faults::Truncate)) return -1;
+  int r;
+  do r = ::ftruncate(fd, size);
+  while (r != 0 && errno == EINTR);
+  return r;
+}
+
 int mkdir(const char* path) {
   watch(faults::Mkdir, path);
   changing();

@@ -37,6 +37,8 @@ int rename(const char* from, const char* to, faults::Call as = faults::Rename);
 int remove(const char* path, faults::Call as = faults::Remove);
 /// Cuts the file at `path` to `size` bytes (fault name "truncate").
 int truncate(const char* path, off_t size);
+/// As truncate, for an open descriptor (ftruncate; fault name "truncate").
+int truncateOpen(int fd, off_t size);
 int mkdir(const char* path);
 /// Removes an empty directory; fails as remove does.
 int rmdir(const char* path);

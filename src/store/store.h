@@ -18,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "store/journal.h"
 #include "store/kept_files.h"
@@ -29,12 +30,18 @@ struct LogReader;
 struct TextReader;
 struct AppendFile;
 
-/// What a file lost, for its owner's message: the first such file.
+/// What files lost, for their owner's message: the first such file, and
+/// the others.
 struct FileLoss {
   std::string path;  ///< as messages name it
   int error = 0;     ///< errno
   int failureCode = 2;
+  std::vector<std::string> others;  ///< the next few, as messages name them
+  size_t unnamed = 0;               ///< how many more lost bytes
 };
+
+/// "cannot write PATH: ERROR", and the other files that lost bytes.
+std::string lossMessage(const FileLoss& loss);
 
 /// What a file holds, to tell whether another program changed it.
 struct FileDigest {
