@@ -48,6 +48,31 @@ bool Store::makeDirectory(const char* path) {
   return true;
 }
 
+void Store::leaveBoard(const char* dir) {
+  for (auto it = boardsLeft.begin(); it != boardsLeft.end(); ++it) {
+    if (*it == dir) {
+      boardsLeft.erase(it);
+      break;
+    }
+  }
+  boardsLeft.emplace_back(dir);
+  if (boardsLeft.size() <= kBoardsKept) return;
+  forgetDirectory(boardsLeft.front());
+  boardsLeft.pop_front();
+}
+
+void Store::forgetDirectory(const std::string& dir) {
+  usableDirs.erase(dir);
+  std::string resolved = names.resolve(dir.c_str());
+  names.forgetDirectory(dir, resolved);
+  std::string below = names.startRelative(resolved) + "/";
+  for (auto it = heads.byPlace.begin(); it != heads.byPlace.end();)
+    it = it->first.compare(0, below.size(), below) == 0 ? heads.byPlace.erase(it) : std::next(it);
+  below = resolved + "/";
+  for (auto it = nextBeside.begin(); it != nextBeside.end();)
+    it = it->first.compare(0, below.size(), below) == 0 ? nextBeside.erase(it) : std::next(it);
+}
+
 std::string Store::shownPath(std::string_view resolved) const {
   if (resolved.empty() || resolved[0] == '/' || resolved.find('/') == std::string_view::npos)
     return std::string(resolved);

@@ -15,6 +15,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,6 +65,12 @@ struct Store {
   /// NOTE.2, ...), by the note's resolved path: a note changed thousands of
   /// times a day is kept beside itself as often.
   std::unordered_map<std::string, int> nextBeside;
+  /// The directories of the boards left last (as asked), the newest at the
+  /// back: what is known of them stays for a board visited again, and of
+  /// a board left before them it goes, so that the memory is that of a few
+  /// boards however many a log visits.
+  std::deque<std::string> boardsLeft;
+  static constexpr size_t kBoardsKept = 256;
 
   /// A file open now, of one of the three kinds.
   struct OpenFile {
@@ -110,6 +117,11 @@ struct Store {
   /// `bytes` spares reading it again when it holds all `size` bytes of it.
   /// False when that could not be recorded: the program must not run.
   bool beforeProgramChanges(const std::string& resolved, const std::string& bytes, uint64_t size);
+  /// A board whose notes lie in `dir` (as asked) is left.
+  void leaveBoard(const char* dir);
+  /// Forgets what is known of the directory `dir` and the files in it: its
+  /// listing, note heads and kept copy numbers, and that it is usable.
+  void forgetDirectory(const std::string& dir);
   /// True when an entry of that name (without case) exists.
   bool fileExists(const char* path);
   /// The first number of a kept copy of the note at `notePath` still to
