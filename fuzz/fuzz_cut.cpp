@@ -517,23 +517,24 @@ void checkStoppedRun(const Input& in, const uint8_t* data, size_t size) {
     for (const auto& [rel, bytes] : stopped) setAside = setAside || (rel.find(".snipwell-gone-") != std::string::npos && bytes == was->second);
     if (!recorded && !setAside) finding("%s was gone before its cut was recorded", log);
   }
+  // A run stopped once its mark was gone had done its work (it was ending
+  // its screen): a run again is a new run, which with --again cuts again.
+  auto lines = [](const Tree& t) {
+    auto l = t.find(".snipwell-ledger");
+    return l == t.end() ? 0 : std::count(l->second.begin(), l->second.end(), '\n');
+  };
+  bool done = !stopped.count(".snipwell-run") && lines(stopped) == lines(reference) && lines(reference) > 0;
+  for (Tree* t : {&reference, &stopped}) {
+    t->erase(".snipwell-ledger");
+    t->erase(".snipwell-lock");
+  }
+  if (done && referenceCode == 0 && stopped != reference) finding("a run stopped as it ended left other files than one run");
   int code = runCutter(in, "");
   Tree after = snapshot(startDir);
   checkJail();
-  // With --again the run after a stop cuts again, as asked, every log the
-  // stopped run had cut and recorded but not removed: only a run that
-  // passes over recorded logs can equal one run.
-  if (in.surroundings & kAgain) return;
   // A run that failed leaves its journal and the files it set aside, named
   // for its process: only a run that ends well is compared.
-  if (referenceCode != 0) return;
-  // Two logs of the same bytes are both cut by one run; a run again after
-  // the first was recorded rightly passes over the second, and of a log
-  // that begins with the other's bytes cuts only what it adds.
-  if (before.count("A.LOG") && before.count("B.LOG")) {
-    const std::string &a = before.at("A.LOG"), &b = before.at("B.LOG");
-    if (!a.empty() && !b.empty() && (a.compare(0, b.size(), b) == 0 || b.compare(0, a.size(), a) == 0)) return;
-  }
+  if (referenceCode != 0 || done) return;
   if (after.count(".snipwell-journal")) finding("a run that ended well left its journal");
   bool allRecordedAndGone = (in.options & kDelete) && code == 4;
   if (code != referenceCode && !allRecordedAndGone)

@@ -296,7 +296,7 @@ TEST(GrownLog, ALogThatShrankOrChangedInsideIsCutWhole) {
     EXPECT_EQ(cut.files, whole.files);
     ASSERT_EQ(cut.runs.size(), 2u);
     EXPECT_EQ(cut.runs[1].code, 0);
-    EXPECT_NE(cut.runs[1].err.find("A.LOG changed since it was cut on "), std::string::npos) << cut.runs[1].err;
+    EXPECT_NE(cut.runs[1].err.find("A.LOG is not the log cut under its name on "), std::string::npos) << cut.runs[1].err;
     EXPECT_NE(cut.runs[1].err.find(": cut whole\n"), std::string::npos) << cut.runs[1].err;
   }
   Sandbox box;
@@ -304,7 +304,7 @@ TEST(GrownLog, ALogThatShrankOrChangedInsideIsCutWhole) {
   ASSERT_EQ(box.run({"A.LOG"}).code, 0);
   box.write("A.LOG", kSessionA);
   RunResult dry = box.run({"--dry-run", "A.LOG"});
-  EXPECT_NE(dry.out.find("  cut whole: Shift-JIS (changed since it was cut on "), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find("  cut whole: Shift-JIS (not the log cut under its name on "), std::string::npos) << dry.out;
 }
 
 TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {

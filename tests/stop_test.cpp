@@ -39,8 +39,13 @@ std::string everyPiece(const std::string& tag) {
 
 const std::string kStoredNote = dos("Note 5  x\n[ BASENOTE ]\nTitle: old\nold body\n");
 
+// What the second log holds: its own pieces, the first log's bytes (a
+// copy kept elsewhere), or the first log's bytes and more (a log that grew
+// after it was copied).
+enum class Second { Own, Copy, Grown };
+
 // Two logs, cut in one run: the second changes the note the first wrote.
-void prepare(Sandbox& box, int repeat = 1) {
+void prepare(Sandbox& box, int repeat = 1, Second second = Second::Own) {
   box.write("ABC/DEF.005", kStoredNote);
   box.write("telegram.log", "before\r\n");
   box.write("chat.log", "before\r\n");
@@ -49,6 +54,7 @@ void prepare(Sandbox& box, int repeat = 1) {
     a += everyPiece("a" + std::to_string(i));
     b += everyPiece("b" + std::to_string(i));
   }
+  if (second != Second::Own) b = second == Second::Copy ? a : a + b;
   box.write("A.LOG", a, testTime(1994, 5, 14));
   box.write("B.LOG", b, testTime(1994, 5, 15));
 }
@@ -87,6 +93,7 @@ struct StopCase {
   const char* what;
   std::vector<std::string> args;
   const char* archiver;  ///< the fake lha's script; nullptr for none on PATH
+  Second second = Second::Own;
 };
 
 const StopCase kCases[] = {
@@ -94,6 +101,12 @@ const StopCase kCases[] = {
      "cat -- \"$2\" \"$3\" > \"$2.new\" 2>/dev/null || cat -- \"$3\" > \"$2.new\"; mv -- \"$2.new\" \"$2\""},
     {"-t, no archiver: old notes kept beside", {"-t", "*.LOG"}, nullptr},
     {"-d, the archiver appends", {"-d", "*.LOG"}, "cat -- \"$3\" >> \"$2\""},
+    // What the stopped run recorded is its own: --again does not cut it a
+    // second time, and a log of the same bytes, or one that begins with
+    // them, is cut whole as in one run.
+    {"--again -t", {"--again", "-t", "*.LOG"}, nullptr},
+    {"the second log a copy of the first", {"-t", "*.LOG"}, nullptr, Second::Copy},
+    {"-d, the second log grown from the first", {"-d", "*.LOG"}, nullptr, Second::Grown},
 };
 
 std::vector<std::string> environmentOf(const FakeArchiver* lha, const Sandbox& tools) {
@@ -106,14 +119,14 @@ TEST(StoppedRun, EndedBeforeEachChangeThenRunAgainLeavesTheTreeOfOneRun) {
     std::unique_ptr<FakeArchiver> lha(c.archiver ? new FakeArchiver(c.archiver) : nullptr);
     std::vector<std::string> env = environmentOf(lha.get(), tools);
     Sandbox clean;
-    prepare(clean);
+    prepare(clean, 1, c.second);
     Outcome want = outcomeOf(clean, clean.run(c.args, env).code);
     ASSERT_EQ(want.code, 0) << c.what;
     ASSERT_EQ(want.records, 2u) << c.what;
     int points = 0;
     for (int n = 1; n < 2000; ++n) {
       Sandbox box;
-      prepare(box);
+      prepare(box, 1, c.second);
       std::string a = box.read("A.LOG"), b = box.read("B.LOG");
       RunResult stopped = box.runWithFault("die:" + std::to_string(n), c.args, env);
       if (stopped.code != 128 + SIGKILL) {
@@ -125,6 +138,12 @@ TEST(StoppedRun, EndedBeforeEachChangeThenRunAgainLeavesTheTreeOfOneRun) {
       std::string at = std::string(c.what) + ", ended before change " + std::to_string(n);
       expectNoLogLostUncut(box, "A.LOG", a, at);
       expectNoLogLostUncut(box, "B.LOG", b, at);
+      if (!box.exists(kRunMarkFile) && ledgerRecords(box).size() == want.records) {
+        // Stopped as it wrote its last screen lines: its work was done, and
+        // a run again is a new run (with --again it rightly cuts again).
+        EXPECT_EQ(outcomeOf(box, 0).files, want.files) << at;
+        continue;
+      }
       int code = rerunCode(box, c.args);
       RunResult again = box.run(c.args, env);
       Outcome got = outcomeOf(box, again.code);

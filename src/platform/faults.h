@@ -3,8 +3,9 @@
 // write, close, rename, remove, mkdir, chdir, stat, opendir, getcwd, screen,
 // isatty, signal, spawn, truncate) fail with EIO (ENOSPC for write and
 // screen). The ledger's calls, the run lock's, the reads of a log before its
-// pass and the journal's calls count apart, as "ledger", "lock", "look" and
-// "journal", whatever call they are, so that they shift no other count.
+// pass, the journal's and the run mark's calls count apart, as "ledger",
+// "lock", "look", "journal" and "mark", whatever call they are, so that they
+// shift no other count.
 //
 // "die:N" ends the process abruptly, as kill -9 would (SIGKILL, no cleanup),
 // just before its Nth change to the disk: a write, rename, removal,
@@ -16,7 +17,7 @@
 namespace faults {
 enum Call {
   Open, Read, Write, Close, Rename, Remove, Mkdir, Chdir,
-  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, Ledger, Lock, Look, Journal, Truncate, CallCount
+  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, Ledger, Lock, Look, Journal, Truncate, Mark, CallCount
 };
 /// True when this call of `call` is to fail; counts the call.
 bool shouldFail(Call call);

@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "run/board_list.h"
+#include "run/run_mark.h"
 #include "run/html_option.h"
 #include "run/log_table.h"
 #include "run/options.h"
@@ -76,6 +77,7 @@ int runCommandLine(Run& run, int argc, char** argv) {
     printUsage();
     return 0;
   }
+  run.commandHash = commandHash(argc, argv);
 
   std::string first, second;
   bool listWanted = false;

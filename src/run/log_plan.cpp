@@ -56,7 +56,7 @@ bool beginsWith(const LogLook& look, const LedgerEntry& record) {
 }
 }  // namespace
 
-LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
+LogPlan planLog(const Ledger& ledger, const Ledger& stoppedRun, const std::string& path, bool again) {
   LogPlan plan;
   currentLogSize(path.c_str(), plan.look.size);
   if (isExcludedName(path.c_str())) {
@@ -65,7 +65,9 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
   }
   // Only a log of a size the ledger holds can be one it knows, and only one
   // larger than a size it holds can have grown from one.
-  bool wantHash = !again && ledgerHasSize(ledger, plan.look.size);
+  const LedgerEntry* own = lastRecordOf(stoppedRun, path);
+  if (own && own->size != plan.look.size) own = nullptr;
+  bool wantHash = own || (!again && ledgerHasSize(ledger, plan.look.size));
   std::vector<uint64_t> prefixSizes;
   if (!again) prefixSizes = ledgerSizesBelow(ledger, plan.look.size);
   uint64_t size = plan.look.size;
@@ -77,6 +79,12 @@ LogPlan planLog(const Ledger& ledger, const std::string& path, bool again) {
                 std::strerror(error));
     plan.look = LogLook{};
     plan.look.size = size;
+    return plan;
+  }
+  if (own && plan.look.hashed && own->hash == plan.look.hash) {
+    plan.action = LogAction::CutBefore;
+    plan.entry = own;
+    plan.byStoppedRun = true;
     return plan;
   }
   if (again) return plan;
@@ -107,7 +115,9 @@ PassResult cutPlannedLog(Run& run, LogEntry entry, const LogPlan& plan) {
     errorLine("%s %s, but this system cannot convert UTF-8; it is cut as it stands", entry.path,
               plan.look.text == LogText::Utf8 ? "is UTF-8" : "holds UTF-8 lines among Shift-JIS ones");
   if (plan.action == LogAction::Cut && plan.entry)
-    errorLine("%s changed since it was cut on %s: cut whole", entry.path, plan.entry->cutAt.c_str());
+    errorLine("%s is not the log cut under its name on %s, nor grown from it (a new log, or one changed inside): "
+              "cut whole",
+              entry.path, plan.entry->cutAt.c_str());
   if (plan.action == LogAction::CutGrown) {
     // The hash goes on from the bytes cut before, so that the record is of
     // the whole log.

@@ -26,10 +26,14 @@ struct LogPlan {
   /// since (null when it is new).
   const LedgerEntry* entry = nullptr;
   int grownFrom = -1;  ///< CutGrown: the bytes cut before, in look.prefixes
+  bool byStoppedRun = false;  ///< CutBefore: cut by a stopped run of this command
 };
 
 /// The plan for the log at `path`. With `again` the ledger is not asked.
-LogPlan planLog(const Ledger& ledger, const std::string& path, bool again);
+/// `stoppedRun` holds the records a stopped run of this command wrote: the
+/// log one is of passes over, as cut by this command; no other log sees
+/// them.
+LogPlan planLog(const Ledger& ledger, const Ledger& stoppedRun, const std::string& path, bool again);
 
 /// Cuts a log planned for cutting, through the run's filter set for the
 /// text it has, and records it in the run's ledger when its pass ended.

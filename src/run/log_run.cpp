@@ -17,6 +17,7 @@
 #include "run/board_list.h"
 #include "run/ledger.h"
 #include "run/log_plan.h"
+#include "run/run_mark.h"
 #include "run/options.h"
 #include "run/own_files.h"
 #include "run/log_pass.h"
@@ -152,9 +153,13 @@ int cutLogs(Run& run, const char* pattern) {
   if (base.empty() || base.back() != '/') base += '/';
   if (collectLogs(run.store, logTable, run.boards, pattern) != 0) {
     std::string logDir;
-    if (!logDirectory(logDir)) return quit(run.store, kExitNoLogFile);
-    searched = logDir + pattern;
-    if (collectLogs(run.store, logTable, run.boards, searched.c_str()) != 0) return quit(run.store, kExitNoLogFile);
+    bool found = logDirectory(logDir) &&
+                 (searched = logDir + pattern, collectLogs(run.store, logTable, run.boards, searched.c_str()) == 0);
+    if (!found) {
+      // Nothing left to cut: a stopped run of this command is done too.
+      if (!run.modes.dryRun) clearRunMark(startDirectory, run.commandHash);
+      return quit(run.store, kExitNoLogFile);
+    }
     base.clear();
   }
   if (logTable.count == 0)
@@ -177,15 +182,26 @@ int cutLogs(Run& run, const char* pattern) {
     showDryRun(run, searched, base);
     return quit(run.store, kExitFin);
   }
+  // What a stopped run of this command recorded is this run's own.
+  Ledger stoppedRun;
+  size_t marked = takeRunMark(startDirectory, run.commandHash, ledger.entries.size());
+  stoppedRun.entries.assign(ledger.entries.begin() + long(marked), ledger.entries.end());
+  ledger.entries.resize(marked);
   RunSummary summary;
   BoardsMet boardsMet{};
   int passedAsCut = 0;
   for (int slot = 0; slot < count; ++slot) {
     const char* name = logTable.names[logTable.nameIndex[slot]];
     std::string path = base + name;
-    LogPlan plan = planLog(ledger, path, run.modes.again);
+    LogPlan plan = planLog(ledger, stoppedRun, path, run.modes.again);
     if (plan.action == LogAction::CutBefore || plan.action == LogAction::NotALog) ++summary.logsPassedOver;
     if (plan.action == LogAction::NotALog) continue;
+    if (plan.byStoppedRun) {
+      screenPrintf("Already cut on %s, by this command's run that was stopped: %s\n", plan.entry->cutAt.c_str(),
+                   path.c_str());
+      ++passedAsCut;
+      continue;
+    }
     if (plan.action == LogAction::CutBefore) {
       screenPrintf("Already cut on %s: %s (--again cuts it again)\n", plan.entry->cutAt.c_str(), path.c_str());
       ++passedAsCut;
@@ -203,5 +219,8 @@ int cutLogs(Run& run, const char* pattern) {
   screenPrintf("\nCutted %d file(s)\n", count - passedAsCut);
   if (boardsMet.met > 0 && boardsMet.kept == 0) reportNoBoardKept(run.boards, boardsMet);
   if (run.modes.summary) printSummary(summary);
-  return quit(run.store, kExitFin);
+  // The mark goes last, once every file is closed: the run is then done.
+  int code = quit(run.store, kExitFin);
+  if (code == kExitFin) clearRunMark(startDirectory, run.commandHash);
+  return code;
 }

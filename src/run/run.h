@@ -21,6 +21,7 @@ struct Run {
   Ledger ledger;              ///< the logs cut before in the start directory
   PassStreams streams;        ///< lent to each pass
   LogFilter filter;           ///< what each log's bytes go through as they are read
+  uint64_t commandHash = 0;   ///< names the command, so that a run again of a stopped one goes on
 };
 
 /// Runs the cutter for the command line `argv` in `run`, as the entry point

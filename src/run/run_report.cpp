@@ -35,8 +35,9 @@ std::string actionText(Run& run, const std::string& path, const LogPlan& plan) {
                      : conversion.text == LogText::Utf8
                          ? "cut: UTF-8, converted"
                          : "cut: mixed, line by line; " + std::to_string(conversion.utf8Lines) + " UTF-8 line(s) converted";
-  // A log that changed since its last cut is cut whole.
-  if (plan.entry) text = "cut whole" + text.substr(3) + " (changed since it was cut on " + plan.entry->cutAt + ")";
+  // A log that is not what was cut under its name, nor grown from it, is
+  // cut whole.
+  if (plan.entry) text = "cut whole" + text.substr(3) + " (not the log cut under its name on " + plan.entry->cutAt + ")";
   if (error != 0) return text + " (cannot read it to the end: " + std::strerror(error) + ")";
   if (!conversion.possible) return text + " (this system cannot convert UTF-8: it would be cut as it stands)";
   if (conversion.text == LogText::ShiftJis) return text;
@@ -86,7 +87,7 @@ void showDryRun(Run& run, const std::string& pattern, const std::string& directo
   int count = logTable.count;
   for (int slot = 0; slot < count; ++slot) {
     std::string path = directory + logTable.names[logTable.nameIndex[slot]];
-    LogPlan plan = planLog(run.ledger, path, run.modes.again);
+    LogPlan plan = planLog(run.ledger, Ledger{}, path, run.modes.again);
     screenPrintf("%s  %s  %" PRIu64 " bytes  %s\n", path.c_str(),
                  dosStampText(logTable.fileDate[slot], logTable.fileTime[slot]).c_str(), plan.look.size,
                  actionText(run, path, plan).c_str());

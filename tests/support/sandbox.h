@@ -32,6 +32,7 @@ std::string dos(const std::string& text);
 extern const char kLedgerFile[];
 extern const char kLockFile[];
 extern const char kJournalFile[];
+extern const char kRunMarkFile[];
 
 /// The banner and its empty line.
 extern const char kBanner[];
