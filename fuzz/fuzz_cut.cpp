@@ -46,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "board/lzh_reader.h"
 #include "text/content_hash.h"
 #include "platform/faults.h"
 #include "platform/run_lock.h"
@@ -60,7 +61,9 @@ using Tree = std::map<std::string, std::string>;  // relative path -> bytes
 constexpr uint8_t kDelete = 1, kFormat = 32, kHandle = 64, kTwoLogs = 128;
 // Bits of byte 1: the archiver (low three bits), what lies in the start
 // directory before the run.
-enum LhaMode { LhaOk, LhaFails, LhaMissing, LhaKilled, LhaLies };
+/// The fake archiver (run with --archiver lha) in the first five; the
+/// built-in writer in the others.
+enum LhaMode { LhaOk, LhaFails, LhaMissing, LhaKilled, LhaLies, BuiltIn };
 // kOldLedger: a ledger that knows A.LOG already, behind a broken line;
 // kAgain: the run is given --again.
 constexpr uint8_t kOldCaptures = 8, kOldNotes = 16, kWidePattern = 32, kOldLedger = 64, kAgain = 128;
@@ -252,6 +255,7 @@ int runCutter(const Input& in, const std::string& fault) {
   for (int bit = 0; bit < 5; ++bit)
     if (in.options & (1 << bit)) opts += letters[bit];
   std::vector<std::string> args = {"snipwell", opts};
+  if ((in.surroundings & 7) < BuiltIn) args.insert(args.end(), {"--archiver", "lha"});
   if (in.surroundings & kAgain) args.push_back("--again");
   if (in.options & kFormat) args.push_back("SEL");
   // "?.LOG" names A.LOG and B.LOG only; "*.*" every file the start
@@ -314,10 +318,28 @@ bool textAfterEndMark(const std::string& log) {
 
 bool isArchive(const std::string& rel) { return rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".lzh") == 0; }
 
+// What a file holds for the search of old bytes: an archive its members
+// too, decoded (the built-in writer compresses them).
+std::vector<std::string> holdings(const Tree& after) {
+  std::vector<std::string> out;
+  for (const auto& [rel, bytes] : after) {
+    out.push_back(bytes);
+    if (!isArchive(rel)) continue;
+    auto data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::string member;
+    for (const LzhEntry& e : listLzhArchive(data, bytes.size()).members)
+      if (extractLzhMember(data, bytes.size(), e.name, member)) out.push_back(member);
+  }
+  return out;
+}
+
 // A file that is no longer its old bytes followed by more must have left
 // them whole somewhere: in an archive (the fake archiver keeps the bytes it
-// is given) or a kept copy, which may have grown since.
+// is given, the built-in writer compresses them) or a kept copy, which may
+// have grown since.
 void checkOldFiles(const Tree& before, const Tree& after) {
+  std::vector<std::string> held;
+  bool heldRead = false;
   for (const auto& [rel, old] : before) {
     auto now = after.find(rel);
     if (isLog(rel)) {
@@ -328,8 +350,9 @@ void checkOldFiles(const Tree& before, const Tree& after) {
     // The fake archiver adds a member in front of the archive's end mark.
     if (now != after.end() && isArchive(rel) && !old.empty() && now->second.compare(0, old.size() - 1, old, 0, old.size() - 1) == 0)
       continue;
+    if (!heldRead) held = holdings(after), heldRead = true;
     bool kept = false;
-    for (const auto& [other, bytes] : after) kept = kept || bytes.find(old) != std::string::npos;
+    for (const std::string& bytes : held) kept = kept || bytes.find(old) != std::string::npos;
     if (!kept) finding("%s lost its old bytes", rel.c_str());
   }
 }

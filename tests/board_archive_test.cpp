@@ -1,9 +1,12 @@
-// A changed base note: its old file packed with the real archiver into the
-// archive of the log's date, and kept beside itself whenever the archive
-// cannot be shown to hold it. The replacement block that begins the new file.
+// A changed base note: its old file packed into the archive of the log's
+// date by the built-in writer or by the archiver named with --archiver, and
+// kept beside itself whenever the archive cannot be shown to hold it. The
+// replacement block that begins the new file.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "board_cases.h"
 
@@ -21,7 +24,11 @@ std::string warning(const std::string& archive) {
   return "{31}Warning... BaseNote was changed. Old BaseNote was packed to " + archive + "{0}";
 }
 
-/// The screen up to the archiver's output, and from it on.
+std::string notPacked(const std::string& archive, const std::string& why) {
+  return "{31}Warning... BaseNote was changed. Old BaseNote could not be packed to " + archive + ": " + why + "{0}";
+}
+
+/// The screen up to an outside archiver's output, and from it on.
 std::string beforeArchiver(const Sandbox& box, const std::string& archive, const std::string& log = "A.LOG") {
   return kBanner + std::string("1 file(s) found\n\n<<<Target Logfile is ") + box.path(log) + " >>>\n\n" +
          screenOf(headerNotice(kHeader) + kExisting + warning(archive));
@@ -30,124 +37,233 @@ std::string afterArchiver(const std::string& captures = "") {
   return screenOf(kNewNote + "File:DEF.005\n" + captures) + "\nCutted 1 file(s)\nFin.\n";
 }
 
-class RealArchiver : public testing::Test {
+class BuiltInWriter : public testing::Test {
  protected:
   void SetUp() override {
-    if (!onPath("lha") || !onPath("lhasa")) FAIL() << "lha (jlha-utils) and lhasa are needed: run scripts/setup";
+    if (!onPath("lhasa") || !onPath("bsdtar")) FAIL() << "lhasa and bsdtar are needed: run scripts/setup";
+    tools.write("lha", "#!/bin/sh\ntouch \"$0.ran\"; exit 1\n");
+    chmod(tools.path("lha").c_str(), 0755);
   }
-  Sandbox box;
+  void TearDown() override { EXPECT_FALSE(tools.exists("lha.ran")) << "an outside lha was run"; }
+  RunResult run(const std::vector<std::string>& args) {
+    return box.run(args, {"PATH=" + tools.dir() + ":/usr/bin:/bin"});
+  }
+  Sandbox tools, box;
 };
 
-TEST_F(RealArchiver, PacksTheOldNoteAndBeginsTheNewFile) {
+TEST_F(BuiltInWriter, PacksTheOldNoteAndBeginsTheNewFile) {
   box.write("ABC/DEF.005", kStored);
   box.write("A.LOG", kChangedLog);
-  RunResult r = box.run({"A.LOG"});
+  RunResult r = run({"A.LOG"});
   EXPECT_EQ(r.code, 0);
-  std::string head = beforeArchiver(box, "94-5-14.lzh"), tail = afterArchiver();
-  ASSERT_GE(r.out.size(), head.size() + tail.size()) << r.out;
-  EXPECT_EQ(r.out.substr(0, head.size()), head);
-  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+  // Nothing between the warning and the new note.
+  EXPECT_EQ(r.out, cutScreen(box, screenOf(headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote +
+                                           "File:DEF.005\n")));
   EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "abc/def.005\n");
   EXPECT_EQ(archiveMember(box, "94-5-14.lzh", "abc/def.005"), kStored);
+  EXPECT_EQ(commandOutput(box.dir(), "bsdtar tvf 94-5-14.lzh | awk '{print $6, $7, $8, $9}'"),
+            "May 14 1994 ABC/DEF.005\n");
+  EXPECT_EQ(commandOutput(box.dir(), "bsdtar xOf 94-5-14.lzh ABC/DEF.005"), kStored);
   Files files = box.files();
   files.erase("94-5-14.lzh");
   EXPECT_EQ(files, (Files{{"A.LOG", kChangedLog}, {"telegram.log", stampLine()}, {"ABC/DEF.005", fileOf(kChanged)}}));
 }
 
-TEST_F(RealArchiver, NotesOfOneDayGoIntoOneArchiveNamedAfterTheLogsDate) {
+// The board of the report that led here: every part of its path Shift-JIS.
+TEST_F(BuiltInWriter, PacksANoteOfABoardWithAJapaneseNameUnderItsShiftJisName) {
+  const std::string header = "<趣味.将棋.上級>\n";
+  const std::string note3 = "Note 3    TARO      94/05/10 21:03\n";
+  const std::string stored = fileOf(note3 + kBase + "Title: 定跡\n旧い本文\n");
+  const std::string changed = note3 + kBase + "Title: 定跡\n新しい本文\n二行目\n";
+  const std::string log = logOf(header + changed + kEnd);
+  box.write(sj("趣味/将棋/上級.003"), stored);
+  box.write("A.LOG", log);
+  RunResult r = run({"A.LOG"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(sj("Old BaseNote was packed to 94-5-14.lzh") + "\x1b[0m" + sj(kNewNote)), std::string::npos)
+      << r.out;
+  EXPECT_EQ(box.read(sj("趣味/将棋/上級.003")), fileOf(changed));
+  EXPECT_FALSE(box.exists(sj("趣味/将棋/上級.003.1")));
+  // lhasa lists each byte of a name it cannot show as "?" and extracts
+  // the stored bytes; bsdtar, told they are Shift-JIS, gives UTF-8.
+  EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), std::string(4, '?') + "/" + std::string(4, '?') + "/" + std::string(4, '?') + ".003\n");
+  EXPECT_EQ(commandOutput(box.dir(), "mkdir L && cd L && lhasa xq ../94-5-14.lzh && cat '" + sj("趣味/将棋/上級.003") + "'"),
+            stored);
+  const std::string sjis = " --options hdrcharset=CP932";
+  EXPECT_EQ(commandOutput(box.dir(), "bsdtar tf 94-5-14.lzh" + sjis), "趣味/将棋/上級.003\n");
+  EXPECT_EQ(commandOutput(box.dir(), "bsdtar xOf 94-5-14.lzh" + sjis), stored);
+}
+
+TEST_F(BuiltInWriter, NotesOfOneDayGoIntoOneArchiveNamedAfterTheLogsDate) {
   const std::string stored6 = fileOf(kNote6 + kBase + "Title: six\nsix\n");
   box.write("ABC/DEF.005", kStored);
   box.write("ABC/DEF.006", stored6);
   std::string log = logOf(kHeader + kChanged + kNote6 + kBase + "Title: six again\nsix again\nmore\n" + kEnd);
   box.write("A.LOG", log, testTime(2001, 3, 7, 1, 2, 3));
-  RunResult r = box.run({"-h", "A.LOG"});
+  RunResult r = run({"-h", "A.LOG"});
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("Warning... BaseNote was changed. Old BaseNote was packed to 101-3-7.lzh"), std::string::npos);
   EXPECT_EQ(r.out.find("\x1b"), std::string::npos);
+  EXPECT_EQ(archiveMembers(box, "101-3-7.lzh"), "abc/def.005\nabc/def.006\n");
   EXPECT_EQ(archiveMember(box, "101-3-7.lzh", "abc/def.005"), kStored);
   EXPECT_EQ(archiveMember(box, "101-3-7.lzh", "abc/def.006"), stored6);
+  // The member's time is the log's.
+  EXPECT_EQ(commandOutput(box.dir(), "bsdtar tvf 101-3-7.lzh | awk '{print $6, $7, $8}' | uniq"), "Mar 7 2001\n");
   EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(kChanged));
   EXPECT_EQ(box.read("ABC/DEF.006"), fileOf(kNote6 + kBase + "Title: six again\nsix again\nmore\n"));
   EXPECT_FALSE(box.exists("ABC/DEF.005.1"));
 }
 
-TEST_F(RealArchiver, PacksANoteKeptInTheStartDirectoryByItsOwnName) {
+TEST_F(BuiltInWriter, PacksANoteKeptInTheStartDirectoryByItsOwnName) {
   box.write("ABC.005", kStored);
-  std::string log = logOf("<ABC>\n" + kChanged + kEnd);
-  box.write("A.LOG", log);
-  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  box.write("A.LOG", logOf("<ABC>\n" + kChanged + kEnd));
+  ASSERT_EQ(run({"A.LOG"}).code, 0);
+  EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "abc.005\n");
   EXPECT_EQ(archiveMember(box, "94-5-14.lzh", "abc.005"), kStored);
   EXPECT_EQ(box.read("ABC.005"), fileOf(kChanged));
 }
 
-TEST_F(RealArchiver, PacksAnEmptyNoteFileAsChanged) {
+TEST_F(BuiltInWriter, PacksAnEmptyNoteFileAsChanged) {
   box.write("ABC/DEF.005", "");
   box.write("A.LOG", kChangedLog);
-  ASSERT_EQ(box.run({"A.LOG"}).code, 0);
+  ASSERT_EQ(run({"A.LOG"}).code, 0);
   EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "abc/def.005\n");
+  EXPECT_EQ(commandOutput(box.dir(), "lhasa t 94-5-14.lzh >/dev/null && echo ok"), "ok\n");
   EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(kChanged));
 }
 
-// The archiver replaces a member of the same name: an old text packed
-// earlier that day is kept beside the note instead, the archive untouched.
-TEST_F(RealArchiver, ANoteChangedAgainTheSameDayIsKeptBesideItself) {
+// An archive from another LHA, at each level it writes: extended, every
+// member it had still there byte for byte.
+TEST_F(BuiltInWriter, ExtendsAnArchiveAnotherLhaMadeAtEachLevel) {
+  // `lha aN T.lzh ABC/DEF.005` of "hello\r\n" with jlha-utils, levels 0 to 2.
+  const std::string made[] = {
+      std::string("\x21\x8b\x2d\x6c\x68\x30\x2d\x07\x00\x00\x00\x07\x00\x00\x00\x80\x16\x94\x5d\x20\x00\x0b\x41\x42"
+                  "\x43\x5c\x44\x45\x46\x2e\x30\x30\x35\xd9\xe0\x68\x65\x6c\x6c\x6f\x0d\x0a\x00", 43),
+      std::string("\x20\x77\x2d\x6c\x68\x30\x2d\x13\x00\x00\x00\x07\x00\x00\x00\x80\x16\x94\x5d\x20\x01\x07\x44\x45"
+                  "\x46\x2e\x30\x30\x35\xd9\xe0\x00\x05\x00\x00\xea\xef\x07\x00\x02\x41\x42\x43\xff\x00\x00\x68\x65\x6c"
+                  "\x6c\x6f\x0d\x0a\x00", 54),
+      std::string("\x30\x00\x2d\x6c\x68\x30\x2d\x07\x00\x00\x00\x07\x00\x00\x00\xd1\x42\x27\x6b\x20\x02\xd9\xe0\x00"
+                  "\x05\x00\x00\x2d\x3a\x0a\x00\x01\x44\x45\x46\x2e\x30\x30\x35\x07\x00\x02\x41\x42\x43\xff\x00\x00\x68"
+                  "\x65\x6c\x6c\x6f\x0d\x0a\x00", 56),
+  };
+  for (int level = 0; level < 3; ++level) {
+    Sandbox b;
+    const std::string& old = made[level];
+    b.write("94-5-14.lzh", old);
+    const std::string stored6 = fileOf(kNote6 + kBase + "Title: six\nsix\n");
+    b.write("ABC/DEF.006", stored6);
+    b.write("A.LOG", logOf(kHeader + kNote6 + kBase + "Title: six again\nsix again\n" + kEnd));
+    ASSERT_EQ(b.run({"A.LOG"}, {"PATH=" + tools.dir() + ":/usr/bin:/bin"}).code, 0) << level;
+    std::string now = b.read("94-5-14.lzh");
+    EXPECT_EQ(now.substr(0, old.size() - 1), old.substr(0, old.size() - 1)) << level;
+    EXPECT_EQ(commandOutput(b.dir(), "lhasa t 94-5-14.lzh >/dev/null && echo ok"), "ok\n") << level;
+    EXPECT_EQ(archiveMember(b, "94-5-14.lzh", "abc/def.005"), "hello\r\n") << level;
+    EXPECT_EQ(archiveMember(b, "94-5-14.lzh", "abc/def.006"), stored6) << level;
+    EXPECT_FALSE(b.exists("ABC/DEF.006.1")) << level;
+  }
+}
+
+// Readers extract one name once, and an outside archiver replaces it: an
+// old text packed earlier that day is kept beside the note instead.
+TEST_F(BuiltInWriter, ANoteChangedAgainTheSameDayIsKeptBesideItself) {
   const std::string again = kNote5 + kBase + "Title: 三度目\nagain one\nagain two\n";
   const std::string log = logOf(kHeader + kChanged + again + kEnd);
   box.write("ABC/DEF.005", kStored);
   box.write("A.LOG", log);
-  RunResult r = box.run({"A.LOG"});
+  RunResult r = run({"A.LOG"});
   EXPECT_EQ(r.code, 0);
-  std::string head = beforeArchiver(box, "94-5-14.lzh"),
-              tail = afterArchiver(kExisting + warning("94-5-14.lzh") + "\nOld BaseNote kept as ABC/DEF.005.1\n" +
-                                   kNewNote + "File:DEF.005\n");
-  ASSERT_GE(r.out.size(), head.size() + tail.size()) << r.out;
-  EXPECT_EQ(r.out.substr(0, head.size()), head);
-  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+  EXPECT_EQ(r.out, cutScreen(box, screenOf(headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote +
+                                           "File:DEF.005\n" + kExisting +
+                                           notPacked("94-5-14.lzh", "it holds an older text of this note") +
+                                           "\nOld BaseNote kept as ABC/DEF.005.1\n" + kNewNote + "File:DEF.005\n")));
   EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "abc/def.005\n");
   EXPECT_EQ(archiveMember(box, "94-5-14.lzh", "abc/def.005"), kStored);
-  const std::string archive = box.read("94-5-14.lzh");
   Files files = box.files();
   files.erase("94-5-14.lzh");
   EXPECT_EQ(files, (Files{{"A.LOG", log},
                           {"telegram.log", stampLine()},
                           {"ABC/DEF.005.1", fileOf(kChanged)},
                           {"ABC/DEF.005", fileOf(again)}}));
-
-  // Another log of that day, in a run of its own: the next free name.
-  const std::string fourth = kNote5 + kBase + "Title: 四度目\nfourth one\nfourth two\n";
-  const std::string log2 = logOf(kHeader + fourth + kEnd);
-  box.write("B.LOG", log2);
-  r = box.run({"B.LOG"});
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, beforeArchiver(box, "94-5-14.lzh", "B.LOG") + "\nOld BaseNote kept as ABC/DEF.005.2\n" +
-                       afterArchiver());
-  EXPECT_EQ(box.files(), (Files{{"A.LOG", log},
-                                {"B.LOG", log2},
-                                {"telegram.log", stampLine() + stampLine()},
-                                {"94-5-14.lzh", archive},
-                                {"ABC/DEF.005.1", fileOf(kChanged)},
-                                {"ABC/DEF.005.2", fileOf(again)},
-                                {"ABC/DEF.005", fileOf(fourth)}}));
 }
 
-// An archiver that cannot open the file (a Shift-JIS name in a UTF-8
-// locale) says so, exits 0 and leaves an archive without it.
-TEST_F(RealArchiver, KeepsTheOldNoteWhenTheArchiveShowsItMissing) {
-  const std::string header = "<表X.DEF>\n";
-  const std::string log = logOf(header + kChanged + kEnd);
-  box.write(sj("表X/DEF.005"), kStored);
-  box.write("A.LOG", log);
-  RunResult r = box.run({"A.LOG"});
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, cutScreen(box, screenOf(headerNotice(header) + kExisting + warning("94-5-14.lzh") +
-                                           "\nOld BaseNote kept as 表X/DEF.005.1\n" + kNewNote + "File:DEF.005\n")));
-  EXPECT_EQ(archiveMembers(box, "94-5-14.lzh"), "");
-  Files files = box.files();
-  files.erase("94-5-14.lzh");
-  EXPECT_EQ(files, (Files{{"A.LOG", log},
-                          {"telegram.log", stampLine()},
-                          {sj("表X/DEF.005.1"), kStored},
-                          {sj("表X/DEF.005"), fileOf(kChanged)}}));
+// Whatever fails, the old note stays beside itself, the archive byte for
+// byte as it was, and the screen says why.
+TEST_F(BuiltInWriter, AFailedPackKeepsTheOldNoteAndTheOldArchive) {
+  // An archive of one member, made by this writer in an earlier run.
+  std::string earlier;
+  {
+    Sandbox b;
+    b.write("ABC/DEF.006", "six\r\n");
+    b.write("A.LOG", logOf(kHeader + kNote6 + kBase + "Title: t\nx\n" + kEnd));
+    ASSERT_EQ(b.run({"A.LOG"}, {"PATH=" + tools.dir() + ":/usr/bin:/bin"}).code, 0);
+    earlier = b.read("94-5-14.lzh");
+    ASSERT_EQ(archiveText(earlier), "six\r\n");
+  }
+  const std::string packed = warning("94-5-14.lzh") + kNewNote;
+  auto expectKept = [&](const Sandbox& b, const RunResult& r, const std::string& archive, const std::string& why,
+                        const std::string& what) {
+    EXPECT_EQ(r.code, 0) << what << r.err;
+    EXPECT_EQ(r.out, cutScreen(b, screenOf(headerNotice(kHeader) + kExisting + notPacked("94-5-14.lzh", why) +
+                                           "\nOld BaseNote kept as ABC/DEF.005.1\n" + kNewNote + "File:DEF.005\n")))
+        << what;
+    Files want = {{"A.LOG", kChangedLog}, {"telegram.log", stampLine()}, {"ABC/DEF.005.1", kStored},
+                  {"ABC/DEF.005", fileOf(kChanged)}};
+    if (!archive.empty()) want["94-5-14.lzh"] = archive;
+    EXPECT_EQ(b.files(), want) << what;
+  };
+  const std::string notWhole = "the archive is not a whole LZH archive";
+  for (const std::string& archive : {std::string("my own notes\r\n"), earlier.substr(0, earlier.size() - 3)}) {
+    Sandbox b;
+    b.write("94-5-14.lzh", archive);
+    b.write("ABC/DEF.005", kStored);
+    b.write("A.LOG", kChangedLog);
+    expectKept(b, b.run({"A.LOG"}, {"PATH=" + tools.dir() + ":/usr/bin:/bin"}), archive, notWhole, archive);
+  }
+  // Each call of the run fails in turn; every failure inside the pack
+  // must show, each with its reason.
+  const std::string io = ": Input/output error";
+  struct Row {
+    const char* call;
+    std::vector<std::string> whys;  ///< each must be seen at some count of the call
+  } rows[] = {
+      {"open", {"the archive could not be read" + io, "the new archive could not be created" + io,
+                "the new archive did not read back with the note in it" + io}},
+      {"read", {"the archive could not be read" + io, "the old note could not be read" + io,
+                "the new archive did not read back with the note in it" + io}},
+      {"write", {"the new archive could not be written: No space left on device"}},
+      {"close", {"the new archive could not be closed" + io, "the new archive did not read back with the note in it" + io}},
+      {"rename", {"the new archive could not replace the old one" + io}},
+  };
+  for (const std::string& archive : {earlier, std::string()}) {
+    for (const Row& row : rows) {
+      std::set<std::string> seen;
+      for (int n = 1; n <= 40; ++n) {
+        Sandbox b;
+        if (!archive.empty()) b.write("94-5-14.lzh", archive);
+        b.write("ABC/DEF.005", kStored);
+        b.write("A.LOG", kChangedLog);
+        std::string fault = std::string(row.call) + ":" + std::to_string(n);
+        RunResult r = b.runWithFault(fault, {"A.LOG"}, {"PATH=" + tools.dir() + ":/usr/bin:/bin"});
+        std::string what = fault + (archive.empty() ? ", no archive before" : "");
+        size_t at = r.out.find("could not be packed to 94-5-14.lzh: ");
+        if (at != std::string::npos) {
+          std::string why = r.out.substr(at + 36, r.out.find("\x1b[0m", at) - at - 36);
+          seen.insert(why);
+          expectKept(b, r, archive, why, what);
+        } else if (r.out.find(screenOf(packed)) != std::string::npos) {
+          // Packed: then truly, the old members first.
+          std::string now = b.read("94-5-14.lzh");
+          EXPECT_EQ(now.compare(0, archive.empty() ? 0 : archive.size() - 1, archive, 0,
+                                archive.empty() ? 0 : archive.size() - 1), 0) << what;
+          EXPECT_EQ(archiveMember(b, "94-5-14.lzh", "abc/def.005"), kStored) << what;
+        }
+      }
+      for (const std::string& why : row.whys) {
+        if (archive.empty() && why.find("the archive could not be read") != std::string::npos) continue;
+        EXPECT_TRUE(seen.count(why)) << row.call << (archive.empty() ? ", no archive before: " : ": ") << why;
+      }
+    }
+  }
 }
 
 struct KeptCase {
@@ -171,7 +287,7 @@ TEST(ArchiverFailure, KeepsTheOldNoteBesideItself) {
     for (const auto& [name, bytes] : c.before) box.write(name, bytes);
     box.write("ABC/DEF.005", kStored);
     box.write("A.LOG", kChangedLog);
-    RunResult r = box.run({"A.LOG"}, {lha.pathVariable()});
+    RunResult r = box.run({"--archiver", "lha", "A.LOG"}, {lha.pathVariable()});
     EXPECT_EQ(r.code, 0) << c.what;
     EXPECT_EQ(r.out, beforeArchiver(box, "94-5-14.lzh") + "\nOld BaseNote kept as " + c.keptAs + "\n" + afterArchiver())
         << c.what;
@@ -192,7 +308,7 @@ TEST(ArchiverFailure, ANoteChangedOftenInOneRunIsKeptUnderEachNextFreeName) {
   box.write("ABC/DEF.005", kStored);
   box.write("ABC/DEF.005.2", "two");
   box.write("A.LOG", log);
-  RunResult r = box.run({"A.LOG"}, {lha.pathVariable()});
+  RunResult r = box.run({"--archiver", "lha", "A.LOG"}, {lha.pathVariable()});
   EXPECT_EQ(r.code, 0);
   for (const char* kept : {"ABC/DEF.005.1", "ABC/DEF.005.3", "ABC/DEF.005.4"})
     EXPECT_NE(r.out.find(std::string("Old BaseNote kept as ") + kept + "\n"), std::string::npos) << kept;
@@ -209,10 +325,23 @@ TEST(ArchiverFailure, AMissingArchiverKeepsTheOldNote) {
   Sandbox empty, box;
   box.write("ABC/DEF.005", kStored);
   box.write("A.LOG", kChangedLog);
-  RunResult r = box.run({"A.LOG"}, {"PATH=" + empty.dir()});
+  RunResult r = box.run({"--archiver", "lha", "A.LOG"}, {"PATH=" + empty.dir()});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(box.read("ABC/DEF.005.1"), kStored);
   EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(kChanged));
+}
+
+TEST(ArchiverFailure, AnArchiverOptionWithoutAProgramCutsNothing) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"A.LOG", "--archiver"},
+                                               std::vector<std::string>{"--archiver", "", "A.LOG"}}) {
+    Sandbox box;
+    box.write("ABC/DEF.005", kStored);
+    box.write("A.LOG", kChangedLog);
+    RunResult r = box.run(args);
+    EXPECT_EQ(r.code, 5) << args[1];
+    EXPECT_EQ(r.err, "snipwell: --archiver needs the name of the archiver to run\n") << args[1];
+    EXPECT_EQ(box.files(), (Files{{"A.LOG", kChangedLog}, {"ABC/DEF.005", kStored}})) << args[1];
+  }
 }
 
 TEST(ArchiverFailure, IsStartedWithoutAShellInTheStartDirectory) {
@@ -223,13 +352,9 @@ TEST(ArchiverFailure, IsStartedWithoutAShellInTheStartDirectory) {
   // A shell would substitute $(X); the old file is found without case.
   box.write("a$(x)/DEF.005", kStored);
   box.write("A.LOG", logOf("<A$(X).DEF>\n" + kChanged + kEnd));
-  ASSERT_EQ(box.run({"A.LOG"}, {lha.pathVariable()}).code, 0);
+  ASSERT_EQ(box.run({"--archiver", "lha", "A.LOG"}, {lha.pathVariable()}).code, 0);
   EXPECT_EQ(tools.read("seen"), box.dir() + "\na\n94-5-14.lzh\na$(x)/DEF.005\n");
 }
-
-// An archiver that appends the member to the archive: the archive then
-// holds exactly the old bytes.
-const char kAppendingArchiver[] = "cat \"$3\" >> \"$2\"";
 
 TEST(ReplacementBlock, BeginsTheNewFileOfAChangedNote) {
   const std::string stored6 = fileOf(kNote6 + kBase + "Title: six\nsix\n");
@@ -271,21 +396,21 @@ TEST(ReplacementBlock, BeginsTheNewFileOfAChangedNote) {
        headerNotice(kHeader) + kNewNote + "File:DEF.005\nLog:" + kNote5 + "log:Title: five\n" + kExisting +
            warning("94-5-14.lzh") + kNewNote + "File:DEF.006\n"},
   };
-  FakeArchiver lha(kAppendingArchiver);
-  for (const BoardCut& c : cuts) expectBoardCut(c, {lha.pathVariable()});
+  for (const BoardCut& c : cuts) expectBoardCut(c);
 }
 
 TEST(ReplacementBlock, AnOldNoteThatCannotBeRemovedIsKeptBesideItself) {
-  FakeArchiver lha(kAppendingArchiver);
   Sandbox box;
   box.write("ABC/DEF.005", kStored);
   box.write("A.LOG", kChangedLog);
-  RunResult r = box.runWithFault("remove:1", {"A.LOG"}, {lha.pathVariable()});
+  RunResult r = box.runWithFault("remove:1", {"A.LOG"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, beforeArchiver(box, "94-5-14.lzh") + "\nOld BaseNote kept as ABC/DEF.005.1\n" + afterArchiver());
-  EXPECT_EQ(box.files(), (Files{{"A.LOG", kChangedLog},
+  Files files = box.files();
+  EXPECT_EQ(archiveText(files["94-5-14.lzh"]), kStored);
+  files.erase("94-5-14.lzh");
+  EXPECT_EQ(files, (Files{{"A.LOG", kChangedLog},
                                 {"telegram.log", stampLine()},
-                                {"94-5-14.lzh", kStored},
                                 {"ABC/DEF.005.1", kStored},
                                 {"ABC/DEF.005", fileOf(kChanged)}}));
 }
@@ -295,7 +420,7 @@ TEST(ReplacementBlock, AnOldNoteThatCannotBeMovedEitherGetsTheNewNoteAfterIt) {
   Sandbox box;
   box.write("ABC/DEF.005", kStored);
   box.write("A.LOG", kChangedLog);
-  RunResult r = box.runWithFault("rename:1", {"A.LOG"}, {lha.pathVariable()});
+  RunResult r = box.runWithFault("rename:1", {"--archiver", "lha", "A.LOG"}, {lha.pathVariable()});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, beforeArchiver(box, "94-5-14.lzh") +
                        "\nOld BaseNote could not be moved; the new one follows it in ABC/DEF.005\n" + afterArchiver());
@@ -347,8 +472,7 @@ TEST(WholeComparison, KeepsTheSameTextAndReplacesAnEditedOne) {
        shows("Title: t\none\n\x1b[mtwo!\nOPEN> 5\nthree\n"), {}, {{"ABC/DEF.005", stored}},
        replaced("Title: t\none\ntwo!\nthree\n"), changed},
   };
-  FakeArchiver lha(kAppendingArchiver);
-  for (const BoardCut& c : cuts) expectBoardCut(c, {lha.pathVariable()});
+  for (const BoardCut& c : cuts) expectBoardCut(c);
 }
 
 // Read twice in a row, a note is unchanged whichever block began its file.
@@ -371,7 +495,6 @@ TEST(WholeComparison, ANoteReadTwiceIsUnchangedWhicheverBlockBeganItsFile) {
        {{"ABC/DEF.005", kStored}}, {{"ABC/DEF.005", fileOf(kChanged)}, {"94-5-14.lzh", kStored}},
        headerNotice(kHeader) + kExisting + warning("94-5-14.lzh") + kNewNote + "File:DEF.005\n" + again},
   };
-  FakeArchiver lha(kAppendingArchiver);
-  for (const BoardCut& c : cuts) expectBoardCut(c, {lha.pathVariable()});
+  for (const BoardCut& c : cuts) expectBoardCut(c);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/lzh_reader.h"
 #include "capture_cases.h"
 
 /// The screen notice of a board header: the header line in colour 36.
@@ -27,7 +28,23 @@ struct BoardCut {
   std::string err = "";  ///< standard error, without its "snipwell: " prefix
 };
 
-/// Cuts `c.log` as A.LOG and compares the exit code, the screen and every file.
+/// What an LZH archive holds, for comparing: its members' bytes one after
+/// another, each read whole through the library; the bytes as they are
+/// for a file that is no whole archive.
+inline std::string archiveText(const std::string& bytes) {
+  auto data = reinterpret_cast<const unsigned char*>(bytes.data());
+  LzhListing listing = listLzhArchive(data, bytes.size());
+  if (!listing.whole) return bytes;
+  std::string text, member;
+  for (const LzhEntry& e : listing.members) {
+    if (!extractLzhMember(data, bytes.size(), e.name, member)) return bytes;
+    text += member;
+  }
+  return text;
+}
+
+/// Cuts `c.log` as A.LOG and compares the exit code, the screen and every
+/// file; an archive (*.lzh) by the bytes its members hold.
 inline void expectBoardCut(const BoardCut& c, const std::vector<std::string>& env = {}) {
   Sandbox box;
   for (const auto& [name, bytes] : c.before) box.write(name, bytes);
@@ -35,6 +52,9 @@ inline void expectBoardCut(const BoardCut& c, const std::vector<std::string>& en
   std::vector<std::string> args = c.options;
   args.push_back("A.LOG");
   RunResult r = box.run(args, env);
+  Files got = box.files();
+  for (auto& [name, bytes] : got)
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lzh") == 0) bytes = archiveText(bytes);
   bool deleting = std::find(c.options.begin(), c.options.end(), "-d") != c.options.end();
   Files want = c.before;
   for (const auto& [name, bytes] : c.changed) want[name] = bytes;
@@ -42,11 +62,12 @@ inline void expectBoardCut(const BoardCut& c, const std::vector<std::string>& en
   if (!deleting) want["A.LOG"] = c.log;
   EXPECT_EQ(r.code, 0) << c.what;
   EXPECT_EQ(r.out, cutScreen(box, screenOf(c.screen), deleting)) << c.what;
-  EXPECT_EQ(box.files(), want) << c.what;
+  EXPECT_EQ(got, want) << c.what;
   EXPECT_EQ(r.err, c.err.empty() ? "" : "snipwell: " + c.err) << c.what;
 }
 
-/// A directory of programs put first on PATH: `lha` as the test wants it.
+/// A directory of programs put first on PATH: `lha` as the test wants it,
+/// run with --archiver lha.
 class FakeArchiver {
  public:
   explicit FakeArchiver(const std::string& script) {

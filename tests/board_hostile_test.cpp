@@ -57,7 +57,7 @@ TEST(HostileBoards, StayInsideTheStartDirectoryAndLoseNothing) {
     std::string log = logOf("<ABC.DEF>\n") + header + dos(notesOfAnyShape() + kEnd);
     Sandbox box;
     box.write("start/A.LOG", log);
-    RunResult first = box.run({"A.LOG"}, {lha.pathVariable()}, "start");
+    RunResult first = box.run({"--archiver", "lha", "A.LOG"}, {lha.pathVariable()}, "start");
     EXPECT_EQ(first.code, 0) << header << first.err;
     Files once = box.files();
     std::string stray;
@@ -65,13 +65,13 @@ TEST(HostileBoards, StayInsideTheStartDirectoryAndLoseNothing) {
 
     // The same notes again, and changed: compared, kept and set aside.
     box.write("start/A.LOG", log);
-    RunResult again = box.run({"A.LOG"}, {lha.pathVariable()}, "start");
+    RunResult again = box.run({"--archiver", "lha", "A.LOG"}, {lha.pathVariable()}, "start");
     EXPECT_EQ(again.code, 0) << header << again.err;
     std::string changed = logOf("<ABC.DEF>\n") + header;
     for (const char* note : {"Note 5    TARO\n", "Note ../../x\n", "Note\n", "Note /\n"})
       changed += dos(std::string(note) + "[ BASENOTE ]\nTitle: other\nother\nother\n");
     box.write("start/A.LOG", changed + dos(kEnd));
-    RunResult third = box.run({"A.LOG"}, {lha.pathVariable()}, "start");
+    RunResult third = box.run({"--archiver", "lha", "A.LOG"}, {lha.pathVariable()}, "start");
     EXPECT_EQ(third.code, 0) << header << third.err;
     Files after = box.files();
     EXPECT_TRUE(allBelowStart(after, stray)) << header << ": " << stray;
@@ -122,7 +122,7 @@ TEST(HostileBoards, ALogEndingAnywhereInsideABoardLosesNoNote) {
     Sandbox box;
     for (const auto& [name, bytes] : notes) box.write(name, bytes);
     box.write("start/A.LOG", full.substr(0, at));
-    RunResult r = box.run({"-d", "A.LOG"}, {lha.pathVariable()}, "start");
+    RunResult r = box.run({"--archiver", "lha", "-d", "A.LOG"}, {lha.pathVariable()}, "start");
     std::string where = "cut at byte " + std::to_string(at);
     EXPECT_EQ(r.code, 0) << where << r.err;
     Files after = box.files();

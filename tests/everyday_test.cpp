@@ -99,7 +99,7 @@ TEST(Summary, CountsEveryKindOfPieceBeforeFin) {
                            "<ABC.DEF>\nNote 5  x\n[ BASENOTE ]\nTitle: new\nnew body\nmore body\n"
                            "Note 6  y\n[ BASENOTE ]\nTitle: t\nbody\nmore\n-- SCAN COMPLETED --\n"));
   box.write("TOOL.EXE", "MZ");
-  RunResult r = box.run({"-dt", "--summary", "*.*"}, {lha.pathVariable()});
+  RunResult r = box.run({"--archiver", "lha", "-dt", "--summary", "*.*"}, {lha.pathVariable()});
   EXPECT_EQ(r.code, 0) << r.err;
   std::string table =
       "\nCutted 2 file(s)\n"

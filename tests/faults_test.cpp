@@ -262,7 +262,7 @@ const std::string kNewNote = dos("Note 5  x\n[ BASENOTE ]\nTitle: new\nnew body\
 
 struct BoardFault {
   const char* what;
-  std::string archiver;  ///< the fake lha's script; "" for none on PATH
+  std::string archiver;  ///< the fake lha's script, run by --archiver lha; "" for none on PATH
   const char* fault;     ///< SNIPWELL_FAULT, or "" for the normal build
   bool stored;           ///< ABC/DEF.005 exists before the run
   int code;
@@ -310,7 +310,8 @@ TEST(Faults, TheBoardCaptureUnderEachFaultKeepsEveryNoteOrTheLog) {
     }
     if (c.stored) box.write("ABC/DEF.005", kStoredNote);
     box.write("A.LOG", kBoardLog);
-    RunResult r = *c.fault ? box.runWithFault(c.fault, {"-d", "A.LOG"}, {path}) : box.run({"-d", "A.LOG"}, {path});
+    const std::vector<std::string> args = {"--archiver", "lha", "-d", "A.LOG"};
+    RunResult r = *c.fault ? box.runWithFault(c.fault, args, {path}) : box.run(args, {path});
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
     Files want = c.want;
     want["telegram.log"] = stampLine();

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/lzh_members.h"
+#include "board/lzh_reader.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -264,7 +264,7 @@ TEST(Hostile, APatternThatNamesTheCuttersOwnFilesLeavesThemAlone) {
 TEST(Hostile, AnArchiveCutShortInsideAHeaderIsNotReadPast) {
   const unsigned char cut[] = {0x30, 0x00, '-', 'l', 'h', '0', '-', 3, 0, 0, 0, 3, 0, 0, 0, 0xf8, 0, 0x0b, 0x0d, 0x0a, 0};
   std::vector<unsigned char> archive(cut, cut + sizeof cut);
-  EXPECT_EQ(findLzhMember(archive.data(), archive.size(), "ABC/DEF.005"), LzhMember::CannotTell);
+  EXPECT_EQ(lzhArchiveHolds(archive.data(), archive.size(), "ABC\\DEF.005"), LzhHeld::CannotTell);
 }
 // A log that is a capture file under another name would be read back as
 // the capture appends to it. The pieces are small, so that a cutter without

@@ -118,9 +118,9 @@ TEST(RunLock, ASecondRunWaitsForTheFirstNamingItThenPassesOverWhatItCut) {
   WaitingArchiver lha;
   box.write("ABC/DEF.005", kStoredNote);
   box.write("A.LOG", kBoardLog + logOf(kChat));
-  BackgroundRun first = box.start({"A.LOG"}, {lha.path()});
+  BackgroundRun first = box.start({"--archiver", "lha", "A.LOG"}, {lha.path()});
   ASSERT_TRUE(lha.waitUntilStarted());
-  BackgroundRun second = box.start({"A.LOG"}, {lha.path()});
+  BackgroundRun second = box.start({"--archiver", "lha", "A.LOG"}, {lha.path()});
   bool waited = waitForFile(second.errPath(), "process " + std::to_string(first.pid));
   lha.go();
   RunResult one = first.finish();
@@ -139,7 +139,7 @@ TEST(RunLock, AnExportWaitsForTheCutUnderWayAndShowsAllItCut) {
   WaitingArchiver lha;
   box.write("ABC/DEF.005", kStoredNote);
   box.write("A.LOG", kBoardLog + logOf(kChat));
-  BackgroundRun cut = box.start({"A.LOG"}, {lha.path()});
+  BackgroundRun cut = box.start({"--archiver", "lha", "A.LOG"}, {lha.path()});
   ASSERT_TRUE(lha.waitUntilStarted());
   BackgroundRun site = box.start({"--html", "site"});
   bool waited = waitForFile(site.errPath(), "process " + std::to_string(cut.pid));
@@ -157,7 +157,7 @@ TEST(Ledger, ALogThatGrewWhileItWasCutIsNotRecorded) {
   WaitingArchiver lha;
   box.write("ABC/DEF.005", kStoredNote);
   box.write("A.LOG", kBoardLog);
-  BackgroundRun run = box.start({"A.LOG"}, {lha.path()});
+  BackgroundRun run = box.start({"--archiver", "lha", "A.LOG"}, {lha.path()});
   ASSERT_TRUE(lha.waitUntilStarted());
   {
     std::ofstream grow(box.path("A.LOG"), std::ios::app | std::ios::binary);
@@ -312,7 +312,7 @@ TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {
   WaitingArchiver lha;
   box.write("ABC/DEF.005", kStoredNote);
   box.write("A.LOG", kBoardLog + logOf(kChat));
-  BackgroundRun stopped = box.start({"-d", "A.LOG"}, {lha.path()});
+  BackgroundRun stopped = box.start({"--archiver", "lha", "-d", "A.LOG"}, {lha.path()});
   ASSERT_TRUE(lha.waitUntilStarted());
   kill(stopped.pid, SIGINT);
   RunResult killed = stopped.finish();
@@ -322,7 +322,7 @@ TEST(RunLock, ARunStoppedByCtrlCLeavesItsLogUnrecordedAndNoLockBehind) {
   EXPECT_TRUE(ledgerRecords(box).empty());
   // The next run neither waits nor passes over the log: it puts back what
   // the stopped one wrote, and cuts it again.
-  RunResult next = box.run({"A.LOG"}, {lha.path()});
+  RunResult next = box.run({"--archiver", "lha", "A.LOG"}, {lha.path()});
   EXPECT_EQ(next.code, 0);
   EXPECT_NE(next.err.find(".snipwell-journal: a stopped run was undone"), std::string::npos) << next.err;
   EXPECT_EQ(next.out.find("Already cut"), std::string::npos);

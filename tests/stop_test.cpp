@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/lzh_reader.h"
 #include "board_cases.h"
 #include "support/sandbox.h"
 
@@ -97,10 +98,11 @@ struct StopCase {
 };
 
 const StopCase kCases[] = {
-    {"-t -d, the archiver rewrites the archive", {"-t", "-d", "*.LOG"},
+    {"-t -d, an outside archiver rewrites the archive", {"--archiver", "lha", "-t", "-d", "*.LOG"},
      "cat -- \"$2\" \"$3\" > \"$2.new\" 2>/dev/null || cat -- \"$3\" > \"$2.new\"; mv -- \"$2.new\" \"$2\""},
-    {"-t, no archiver: old notes kept beside", {"-t", "*.LOG"}, nullptr},
-    {"-d, the archiver appends", {"-d", "*.LOG"}, "cat -- \"$3\" >> \"$2\""},
+    {"-t, the built-in writer", {"-t", "*.LOG"}, nullptr},
+    {"-d, an outside archiver appends", {"--archiver", "lha", "-d", "*.LOG"}, "cat -- \"$3\" >> \"$2\""},
+    {"an outside archiver that is not there: old notes kept beside", {"--archiver", "lha", "*.LOG"}, nullptr},
     // What the stopped run recorded is its own: --again does not cut it a
     // second time, and a log of the same bytes, or one that begins with
     // them, is cut whole as in one run.
@@ -229,5 +231,76 @@ TEST(StoppedRun, KilledFromOutsideAtRandomMomentsThenRunAgainLeavesTheTreeOfOneR
     if (HasFailure()) return;
   }
   EXPECT_GE(stopped, 30) << "kills that landed inside the run";
+}
+}  // namespace
+
+namespace {
+// The day's archive, at whatever moment the built-in writer is stopped:
+// the old archive byte for byte, or the new one whole, never less.
+void expectOldOrWhole(const Sandbox& box, const std::string& old, const std::string& at) {
+  std::string now = box.read("94-5-14.lzh");
+  if (now == old) return;
+  auto bytes = reinterpret_cast<const unsigned char*>(now.data());
+  LzhListing listing = listLzhArchive(bytes, now.size());
+  EXPECT_TRUE(listing.whole) << at;
+  EXPECT_EQ(now.compare(0, old.size() - 1, old, 0, old.size() - 1), 0) << at << ": the old members changed";
+  EXPECT_GT(listing.members.size(), 1u) << at;
+}
+
+void prepareArchive(Sandbox& box, const std::string& archive, int notes) {
+  box.write("94-5-14.lzh", archive);
+  std::string log = "<ABC.DEF>\n";
+  for (int i = 1; i <= notes; ++i) {
+    std::string note = "Note " + std::to_string(i) + "  x\n[ BASENOTE ]\n";
+    box.write("ABC/DEF." + std::string(i < 10 ? "00" : "0") + std::to_string(i),
+              dos(note + "Title: old\nold body " + std::string(size_t(i * 300), 'o') + "\n"));
+    log += note + "Title: new\nnew body\nmore\n";
+  }
+  box.write("A.LOG", logOf(log + "-- SCAN COMPLETED --\n"));
+}
+
+TEST(StoppedArchive, IsTheOldOneOrTheNewOneWholeAtEveryStop) {
+  Sandbox tools;
+  const std::vector<std::string> env = {"PATH=" + tools.dir() + ":/usr/bin:/bin"};
+  std::string old;
+  {
+    Sandbox first;
+    first.write("ABC/DEF.099", "an earlier text\r\n");
+    first.write("A.LOG", logOf("<ABC.DEF>\nNote 99  x\n[ BASENOTE ]\nTitle: t\nx\n-- SCAN COMPLETED --\n"));
+    ASSERT_EQ(first.run({"A.LOG"}, env).code, 0);
+    old = first.read("94-5-14.lzh");
+  }
+  Sandbox clean;
+  prepareArchive(clean, old, 3);
+  ASSERT_EQ(clean.run({"A.LOG"}, env).code, 0);
+  const Files want = clean.files();
+  int points = 0;
+  for (int n = 1; n < 200; ++n) {
+    Sandbox box;
+    prepareArchive(box, old, 3);
+    RunResult stopped = box.runWithFault("die:" + std::to_string(n), {"A.LOG"}, env);
+    if (stopped.code != 128 + SIGKILL) break;
+    ++points;
+    std::string at = "ended before change " + std::to_string(n);
+    expectOldOrWhole(box, old, at);
+    // The run again undoes the stopped one and cuts the log whole.
+    ASSERT_EQ(box.run({"A.LOG"}, env).code, 0) << at;
+    EXPECT_TRUE(box.files() == want) << at << "\n" << ::testing::PrintToString(box.files());
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(points, 15);
+  // Signals from outside at random moments of a run of many notes.
+  std::mt19937 random(22);
+  const int signals[] = {SIGKILL, SIGINT, SIGTERM};
+  for (int i = 0; i < 30; ++i) {
+    Sandbox box;
+    prepareArchive(box, old, 60);
+    BackgroundRun run = box.start({"A.LOG"}, env);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, 20000)(random)));
+    kill(run.pid, signals[i % 3]);
+    run.finish();
+    expectOldOrWhole(box, old, "signal " + std::to_string(signals[i % 3]) + ", trial " + std::to_string(i));
+    if (HasFailure()) return;
+  }
 }
 }  // namespace

@@ -1,9 +1,9 @@
 // The archive is handed to liblhasa as a stream over the bytes in memory,
 // so that the file itself is read through the platform seam like every
 // other file. liblhasa answers "no more members" and "a damaged header"
-// alike, so wholeness is judged here: the stream must have been read to
-// its last byte, that byte the end mark, and each member must decode to
-// its stored size and CRC.
+// alike, and reads ahead, so wholeness is judged here: the members' header
+// and packed sizes must lead from the first byte to the end mark, the last
+// byte, and (when decoded) each member must give its stored size and CRC.
 //
 // The stored name is taken from the header's own bytes (liblhasa keeps
 // them), because liblhasa's name has "/" for separators and MS-DOS names
@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "board/lzh_crc.h"
+#include "text/sjis.h"
 #include "platform/os_calls.h"
 
 extern "C" {
@@ -113,9 +114,11 @@ bool readMembers(const unsigned char* bytes, size_t size, Visit visit) {
   if (!input) return false;
   LHAReader* reader = lha_reader_new(input);
   bool whole = reader != nullptr;
+  uint64_t next = 0;  // where the next header must begin
   while (whole) {
     LHAFileHeader* h = lha_reader_next_file(reader);
     if (!h) break;
+    next += uint64_t(h->raw_data_len) + h->compressed_length;
     LzhEntry entry;
     entry.name = storedName(*h);
     entry.method.assign(h->compress_method, strnlen(h->compress_method, sizeof h->compress_method));
@@ -127,7 +130,7 @@ bool readMembers(const unsigned char* bytes, size_t size, Visit visit) {
     if (go < 0) whole = false;
     if (go <= 0) break;
   }
-  whole = whole && stream.at == size && size > 0 && bytes[size - 1] == 0;
+  whole = whole && next + 1 == size && bytes[next] == 0;
   if (reader) lha_reader_free(reader);
   lha_input_stream_free(input);
   return whole;
@@ -146,6 +149,37 @@ LzhListing listLzhArchive(const unsigned char* bytes, size_t size) {
   return listing;
 }
 
+LzhListing listLzhHeaders(const unsigned char* bytes, size_t size) {
+  LzhListing listing;
+  listing.whole = readMembers(bytes, size, [&](LzhEntry& entry, LHAReader*, const LHAFileHeader&) {
+    listing.members.push_back(std::move(entry));
+    return 1;
+  });
+  return listing;
+}
+
+bool sameLzhName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto fold = [](unsigned char c) { return c == '/' ? '\\' : c >= 'a' && c <= 'z' ? c - 32 : c; };
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (isLeadByte(x) && i + 1 < a.size()) {
+      if (x != y || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (fold(x) != fold(y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+LzhHeld lzhArchiveHolds(const unsigned char* bytes, size_t size, std::string_view member) {
+  LzhListing listing = listLzhHeaders(bytes, size);
+  for (const LzhEntry& entry : listing.members)
+    if (sameLzhName(entry.name, member)) return LzhHeld::Yes;
+  return listing.whole ? LzhHeld::No : LzhHeld::CannotTell;
+}
+
 bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view name, std::string& out) {
   bool found = false;
   readMembers(bytes, size, [&](LzhEntry& entry, LHAReader* reader, const LHAFileHeader& h) {
@@ -154,6 +188,21 @@ bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view 
     return 0;
   });
   return found;
+}
+
+bool forEachLzhMember(const unsigned char* bytes, size_t size,
+                      bool (*visit)(const LzhEntry& entry, bool decoded, const std::string& data, void* context),
+                      void* context) {
+  bool decodedAll = true;
+  std::string data;
+  bool whole = readMembers(bytes, size, [&](LzhEntry& entry, LHAReader* reader, const LHAFileHeader& h) {
+    data.clear();
+    bool decoded = decodeMember(reader, h, &data);
+    if (!decoded) data.clear();
+    decodedAll = decodedAll && decoded;
+    return visit(entry, decoded, data, context) ? 1 : 0;
+  });
+  return whole && decodedAll;
 }
 
 bool readArchiveFile(const char* path, std::string& out, int& error) {

@@ -37,10 +37,33 @@ struct LzhListing {
 /// The members of the archive in `bytes`, each decoded to check it.
 LzhListing listLzhArchive(const unsigned char* bytes, size_t size);
 
+/// The members' headers alone, their data passed over undecoded: enough
+/// to extend the archive or look for a name, at a cost that does not grow
+/// with what the members hold. `whole`: the headers led to the end mark,
+/// the last byte.
+LzhListing listLzhHeaders(const unsigned char* bytes, size_t size);
+
+enum class LzhHeld { No, Yes, CannotTell };
+
+/// Member names compare as MS-DOS names do: ASCII letters without case,
+/// "/" and "\" alike, the bytes of a Shift-JIS character as they are.
+bool sameLzhName(std::string_view a, std::string_view b);
+
+/// Whether the archive holds a member named `member` ("ABC\DEF.005") by
+/// sameLzhName. "No" only from headers read whole to the end mark.
+LzhHeld lzhArchiveHolds(const unsigned char* bytes, size_t size, std::string_view member);
+
 /// The bytes of the first member whose stored name is `name` (exact
 /// bytes); false when there is none, or its bytes do not decode to their
 /// size and CRC.
 bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view name, std::string& out);
+
+/// Calls `visit` with each member in the archive's order, its bytes and
+/// whether they decoded to their size and CRC (no bytes when not), until
+/// it returns false. True when the archive was read whole.
+bool forEachLzhMember(const unsigned char* bytes, size_t size,
+                      bool (*visit)(const LzhEntry& entry, bool decoded, const std::string& data, void* context),
+                      void* context);
 
 /// The whole file at `path`, read through the platform seam; false with
 /// `error` (errno) when it cannot be opened or read. A missing file is

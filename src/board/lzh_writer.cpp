@@ -15,7 +15,7 @@
 
 #include "board/lh5_encoder.h"
 #include "board/lzh_crc.h"
-#include "board/lzh_members.h"
+#include "board/lzh_reader.h"
 #include "text/sjis.h"
 
 namespace {
@@ -89,10 +89,14 @@ LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& memb
                               size_t* addedAt) {
   // The walk is whole only when the end mark is the archive's last byte:
   // what comes before it is kept as it is.
-  auto any = [](const char*, size_t, void*) { return true; };
   if (!archive.empty() &&
-      !walkLzhMembers(reinterpret_cast<const unsigned char*>(archive.data()), archive.size(), any, nullptr))
+      !listLzhHeaders(reinterpret_cast<const unsigned char*>(archive.data()), archive.size()).whole)
     return LzhWriteError::NotAnArchive;
+  return appendToWholeLzhArchive(archive, member, out, addedAt);
+}
+
+LzhWriteError appendToWholeLzhArchive(std::string_view archive, const NewLzhMember& member, std::string& out,
+                                      size_t* addedAt) {
   std::string added;
   LzhWriteError error = lzhMemberBytes(member, added);
   if (error != LzhWriteError::None) return error;
@@ -118,6 +122,7 @@ const char* lzhWriteErrorText(LzhWriteError error) {
     case LzhWriteError::Write: return "the new archive could not be written";
     case LzhWriteError::Close: return "the new archive could not be closed";
     case LzhWriteError::Rename: return "the new archive could not replace the old one";
+    case LzhWriteError::ReadBack: return "the new archive did not read back with the note in it";
   }
   return "unknown error";
 }

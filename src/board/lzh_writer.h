@@ -32,6 +32,7 @@ enum class LzhWriteError {
   Write,
   Close,
   Rename,
+  ReadBack,  ///< the archive on disk did not read back holding the member
 };
 
 /// The longest file name (the part after the last "\") and directory a
@@ -59,6 +60,11 @@ LzhWriteError lzhMemberBytes(const NewLzhMember& member, std::string& out);
 /// rest.
 LzhWriteError appendLzhMember(std::string_view archive, const NewLzhMember& member, std::string& out,
                               size_t* addedAt = nullptr);
+
+/// As appendLzhMember, for an archive already known to be whole (read
+/// through the library to its end mark): its headers are not read again.
+LzhWriteError appendToWholeLzhArchive(std::string_view archive, const NewLzhMember& member, std::string& out,
+                                      size_t* addedAt = nullptr);
 
 /// A short English phrase for messages ("the archive is not an LZH archive").
 const char* lzhWriteErrorText(LzhWriteError error);

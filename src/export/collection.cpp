@@ -8,7 +8,8 @@
 #include <cstring>
 #include <map>
 
-#include "board/lzh_members.h"
+#include "board/lzh_reader.h"
+#include "export/export_dir.h"
 #include "export/safe_name.h"
 #include "store/store.h"
 #include "platform/listing.h"
@@ -84,6 +85,12 @@ bool readerOrder(const std::string& a, const std::string& b) {
 }
 
 bool hidden(const DirEntry& e) { return e.name[0] == '.'; }
+
+// A text export in the start directory mirrors its boards; it is no board.
+bool isExportDir(const std::string& path) {
+  DirEntry mark;
+  return statEntry((path + "/" + kExportMark).c_str(), mark);
+}
 
 // A board directory may begin with a dot (a board "..x.NEWS"); a site being
 // built or replaced beside the collection is hidden and is left out.
@@ -167,21 +174,6 @@ bool scanBoardDir(Store& store, const std::string& dir, std::vector<DirEntry>& e
   return true;
 }
 
-struct ArchiveVisit {
-  std::map<std::string, NoteEntry*>* notes;
-  const std::string* archive;
-};
-
-bool visitMember(const char* path, size_t len, void* context) {
-  ArchiveVisit& v = *static_cast<ArchiveVisit*>(context);
-  auto it = v.notes->find(folded(std::string(path, len)));
-  if (it != v.notes->end()) {
-    std::vector<std::string>& list = it->second->archives;
-    if (list.empty() || list.back() != *v.archive) list.push_back(*v.archive);
-  }
-  return true;
-}
-
 void scanArchives(Store& store, Collection& c) {
   const std::string& start = store.startDirectory();
   std::map<std::string, NoteEntry*> notes;
@@ -198,10 +190,17 @@ void scanArchives(Store& store, Collection& c) {
       }
       continue;
     }
-    ArchiveVisit visit{&notes, &archive};
-    if (bytes.size() < d.size ||
-        !walkLzhMembers(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), visitMember, &visit))
+    LzhListing listing = listLzhHeaders(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (bytes.size() < d.size || !listing.whole) {
       ++c.archivesUnread;
+      continue;
+    }
+    for (const LzhEntry& member : listing.members) {
+      auto it = notes.find(folded(member.name));
+      if (it == notes.end()) continue;
+      std::vector<std::string>& list = it->second->archives;
+      if (list.empty() || list.back() != archive) list.push_back(archive);
+    }
   }
 }
 }  // namespace
@@ -213,16 +212,17 @@ bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection&
     c.unlisted = start;
     return false;
   }
-  auto skipped = [&](const DirEntry& e) {
-    return e.kind != DirEntry::Directory || siteAtWork(e) || (e.device == skipDevice && e.inode == skipInode);
+  auto skipped = [&](const DirEntry& e, const std::string& path) {
+    return e.kind != DirEntry::Directory || siteAtWork(e) || (e.device == skipDevice && e.inode == skipInode) ||
+           isExportDir(start + "/" + path);
   };
   for (const DirEntry& e : entries) {
     if (e.kind == DirEntry::Directory) {
-      if (skipped(e)) continue;
+      if (skipped(e, e.name)) continue;
       if (!scanBoardDir(store, e.name, inner, c)) return false;
       // A two-level board's directory lies one below.
       for (const DirEntry& sub : inner)
-        if (!skipped(sub) && !scanBoardDir(store, e.name + "/" + sub.name, innermost, c)) return false;
+        if (!skipped(sub, e.name + "/" + sub.name) && !scanBoardDir(store, e.name + "/" + sub.name, innermost, c)) return false;
       continue;
     }
     if (e.kind != DirEntry::File || hidden(e)) continue;

@@ -1,7 +1,7 @@
 // Fault injection for tests. In a build with SNIPWELL_FAULTS the variable
 // SNIPWELL_FAULT="CALL:N[,CALL:N...]" makes the Nth call of CALL (open, read,
 // write, close, rename, remove, mkdir, chdir, stat, opendir, getcwd, screen,
-// isatty, signal, spawn, truncate) fail with EIO (ENOSPC for write and
+// isatty, signal, spawn, truncate, link) fail with EIO (ENOSPC for write and
 // screen). The ledger's calls, the run lock's, the reads of a log before its
 // pass, the journal's and the run mark's calls count apart, as "ledger",
 // "lock", "look", "journal" and "mark", whatever call they are, so that they
@@ -9,15 +9,15 @@
 //
 // "die:N" ends the process abruptly, as kill -9 would (SIGKILL, no cleanup),
 // just before its Nth change to the disk: a write, rename, removal,
-// directory made, truncation, file opened to create it, or program started,
-// whatever count it belongs to. Without SNIPWELL_FAULTS it is all ignored,
-// so the shipped program never reads it.
+// directory made, truncation, link, file opened to create it, or program
+// started, whatever count it belongs to. Without SNIPWELL_FAULTS it is all
+// ignored, so the shipped program never reads it.
 #pragma once
 
 namespace faults {
 enum Call {
   Open, Read, Write, Close, Rename, Remove, Mkdir, Chdir,
-  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, Ledger, Lock, Look, Journal, Truncate, Mark, CallCount
+  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, Ledger, Lock, Look, Journal, Truncate, Link, Mark, CallCount
 };
 /// True when this call of `call` is to fail; counts the call.
 bool shouldFail(Call call);

@@ -129,6 +129,13 @@ int remove(const char* path, faults::Call as) {
   return ::unlink(path);
 }
 
+int link(const char* existing, const char* made, faults::Call as) {
+  watch(faults::Link, made);
+  changing();
+  if (injected(as)) return -1;
+  return ::link(existing, made);
+}
+
 int truncate(const char* path, off_t size) {
   watch(faults::Truncate, path);
   changing();

@@ -35,6 +35,9 @@ long lockHolder(int fd, bool shared = false);
 /// `as`: a file set aside in place of its removal fails as a removal.
 int rename(const char* from, const char* to, faults::Call as = faults::Rename);
 int remove(const char* path, faults::Call as = faults::Remove);
+/// A second name `made` for the file `existing` (a hard link; fault name
+/// "link").
+int link(const char* existing, const char* made, faults::Call as = faults::Link);
 /// Cuts the file at `path` to `size` bytes (fault name "truncate").
 int truncate(const char* path, off_t size);
 /// As truncate, for an open descriptor (ftruncate; fault name "truncate").

@@ -1,11 +1,12 @@
 // The command line of a run: --help and --version answer before anything
-// else, --html instead of a cut; otherwise the banner, the options, the
+// else, --html and --export instead of a cut; otherwise the banner, the options, the
 // format file and the log run.
 #include <cstring>
 #include <string>
 
 #include "platform/screen.h"
 #include "run/board_list.h"
+#include "run/export_option.h"
 #include "run/run_mark.h"
 #include "run/html_option.h"
 #include "run/log_table.h"
@@ -17,7 +18,8 @@ namespace {
 // Follows the seven usage lines.
 const char kHelp[] =
     "\n"
-    "snipwell [-derht] [--dry-run] [--summary] [--again] [FORMAT] LOGFILE\n"
+    "snipwell [-derht] [--dry-run] [--summary] [--again] [--archiver PROGRAM]\n"
+    "         [FORMAT] LOGFILE\n"
     "  LOGFILE        a log, or a pattern with * and ? (quote it: '*.LOG'),\n"
     "                 looked for here, then in the directory named by $LOG\n"
     "  FORMAT         with two file arguments: FORMAT.fmt lists the board\n"
@@ -26,8 +28,14 @@ const char kHelp[] =
     "  --dry-run      show what a run would do with each log, and do nothing\n"
     "  --summary      end with a table of what was cut\n"
     "  --again        cut logs the ledger says were cut before\n"
+    "  --archiver PROGRAM\n"
+    "                 pack old notes with PROGRAM (run as PROGRAM a ARCHIVE\n"
+    "                 FILE) instead of the built-in LZH writer\n"
     "  --html DIR     write a site of the files cut here into DIR, for a\n"
     "                 browser (UTF-8); DIR/index.html is its start\n"
+    "  --export FORMAT DIR\n"
+    "                 write the files cut here into DIR for other tools:\n"
+    "                 text (UTF-8 files), mbox (mail) or jsonl (pieces)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -38,7 +46,7 @@ const char kHelp[] =
     "  mail.log       mail received\n"
     "  sendmail.log   mail sent\n"
     "  BOARD/NAME.005 one directory per board, one note file per base note\n"
-    "  94-5-14.lzh    old files of changed notes, packed with lha; named\n"
+    "  94-5-14.lzh    old files of changed notes, an LZH archive named\n"
     "                 after the log's date\n"
     "  room12.log     with -t, one file per talk room\n"
     "  .snipwell-ledger\n"
@@ -68,6 +76,7 @@ bool answerHelpOrVersion(int argc, char** argv) {
 int runCommandLine(Run& run, int argc, char** argv) {
   if (answerHelpOrVersion(argc, argv)) return 0;
   if (int code; answerHtmlExport(run.store, argc, argv, code)) return code;
+  if (int code; answerFormatExport(run.store, argc, argv, code)) return code;
   printBanner();
   if (!run.store.recordStart()) {
     errorLine("cannot tell the current directory");
@@ -85,6 +94,10 @@ int runCommandLine(Run& run, int argc, char** argv) {
     const char* arg = argv[i];
     if (setLongOption(run.modes, arg)) {
       continue;
+    } else if (std::strcmp(arg, "--archiver") == 0) {
+      if (i + 1 == argc || argv[i + 1][0] == '\0')
+        return quit(run.store, failureOf(kExitOptionsFailed, "--archiver needs the name of the archiver to run"));
+      run.options.archiver = argv[++i];
     } else if (arg[0] == '-') {
       if (!setOptions(run.options, arg)) return quit(run.store, kExitOptionsFailed);
     } else if (first.empty()) {

@@ -12,4 +12,7 @@ struct RunOptions {
   int16_t talkRoom = 0;     ///< -t: cut talk rooms
   char handlePrefix[64] = "";  ///< "(" and $HANDLE, set with -t
   int16_t handleLength = 0;    ///< characters of handlePrefix minus one
+  /// --archiver PROGRAM: the outside archiver that packs changed notes
+  /// (found on PATH); null for the built-in writer.
+  const char* archiver = nullptr;
 };

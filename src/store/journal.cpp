@@ -105,6 +105,7 @@ void placeJournal(Journal& j, const std::string& startDirectory, const char* led
 
 void beginLogJournal(Journal& j) {
   j.logOpen = true;
+  j.savedBeforeLog.clear();
   ++j.logSerial;
 }
 
@@ -143,6 +144,7 @@ void endLogJournal(Journal& j) {
   // Held entries announce files that were never written to.
   j.pending.clear();
   j.logOpen = false;
+  j.savedBeforeLog.clear();
   if (j.fd < 0) return;
   os::close(j.fd, faults::Journal);
   j.fd = -1;
@@ -162,6 +164,7 @@ void endLogJournal(Journal& j) {
 
 void closeJournal(Journal& j) {
   j.pending.clear();
+  j.savedBeforeLog.clear();
   j.logOpen = false;
   j.removeAtEnd.clear();
   if (j.fd >= 0) os::close(j.fd, faults::Journal);

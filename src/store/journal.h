@@ -39,6 +39,9 @@ struct Journal {
   int error = 0;           ///< errno of the first failure to record; the run must end
   long setAside = 0;       ///< numbers the files set aside in this run
   std::vector<std::string> removeAtEnd;  ///< set aside or copies, removed when the cut is recorded
+  /// Files replaced by a rename in this log whose state before it the
+  /// journal already holds (a copy, or "made"): one entry a log suffices.
+  std::vector<std::string> savedBeforeLog;
   std::string entry;       ///< reused for each entry
   /// Entries of files appended to, not yet written: such a file changes
   /// only when bytes go to it, and flushJournal runs before that, so that a

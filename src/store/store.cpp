@@ -153,6 +153,34 @@ bool Store::beforeProgramChanges(const std::string& resolved, const std::string&
   return recordCopyMade(journal, copy, resolved);
 }
 
+bool Store::beginReplace(const std::string& resolved, Replacement& r) {
+  r = Replacement{};
+  r.path = resolved;
+  r.temporary = besideName(resolved, "new", journal.setAside);
+  if (!journal.logOpen || journal.path.empty()) return true;
+  auto& saved = journal.savedBeforeLog;
+  if (std::find(saved.begin(), saved.end(), resolved) != saved.end()) return recordCopyBegun(journal, r.temporary);
+  struct stat st;
+  if (os::lstat(resolved.c_str(), &st) != 0) {
+    if (errno != ENOENT || !recordNew(journal, resolved)) return false;
+  } else {
+    std::string copy = besideName(resolved, "copy", journal.setAside);
+    // A link costs no copy of an archive that grows all day; a file
+    // system without links gets a copy.
+    if (!recordCopyBegun(journal, copy) ||
+        (os::link(resolved.c_str(), copy.c_str()) != 0 && !copyWhole(resolved, copy, {}, uint64_t(-1))) ||
+        !recordCopyMade(journal, copy, resolved))
+      return false;
+  }
+  saved.push_back(resolved);
+  return recordCopyBegun(journal, r.temporary);
+}
+
+void Store::endReplace(Replacement& r) {
+  if (r.renamed && !r.existed) names.noteCreated(r.path);
+  else os::remove(r.temporary.c_str());
+}
+
 bool Store::fileExists(const char* path) {
   bool found = false;
   std::string resolved = names.resolve(path, &found);

@@ -7,7 +7,7 @@
 // While a log is cut, every change is first recorded in the journal
 // (journal.h): a file's size before it is appended to, a file made, renamed
 // or set aside in place of its removal, a copy of a file another program is
-// to change.
+// to change, the old version of a file replaced by a rename over it.
 //
 // Paths are relative to the start directory, where the process stays (the
 // archiver runs there), or absolute. Names are resolved without case
@@ -43,6 +43,26 @@ struct FileLoss {
 
 /// "cannot write PATH: ERROR", and the other files that lost bytes.
 std::string lossMessage(const FileLoss& loss);
+/// A file being replaced by a new version renamed over it (the day's
+/// archive), from beginReplace to endReplace.
+struct Replacement {
+  std::string path;       ///< the file replaced, resolved
+  std::string temporary;  ///< where the new version is written, beside it
+  bool existed = false;   ///< there was a file at `path` before
+  bool renamed = false;   ///< the new version was renamed over `path`
+};
+
+/// The day's archive as the built-in writer last left it, so that its next
+/// member need neither read the file nor walk every header again while the
+/// file is the one it wrote: the same inode, size and change times.
+struct ArchiveSeen {
+  std::string path;                ///< resolved; empty: none
+  std::string bytes;               ///< the whole archive, read whole to its end mark
+  std::vector<std::string> names;  ///< its members' stored names
+  /// The file as the writer left it; 0 when not known.
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modifiedNs = 0, changedNs = 0;
+};
 
 /// What a file holds, to tell whether another program changed it.
 struct FileDigest {
@@ -57,6 +77,7 @@ struct Store {
   NoteHeads heads;
   /// What the log being cut changed, so that a stopped run can be undone.
   Journal journal;
+  ArchiveSeen lastArchive;
   /// Directories found usable (the board directories), by the path asked
   /// for: a board's directory is asked for at every note. Nothing here
   /// removes a directory.
@@ -122,6 +143,17 @@ struct Store {
   /// Forgets what is known of the directory `dir` and the files in it: its
   /// listing, note heads and kept copy numbers, and that it is usable.
   void forgetDirectory(const std::string& dir);
+  /// Before a new version of the file at `resolved` is written at
+  /// `r.temporary` and renamed over it: the journal says what a stopped
+  /// run undoes, the temporary file and, at the log's first replacement
+  /// of it, the file as it was before the log (kept under a second name, a
+  /// link, until the log's cut ends). So at every moment the file's name
+  /// holds the old version or the new one whole. False (errno set) when
+  /// that could not be done: nothing may be written.
+  bool beginReplace(const std::string& resolved, Replacement& r);
+  /// The temporary file goes unless it was renamed; a file made by the
+  /// rename goes into the listings.
+  void endReplace(Replacement& r);
   /// True when an entry of that name (without case) exists.
   bool fileExists(const char* path);
   /// The first number of a kept copy of the note at `notePath` still to

@@ -1,6 +1,6 @@
 // Replacing the day's archive on disk, in a build whose platform seam
-// fails a chosen call: at every call of the writer, a failure leaves the
-// old archive byte for byte and no file beside it.
+// fails a chosen call: at every call of the writer and of the read back, a
+// failure leaves the old archive byte for byte and no file beside it.
 #include "board/lzh_archive_file.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "board/lzh_reader.h"
 #include "platform/faults.h"
+#include "store/store.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -44,11 +45,12 @@ TEST(LzhArchiveFile, MakesThenExtendsTheArchive) {
   faults::setFaults("");
   Dir dir;
   std::string archive = (dir.path / "94-5-14.lzh").string();
+  Store store;
   int error = -1;
-  ASSERT_EQ(appendToArchiveFile(archive.c_str(), {"ABC\\DEF.005", u(kOld), kOld.size(), 0x1cae, 0}, error),
+  ASSERT_EQ(appendToArchiveFile(store, archive.c_str(), {"ABC\\DEF.005", u(kOld), kOld.size(), 0x1cae, 0}, error),
             LzhWriteError::None);
   std::string first = slurp(archive);
-  ASSERT_EQ(appendToArchiveFile(archive.c_str(), {"ABC\\DEF.006", u(kNew), kNew.size(), 0x1cae, 0}, error),
+  ASSERT_EQ(appendToArchiveFile(store, archive.c_str(), {"ABC\\DEF.006", u(kNew), kNew.size(), 0x1cae, 0}, error),
             LzhWriteError::None);
   std::string second = slurp(archive);
   EXPECT_EQ(second.substr(0, first.size() - 1), first.substr(0, first.size() - 1));
@@ -70,18 +72,27 @@ TEST(LzhArchiveFile, AFailureAtAnyCallLeavesTheOldArchive) {
       {"write:1", LzhWriteError::Write},  //
       {"close:2", LzhWriteError::Close},  //
       {"rename:1", LzhWriteError::Rename},
+      {"open:3", LzhWriteError::ReadBack},  // the read back
+      {"read:3", LzhWriteError::ReadBack},  //
+      {"close:3", LzhWriteError::ReadBack},
   };
   for (const Row& row : rows) {
     Dir dir;
     std::string archive = (dir.path / "94-5-14.lzh").string();
     faults::setFaults("");
+    Store store;
     int error = 0;
-    ASSERT_EQ(appendToArchiveFile(archive.c_str(), {"ABC\\DEF.005", u(kOld), kOld.size(), 0x1cae, 0}, error),
+    ASSERT_EQ(appendToArchiveFile(store, archive.c_str(), {"ABC\\DEF.005", u(kOld), kOld.size(), 0x1cae, 0}, error),
               LzhWriteError::None);
     const std::string before = slurp(archive);
     faults::setFaults(row.fault);
-    EXPECT_EQ(appendToArchiveFile(archive.c_str(), {"ABC\\DEF.006", u(kNew), kNew.size(), 0x1cae, 0}, error),
+    EXPECT_EQ(appendToArchiveFile(store, archive.c_str(), {"ABC\\DEF.006", u(kNew), kNew.size(), 0x1cae, 0}, error),
               row.want)
+        << row.fault;
+    EXPECT_EQ(faults::failedCount(faults::Open) + faults::failedCount(faults::Read) +
+                  faults::failedCount(faults::Close) + faults::failedCount(faults::Write) +
+                  faults::failedCount(faults::Rename),
+              1)
         << row.fault;
     EXPECT_NE(error, 0) << row.fault;
     faults::setFaults("");
@@ -93,12 +104,13 @@ TEST(LzhArchiveFile, AFailureAtAnyCallLeavesTheOldArchive) {
 // A missing archive is made; one that cannot be read because it is not
 // there is not a failure, but any other failure to read is.
 TEST(LzhArchiveFile, AFailureWhenThereIsNoArchiveLeavesNothing) {
-  for (const char* fault : {"open:1", "write:1", "close:1", "rename:1"}) {
+  for (const char* fault : {"open:1", "write:1", "close:1", "rename:1", "open:2", "read:1"}) {
     Dir dir;
     std::string archive = (dir.path / "94-5-14.lzh").string();
     faults::setFaults(fault);
+    Store store;
     int error = 0;
-    EXPECT_NE(appendToArchiveFile(archive.c_str(), {"ABC\\DEF.005", u(kOld), kOld.size(), 0x1cae, 0}, error),
+    EXPECT_NE(appendToArchiveFile(store, archive.c_str(), {"ABC\\DEF.005", u(kOld), kOld.size(), 0x1cae, 0}, error),
               LzhWriteError::None)
         << fault;
     faults::setFaults("");
