@@ -37,3 +37,26 @@ inline void writeHostileCollection(Sandbox& box) {
   box.write("..%2F..%2Fup/Q.002", dos("Note 2    EVIL\nTitle: \"><img src=x onerror=alert(1)>\n"));
   box.write("room<i>.log", dos("[EVIL] </pre><script>document.title='PWNED'</script>\n"));
 }
+
+/// `html` without the spans that anchor each line (`<span id="...">` and
+/// its end), for tests about the text rather than the anchors.
+inline std::string withoutLineIds(const std::string& html) {
+  std::string out;
+  std::string anchors;  // per open span: 'a' for a line's anchor
+  for (size_t at = 0; at < html.size();) {
+    if (html.compare(at, 10, "<span id=\"") == 0) {
+      at = html.find('>', at) + 1;
+      anchors += 'a';
+    } else if (html.compare(at, 5, "<span") == 0) {
+      anchors += 's';
+      out += html[at++];
+    } else if (html.compare(at, 7, "</span>") == 0 && !anchors.empty()) {
+      if (anchors.back() == 's') out += "</span>";
+      anchors.pop_back();
+      at += 7;
+    } else {
+      out += html[at++];
+    }
+  }
+  return out;
+}

@@ -59,8 +59,11 @@ TEST(ExportText, DecodesColoursAndEscapes) {
       {"a lone lead byte at the end", "a\x88", "a\xef\xbf\xbd", "a\xef\xbf\xbd", 1},
       {"a lead byte before a line end keeps the line end", "\x88\nz", "\xef\xbf\xbd\nz", "\xef\xbf\xbd\\nz", 1},
       {"a byte that is no character", "a\xff" "b", "a\xef\xbf\xbd" "b", "a\xef\xbf\xbd" "b", 1},
-      {"control bytes as their pictures", std::string("a\bb\0c", 5), "a\xe2\x90\x88" "b\xe2\x90\x80" "c",
-       "a\xe2\x90\x88" "b\xe2\x90\x80" "c", 0},
+      {"control bytes as caret marks", std::string("a\bb\0c\x7f", 6),
+       "a<span class=\"c\">^H</span>b<span class=\"c\">^@</span>c<span class=\"c\">^?</span>", "a^Hb^@c^?", 0},
+      {"reverse video and underline, each ended alone", "\x1b[7;4mx\x1b[27my\x1b[24mz",
+       "<span class=\"u1 r1\">x</span><span class=\"u1\">y</span>z", "xyz", 0},
+      {"reverse video in a colour", "\x1b[31;7mx", "<span class=\"f1 r1\">x</span>", "x", 0},
       {"backslash and quote in the index", "\\\"", "\\&quot;", "\\\\\\\"", 0},
   };
   for (const Case& c : cases) {
@@ -105,17 +108,33 @@ TEST(ExportText, ReadsBackEveryStampTheCutterWrites) {
 }
 
 TEST(ExportText, PageNamesStayOneSafeFileInTheSite) {
+  static SjisTable table;  // large: not on the stack
+  ASSERT_TRUE(loadSjisTable(table));
   struct {
     std::string name;
-    const char* page;
+    const char* page;      // with the decoding table
+    const char* bytesOnly;  // without it
   } cases[] = {
-      {"SAMPLE.NEWS", "board-3-SAMPLE.NEWS.html"},
-      {"../x.y", "board-3-x.y.html"},
-      {"..", "board-3.html"},
-      {"a%3F?b#c d/e", "board-3-a_3F_b_c_d_e.html"},
-      {sj("日本.NEWS"), "board-3-NEWS.html"},
-      {std::string(300, 'A'), "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html"},
+      {"SAMPLE.NEWS", "board-3-SAMPLE.NEWS.html", "board-3-SAMPLE.NEWS.html"},
+      {"../x.y", "board-3-x.y.html", "board-3-x.y.html"},
+      {"..", "board-3.html", "board-3.html"},
+      {"a%3F?b#c d/e", "board-3-a_3F_b_c_d_e.html", "board-3-a_3F_b_c_d_e.html"},
+      {sj("日本.NEWS"), "board-3-日本.NEWS.html", "board-3-NEWS.html"},
+      // The trail bytes of ゲーム are "Q", "[" and 0x80: none is a letter of the name.
+      {sj("ゲーム"), "board-3-ゲーム.html", "board-3.html"},
+      {sj("趣味.将棋"), "board-3-趣味.将棋.html", "board-3.html"},
+      // Marks that are no letters part the readable words; half-width kana stay.
+      {sj("Ａ／Ｂ　ｶﾅ・x"), "board-3-Ａ_Ｂ_ｶﾅ_x.html", "board-3-x.html"},
+      {"\x82", "board-3.html", "board-3.html"},  // a lead byte without its trail
+      {std::string(300, 'A'), "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html",
+       "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html"},
+      // A character is never cut in two at the length limit.
+      {std::string(47, 'A') + sj("字"), "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html",
+       "board-3-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.html"},
   };
-  for (const auto& c : cases) EXPECT_EQ(pageName("board", 3, c.name), c.page) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(pageName("board", 3, c.name, &table), c.page) << c.name;
+    EXPECT_EQ(pageName("board", 3, c.name), c.bytesOnly) << c.name;
+  }
 }
 }  // namespace

@@ -28,7 +28,7 @@ std::set<std::string> entriesOf(const std::string& dir) {
 }
 
 // Every link of every page leads to a file of the site, and the pages hold
-// no script but the index's own.
+// no script but the site's own.
 void expectSiteHangsTogether(const Sandbox& box, const std::string& site) {
   std::set<std::string> names = entriesOf(box.path(site));
   const std::regex href("href=\"([^\"]*)\"");
@@ -44,7 +44,8 @@ void expectSiteHangsTogether(const Sandbox& box, const std::string& site) {
       EXPECT_TRUE(names.count(target)) << name << " links to " << target;
     }
     long scripts = std::distance(std::sregex_iterator(page.begin(), page.end(), script), std::sregex_iterator());
-    EXPECT_EQ(scripts, name == "index.html" ? 1 : 0) << name;
+    EXPECT_EQ(scripts, 1) << name;
+    EXPECT_NE(page.find("<script src=\"site.js\"></script>"), std::string::npos) << name;
   }
 }
 }  // namespace
@@ -67,16 +68,22 @@ TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
   EXPECT_NE(note.find("参加する人はメールください。"), std::string::npos);
   // A kept copy is no note of its own: its note names it and shows it.
   EXPECT_FALSE(box.exists("site/note-2-NEWS.005.1.html"));
-  EXPECT_NE(box.read("site/board-2-SAMPLE.NEWS.html").find("<td>控え NEWS.005.1</td>"), std::string::npos);
-  std::string kept = box.read("site/note-2-NEWS.005.html");
-  EXPECT_NE(kept.find("<h2 id=\"kept-1\">控え NEWS.005.1</h2>\n<pre>Note 5    SYSOP\nTitle: kept &amp; old\n</pre>"),
+  // Both notes with older versions link to their history from the board.
+  std::string board = box.read("site/board-2-SAMPLE.NEWS.html");
+  EXPECT_NE(board.find("<td><a class=\"hist\" href=\"note-2-NEWS.005.html#history\">履歴 2 版</a>、控え NEWS.005.1</td>"),
+            std::string::npos) << board;
+  EXPECT_NE(board.find("<a class=\"hist\" href=\"note-2-NEWS.012.html#history\">履歴 2 版</a>、書庫 94-5-14.lzh</td>"),
+            std::string::npos);
+  std::string kept = withoutLineIds(box.read("site/note-2-NEWS.005.html"));
+  EXPECT_NE(kept.find("<section id=\"v2\" class=\"version\">\n<h3>控え NEWS.005.1 <time>"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("<summary>この版の全文</summary><pre>Note 5    SYSOP\nTitle: kept &amp; old\n</pre>"),
             std::string::npos);
   // Rooms and boards by name, numbers in them by value: room 7 before room 12.
   std::string home = box.read("site/index.html");
   EXPECT_LT(home.find(">room7.log<"), home.find(">room12.log<"));
-  // The index's search files: one entry per piece, note, kept copy and room page.
+  // The index's search files: one entry per piece, note, older version and room page.
   std::string index = box.read("site/search-1.js");
-  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 1 + 2 + 1);
+  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 2 + 2 + 1);
 }
 
 TEST(HtmlExport, HostileTextsAndNamesStayTextAndInsideTheSite) {
@@ -92,7 +99,7 @@ TEST(HtmlExport, HostileTextsAndNamesStayTextAndInsideTheSite) {
   // Both boards were found, their names kept readable where they can be.
   EXPECT_TRUE(box.exists("out/site/board-1-2F.2Fup.Q.html"));
   EXPECT_TRUE(box.exists("out/site/board-2-x.3F_i_.N.html"));
-  std::string chat = box.read("out/site/chat-1.html");
+  std::string chat = withoutLineIds(box.read("out/site/chat-1.html"));
   EXPECT_NE(chat.find("&lt;script&gt;document.title=&#39;PWNED&#39;&lt;/script&gt;"), std::string::npos);
   EXPECT_NE(chat.find("<span class=\"f1\">&lt;/pre&gt;&lt;/article&gt;&lt;b&gt;bold&lt;/b&gt;</span>"), std::string::npos);
   EXPECT_NE(chat.find("bad \xef\xbf\xbd\xef\xbf\xbd" "と end"), std::string::npos);
@@ -147,6 +154,9 @@ TEST(HtmlExport, AFailedCallLeavesTheOldSiteOrGivesTheWholeNewOne) {
   Sandbox box;
   ASSERT_EQ(cutSample(box).code, 0);
   box.write("ABC.005", dos("Note 5    TARO\nTitle: in the start directory\n"));  // read to tell it is a note
+  // The second export is the one every later one repeats: the first knows
+  // of no export before it.
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   auto before = box.files();
   for (const char* call : {"open", "read", "write", "close", "rename", "remove", "mkdir", "stat", "opendir"}) {
@@ -194,15 +204,15 @@ TEST(HtmlExport, PiecesGoOnPagesByMonthNewestListedFirst) {
   RunResult r = box.run({"--html", "site"});
   ASSERT_EQ(r.code, 0) << r.err;
   // The undated text, May, June, and the rest of the long June piece.
-  std::string undated = box.read("site/chat-1.html"), may = box.read("site/chat-2.html");
-  std::string june = box.read("site/chat-3.html"), rest = box.read("site/chat-4.html");
+  std::string undated = withoutLineIds(box.read("site/chat-1.html")), may = withoutLineIds(box.read("site/chat-2.html"));
+  std::string june = withoutLineIds(box.read("site/chat-3.html")), rest = withoutLineIds(box.read("site/chat-4.html"));
   EXPECT_NE(undated.find("<a href=\"#p1\">日付なし</a></h2><pre>[A] before any stamp\n</pre>"), std::string::npos);
-  EXPECT_NE(may.find("<a href=\"#p2\">1994-05-14 22:08:12</a></h2><pre>[A] may\n</pre>"), std::string::npos);
+  EXPECT_NE(may.find("<a href=\"#p2\">1994-05-14 22:08:12</a> <a href=\"day-19940514.html\">この日</a></h2><pre>[A] may\n</pre>"), std::string::npos);
   EXPECT_EQ(may.find("1994-05-20"), std::string::npos) << "a stamp with nothing after it is no piece";
-  EXPECT_NE(june.find("<a href=\"#p3\">1994-06-01 22:08:12</a></h2><pre>[A] june\n</pre>"), std::string::npos);
-  EXPECT_NE(june.find("<a href=\"#p4\">1994-06-02 22:08:12</a></h2><pre>[A] xxx"), std::string::npos);
+  EXPECT_NE(june.find("<a href=\"#p3\">1994-06-01 22:08:12</a> <a href=\"day-19940601.html\">この日</a></h2><pre>[A] june\n</pre>"), std::string::npos);
+  EXPECT_NE(june.find("<a href=\"#p4\">1994-06-02 22:08:12</a> <a href=\"day-19940602.html\">この日</a></h2><pre>[A] xxx"), std::string::npos);
   EXPECT_NE(rest.find("<title>チャット 1994-06 (2)</title>"), std::string::npos);
-  EXPECT_NE(rest.find("<a href=\"#p4-2\">1994-06-02 22:08:12 （続き）</a></h2><pre>[A] xxx"), std::string::npos);
+  EXPECT_NE(rest.find("<a href=\"#p4-2\">1994-06-02 22:08:12 （続き）</a> <a href=\"day-19940602.html\">この日</a></h2><pre>[A] xxx"), std::string::npos);
   EXPECT_NE(rest.find("[A] last\n</pre>"), std::string::npos);
   EXPECT_FALSE(box.exists("site/chat-5.html"));
   std::string kind = box.read("site/chat.html");
@@ -259,8 +269,8 @@ TEST(HtmlExport, NotesLeftInTheStartDirectoryAreABoardToo) {
   EXPECT_NE(home.find("<li><a href=\"board-1-ABC.html\">ABC</a> — 1 ノート</li>"), std::string::npos) << home;
   EXPECT_NE(home.find("<span id=\"note-count\">1</span>"), std::string::npos);
   EXPECT_NE(box.read("site/board-1-ABC.html").find("<td>no dot</td>"), std::string::npos);
-  std::string note = box.read("site/note-1-ABC.005.html");
-  EXPECT_NE(note.find("<pre>Note 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: no dot\ntext\n</pre>"),
+  std::string note = withoutLineIds(box.read("site/note-1-ABC.005.html"));
+  EXPECT_NE(note.find("<pre id=\"v1\">Note 5    TARO      94/05/10 21:03\n[ BASENOTE ]\nTitle: no dot\ntext\n</pre>"),
             std::string::npos);
   EXPECT_NE(note.find("Title: kept"), std::string::npos);
 }
@@ -300,7 +310,47 @@ TEST(HtmlExport, APieceGoingOnOverAPageKeepsItsColour) {
   box.write("chat.log", dos(stampLine(1994, 6, 2) + "\x1b[31m" + longPiece + "[A] still red\n"));
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   std::string rest = box.read("site/chat-2.html");
-  EXPECT_NE(rest.find("<span class=\"f1\">[A] still red</span>"), std::string::npos);
+  EXPECT_NE(withoutLineIds(rest).find("<span class=\"f1\">[A] still red</span>"), std::string::npos);
+  // Its lines are numbered anew on the page it goes on to, as its search entry counts them.
+  EXPECT_NE(rest.find("<pre><span id=\"p1-2.1\"><span class=\"f1\">[A] xxx"), std::string::npos);
+}
+
+TEST(HtmlExport, WhatWasCutSinceTheLastExportIsMarkedNew) {
+  Sandbox box;
+  ASSERT_EQ(cutSample(box).code, 0);  // dated 1994-05-14 22:08:12
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 0件</a> · 初めての書き出し"), std::string::npos);
+  EXPECT_NE(box.read("site/new.html").find("初めての書き出しです。"), std::string::npos);
+
+  // A later log: a telegram, a new note on a known board and more talk in room 7.
+  box.write("B.LOG",
+            dos(sj("電文 JIRO また明日\n<SAMPLE.NEWS>\nNote 20   KENJI     94/05/20 20:00\n[ BASENOTE ]\n"
+                   "Title: 新しい\ntext\n-- SCAN COMPLETED --\nMAIN>> r\nROOM> 7\n-- Room 7 came in --\n"
+                   "\x1b[36m参加者: JIRO\x1b[0m\n\x1b[33m-- ようこそ --\n[JIRO] again\n[JIRO] bye\n-- 一時退室します --\n")),
+            testTime(1994, 5, 20));
+  ASSERT_EQ(box.run({"-t", "B.LOG"}).code, 0);
+  RunResult r = box.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string fresh = box.read("site/new.html");
+  EXPECT_NE(fresh.find("<li><time>1994-05-20 22:08:12</time> <a href=\"telegram-1.html#p2\">電報</a></li>"),
+            std::string::npos) << fresh;
+  EXPECT_EQ(fresh.find("1994-05-14"), std::string::npos) << "the earlier log's pieces are not new";
+  EXPECT_NE(fresh.find("<a href=\"note-2-NEWS.020.html\">SAMPLE.NEWS 020</a> 新しい"), std::string::npos);
+  EXPECT_EQ(fresh.find("NEWS.005"), std::string::npos) << "an unchanged note is not new";
+  EXPECT_NE(fresh.find("<a href=\"room-1-room7.log.html\">room7.log</a>"), std::string::npos);
+  EXPECT_EQ(fresh.find("room12"), std::string::npos);
+  EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 3件</a>"), std::string::npos);
+  std::string telegrams = box.read("site/telegram-1.html");
+  EXPECT_NE(telegrams.find("<article id=\"p2\" class=\"new\"><h2><a href=\"#p2\">1994-05-20 22:08:12</a> <span class=\"new\">新着</span>"),
+            std::string::npos) << telegrams;
+  EXPECT_NE(telegrams.find("<article id=\"p1\"><h2>"), std::string::npos);
+  EXPECT_NE(box.read("site/board-2-SAMPLE.NEWS.html").find("NEWS.020.html\">020</a> <span class=\"new\">新着</span>"),
+            std::string::npos);
+
+  // Nothing cut since: nothing is new.
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  EXPECT_NE(box.read("site/new.html").find("新しく切り出したものはありません"), std::string::npos);
+  EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 0件</a></p>"), std::string::npos);
 }
 
 TEST(HtmlExport, AStoppedExportsDirectoriesGoWithTheNextWhenTheirProcessIsGone) {

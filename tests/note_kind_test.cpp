@@ -8,6 +8,7 @@
 
 #include "board/board_state.h"
 #include "board/note_kind.h"
+#include "capture/mail.h"
 #include "text/line_hash.h"
 
 namespace {
@@ -68,26 +69,32 @@ TEST(ClassifyNote, ComparesTheWholeText) {
   for (const Row& row : rows) EXPECT_EQ(compare(row.stored, row.shown, row.end), row.want) << row.what;
 }
 
-TEST(StoredForm, IsWhatTheNoteBodyWrites) {
+TEST(BaseTextLine, IsWhatTheNoteBodyMakesOfTheLine) {
+  using K = BaseTextLine;
   struct Row {
     std::string line;
-    bool kept;
-    std::string stored;
+    BaseTextLine kind;
+    std::string stored;  ///< for a kept line
   } rows[] = {
-      {"text\n", true, "text\n"},
-      {"\x1b[mred\n", true, "red\n"},
-      {"\x1b[m\n", true, "\n"},
-      {"\x1b[m", true, "\n"},
-      {"\x1b[0m\n", true, "\x1b[0m\n"},  // m is not third
-      {"OPEN> 5\n", false, ""},
-      {"[ BASENOTE ]\n", false, ""},
-      {"[ BASENO\n", false, ""},
+      {"text\n", K::Kept, "text\n"},
+      {"\x1b[mred\n", K::Kept, "red\n"},
+      {"\x1b[m\n", K::Kept, "\n"},
+      {"\x1b[m", K::Kept, "\n"},
+      {"\x1b[0m\n", K::Kept, "\x1b[0m\n"},  // m is not third
+      {"OPEN> 5\n", K::Dropped, ""},
+      {"[ BASENOTE ]\n", K::Dropped, ""},
+      {"[ BASENO\n", K::Dropped, ""},
+      {"Note 5-1  JIRO\n", K::Ends, ""},
+      {"<ABC.DEF>\n", K::Ends, ""},
+      {"-- SCAN COMPLETED --\n", K::Ends, ""},
+      {"MAIN>> \n", K::Ends, ""},
+      {kSendMailLine, K::SentMail, ""},
   };
   for (const Row& row : rows) {
     const char* text = nullptr;
     size_t length = 0;
-    ASSERT_EQ(storedForm(row.line.c_str(), row.line.size(), text, length), row.kept) << row.line;
-    if (row.kept) {
+    ASSERT_EQ(baseTextLine(row.line.c_str(), row.line.size(), text, length), row.kind) << row.line;
+    if (row.kind == K::Kept) {
       EXPECT_EQ(std::string(text, length), row.stored) << row.line;
     }
   }

@@ -40,6 +40,9 @@ struct BoardState {
   /// The note start: the lines of a stored note's text compared so far, as
   /// the note body would store them, for the new file when it changed.
   std::string compared;
+  /// The note start: what the sent mails in a stored note's text showed,
+  /// held until the note's own screen lines are out.
+  std::string heldScreen;
 
   /// The stored note the body appends to (a kept note's), or nullptr: the
   /// body adds to it each response it writes, and writes none it holds.
@@ -81,14 +84,15 @@ BoardStep cutNoteBody(PassContext& pass, BoardState& board);
 /// `length` is the line's, as read.
 bool endsBaseText(const char* line, size_t length);
 
-/// The line begins a sent mail inside a note (one that endsBaseText ends
-/// its text at).
-bool beginsSentMail(const char* line, size_t length);
-
-/// How the note body stores a line that is text of a note (one that
-/// endsBaseText does not end it at): false when it drops the line, else
-/// the bytes it writes into `text` and `stored`.
-bool storedForm(const char* line, size_t length, const char*& text, size_t& stored);
+/// What a line of a base note's text as the log shows it is to the note
+/// start: the rules tried once for all four questions.
+enum class BaseTextLine {
+  Ends,      ///< no text of it: the note ends, or a note line
+  SentMail,  ///< begins a sent mail inside the note
+  Dropped,   ///< text the note body drops
+  Kept,      ///< text the note body stores as `text`, `stored` bytes
+};
+BaseTextLine baseTextLine(const char* line, size_t length, const char*& text, size_t& stored);
 
 /// A line of a note's text, stored or shown, that no comparison of the
 /// text looks at (NUL-terminated): a look-ahead mark, which the blocks keep

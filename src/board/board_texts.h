@@ -24,7 +24,9 @@ inline constexpr char kBoardMainPrompt[] = "MAIN>>";
 inline constexpr char kNoteWord[] = "Note";
 /// The line begins with kNoteWord: ASCII, so comparing bytes decides as
 /// jstrncmp over its four characters would, without the character walk.
-inline bool beginsWithNoteWord(const char* line) { return std::strncmp(line, kNoteWord, 4) == 0; }
+inline bool beginsWithNoteWord(const char* line) {
+  return line[0] == kNoteWord[0] && line[1] == kNoteWord[1] && line[2] == kNoteWord[2] && line[3] == kNoteWord[3];
+}
 inline constexpr char kBaseNoteMark[] = "[ BASENOTE";
 inline constexpr char kBaseNoteStart[] = "[ BASENO";
 

@@ -126,6 +126,7 @@ bool readMembers(const unsigned char* bytes, size_t size, Visit visit) {
     entry.packedSize = h->compressed_length;
     entry.crc = h->crc;
     entry.level = h->header_level;
+    entry.modified = h->timestamp;
     int go = visit(entry, reader, *h);
     if (go < 0) whole = false;
     if (go <= 0) break;
@@ -186,6 +187,18 @@ bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view 
     if (entry.name != name) return 1;
     found = decodeMember(reader, h, &out);
     return 0;
+  });
+  return found;
+}
+
+std::vector<std::pair<LzhEntry, std::string>> extractLzhMembers(const unsigned char* bytes, size_t size,
+                                                                const std::function<bool(const std::string&)>& wanted) {
+  std::vector<std::pair<LzhEntry, std::string>> found;
+  readMembers(bytes, size, [&](LzhEntry& entry, LHAReader* reader, const LHAFileHeader& h) {
+    if (!wanted(entry.name)) return 1;
+    std::string data;
+    if (decodeMember(reader, h, &data)) found.emplace_back(entry, std::move(data));
+    return 1;
   });
   return found;
 }

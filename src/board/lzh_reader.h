@@ -11,8 +11,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct LzhEntry {
@@ -25,6 +27,7 @@ struct LzhEntry {
   uint64_t packedSize = 0;
   uint16_t crc = 0;  ///< the CRC-16 of the original bytes, as stored
   int level = 0;     ///< the header level
+  int64_t modified = 0;  ///< the member's time of change as the header has it, Unix time
 };
 
 struct LzhListing {
@@ -57,6 +60,12 @@ LzhHeld lzhArchiveHolds(const unsigned char* bytes, size_t size, std::string_vie
 /// bytes); false when there is none, or its bytes do not decode to their
 /// size and CRC.
 bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view name, std::string& out);
+
+/// Every member whose stored name `wanted` accepts, in the archive's
+/// order, each with its bytes; a member that does not decode to its size
+/// and CRC is left out.
+std::vector<std::pair<LzhEntry, std::string>> extractLzhMembers(const unsigned char* bytes, size_t size,
+                                                                const std::function<bool(const std::string&)>& wanted);
 
 /// Calls `visit` with each member in the archive's order, its bytes and
 /// whether they decoded to their size and CRC (no bytes when not), until

@@ -24,25 +24,19 @@
 #include "text/sjis.h"
 
 namespace {
-bool held(const StoredNote& stored, uint64_t key, uint64_t hash, bool whole) {
-  for (const auto& [line, response] : stored.responses)
-    if (line == key && (!whole || response == hash)) return true;
-  return false;
-}
-
 // The response under way ended: a held one is written unless the file holds
 // it; one that was written is now in the file.
 bool endResponse(PassContext& pass, BoardState& board) {
   if (!board.inResponse) return true;
   board.inResponse = false;
   StoredNote& stored = *board.stored;
-  bool write = !board.holding || !held(stored, board.responseKey, board.responseHash, true);
+  bool write = !board.holding || !holdsResponse(stored, board.responseKey, board.responseHash);
   if (write && board.holding) {
     if (!writeText(pass.captureStream, board.held.data(), board.held.size()) && !writeFailed(pass, pass.captureStream))
       return false;
     if (pass.options.displayLog) screenWrite(board.heldEcho.data(), board.heldEcho.size());
   }
-  if (write) stored.responses.emplace_back(board.responseKey, board.responseHash);
+  if (write) addResponse(stored, board.responseKey, board.responseHash);
   board.holding = false;
   return true;
 }
@@ -60,7 +54,7 @@ bool write(PassContext& pass, BoardState& board, const char* text, size_t length
     board.inResponse = true;
     board.responseKey = hash;
     board.responseHash = 0;
-    board.holding = held(*board.stored, hash, 0, false);
+    board.holding = holdsResponse(*board.stored, hash);
     board.held.clear();
     board.heldEcho.clear();
   }
@@ -147,27 +141,29 @@ bool endsBaseText(const char* line, size_t length) {
   return endsNote(rule) || rule == Rule::NoteLine || rule == Rule::SendMail;
 }
 
-bool beginsSentMail(const char* line, size_t length) { return ruleFor(line, length) == Rule::SendMail; }
-
-bool storedForm(const char* line, size_t length, const char*& text, size_t& stored) {
-  switch (ruleFor(line, length)) {
+BaseTextLine baseTextLine(const char* line, size_t length, const char*& text, size_t& stored) {
+  text = line;
+  stored = length;
+  Rule rule = ruleFor(line, length);
+  if (endsNote(rule) || rule == Rule::NoteLine) return BaseTextLine::Ends;
+  switch (rule) {
+    case Rule::SendMail:
+      return BaseTextLine::SentMail;
     case Rule::OpenPrompt:
     case Rule::BaseNoteStart:
-      return false;
+      return BaseTextLine::Dropped;
     case Rule::ColourReset:
       textAfterReset(line, length, text, stored);
-      return true;
+      return BaseTextLine::Kept;
     default:
-      text = line;
-      stored = length;
-      return true;
+      return BaseTextLine::Kept;
   }
 }
 
 bool leftOutOfText(const char* text) {
   // `text` may be the "\n" a colour reset leaves, no whole line buffer:
   // compared up to its NUL.
-  return std::strncmp(text, kBaseNoteStart, sizeof kBaseNoteStart - 1) == 0 ||
+  return (text[0] == kBaseNoteStart[0] && std::strncmp(text, kBaseNoteStart, sizeof kBaseNoteStart - 1) == 0) ||
          (text[0] == '.' && text[1] == '\n' && text[2] == '\0');
 }
 

@@ -64,54 +64,74 @@ struct Reading {
   NoteKind kind = NoteKind::Kept;
   bool ended = false;    ///< the text ended (else a line differed and the body goes on after it)
   TextEnd end = TextEnd::Log;
-  bool opened = false;   ///< the note file was opened for a sent mail in the text
+  bool mail = false;     ///< a sent mail in the text was cut; what it showed is in BoardState::heldScreen
   bool failed = false;
 };
+
+// Cuts a sent mail met in a stored note's text. What it shows is held: the
+// note's own screen lines, which come first, are known once its text ends.
+PieceEnd cutHeldMail(PassContext& pass, BoardState& board) {
+  pass.heldScreen = &board.heldScreen;
+  PieceEnd end = cutSendMail(pass);
+  pass.heldScreen = nullptr;
+  return end;
+}
+
+// Shows what the sent mails in the note's text showed, after the note's lines.
+void showHeldScreen(BoardState& board) {
+  if (board.heldScreen.empty()) return;
+  screenWrite(board.heldScreen.data(), board.heldScreen.size());
+  board.heldScreen.clear();
+}
 
 // Reads a stored note's text from the log and compares it with the stored
 // one, holding the lines as they would be stored, until the text ends or
 // differs. The line that ended it, if any, is in currentLine. A sent mail
-// in the text is cut as the note body cuts it, the note file open, and the
-// line that ended it is a line of the text.
+// in the text is cut as the note body cuts it, and the line that ended it
+// is a line of the text.
 Reading readAndCompare(PassContext& pass, BoardState& board, const StoredNote& stored) {
   Reading r;
   TextComparison at;
   board.compared.clear();
+  board.heldScreen.clear();
   bool first = true;
   bool differs = false;
   // Once a line differed, the lines up to the third read still go into the
   // new file unshown, as the replacement block has always taken them.
   for (int read = 0; !differs || read < kBlockLines; ++read) {
     size_t length = nextLine(pass, pass.currentLine);
+    const char* text = nullptr;
+    size_t n = 0;
+    BaseTextLine line = length == 0 ? BaseTextLine::Ends : baseTextLine(pass.currentLine, length, text, n);
     bool afterMail = false;
-    while (length > 0 && !differs && beginsSentMail(pass.currentLine, length)) {
-      if (!r.opened && !(r.opened = openNoteFile(pass, board))) {
-        r.failed = true;
-        return r;
-      }
-      PieceEnd mail = cutSendMail(pass);
+    while (line == BaseTextLine::SentMail && !differs) {
+      r.mail = true;
+      PieceEnd mail = cutHeldMail(pass, board);
       if (mail == PieceEnd::Failed) {
         r.failed = true;
         return r;
       }
       length = mail == PieceEnd::LogEnded ? 0 : std::strlen(pass.currentLine);
+      line = length == 0 ? BaseTextLine::Ends : baseTextLine(pass.currentLine, length, text, n);
       afterMail = true;
     }
-    if (length == 0 || endsBaseText(pass.currentLine, length)) {
+    if (line == BaseTextLine::Ends || line == BaseTextLine::SentMail) {
       r.ended = true;
       r.end = length == 0 ? TextEnd::Log : TextEnd::Note;
       break;
     }
-    const char* text = pass.currentLine;
-    size_t n = length;
     // The body keeps the line that ended a mail as it stands.
-    bool kept = afterMail || storedForm(pass.currentLine, length, text, n);
+    if (afterMail) {
+      line = BaseTextLine::Kept;
+      text = pass.currentLine;
+      n = length;
+    }
     // A first line that is the look-ahead mark is kept as the blocks keep
     // it; the body drops the marks after it. No stored text holds them.
-    if (first && !kept && startsWith(pass.currentLine, kBaseNoteStart))
+    if (first && line == BaseTextLine::Dropped && startsWith(pass.currentLine, kBaseNoteStart))
       board.compared.append(pass.currentLine, length);
     first = false;
-    if (!kept) continue;
+    if (line == BaseTextLine::Dropped) continue;
     board.compared.append(text, n);
     if (leftOutOfText(text)) continue;
     if (!differs && !compareNoteLine(at, stored.text.data(), stored.text.size(), lineHash(text, n), text[0] == 'T'))
@@ -173,23 +193,30 @@ BoardStep startNote(PassContext& pass, BoardState& board) {
   if (!stored) return startNewNote(pass, board);
 
   Reading r = readAndCompare(pass, board, *stored);
-  if (r.failed) return BoardStep::Failed;
+  if (r.failed) {
+    showHeldScreen(board);
+    return BoardStep::Failed;
+  }
   // The line that ended the note's text, if any, begins the body.
   board.bodyLineReady = r.ended && r.end == TextEnd::Note;
   bool logEnded = r.ended && r.end == TextEnd::Log;
   if (r.kind == NoteKind::Kept) {
     ++pass.counts.notesAppended;
     // What follows the stored note's text is new, but for the responses
-    // the file holds.
+    // the file holds. A sent mail in the text shows after the file's name.
+    if (logEnded && !r.mail) return BoardStep::LogEnded;
+    bool opened = openNoteFile(pass, board);
+    showHeldScreen(board);
+    if (!opened) return BoardStep::Failed;
     if (logEnded) return BoardStep::LogEnded;
-    if (!r.opened && !openNoteFile(pass, board)) return BoardStep::Failed;
     board.stored = stored;
     return BoardStep::Body;
   }
   ++pass.counts.notesChanged;
-  if (r.opened && !closeCapture(pass, pass.captureStream)) return BoardStep::Failed;
   archiveOldNote(pass, board);  // `stored` is forgotten with the old file
   board.keepFirstLine = true;
-  if (!openNoteFile(pass, board) || !writeReplacementBlock(pass, board)) return BoardStep::Failed;
+  bool written = openNoteFile(pass, board) && writeReplacementBlock(pass, board);
+  showHeldScreen(board);
+  if (!written) return BoardStep::Failed;
   return logEnded ? BoardStep::LogEnded : BoardStep::Body;
 }

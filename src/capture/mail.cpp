@@ -26,7 +26,7 @@ bool isSlashCommand(const char* line) {
 // and head it with the stamp.
 bool beginMail(AppendFile& stream, const char* name, const char* notice, PassContext& pass) {
   if (!openCapture(pass, stream, name)) return false;
-  printNotice(pass.options.hideStatus, kColourTopicMail, notice);
+  showNotice(pass, kColourTopicMail, notice);
   return putStamp(pass, stream);
 }
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "export/history_section.h"
+#include "export/note_history.h"
 #include "export/page.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
@@ -56,25 +58,52 @@ std::string nameHtml(const Site& site, const std::string& name) {
   return htmlEscaped(utf8OfSjis(site.sjis, name, undecodable));
 }
 
+// What the board's list says of a note's older versions: a link to its
+// history, and where they are.
 std::string olderHtml(const Site& site, const NoteEntry& note) {
-  std::string html;
-  for (const std::string& a : note.archives) html += (html.empty() ? "" : "、") + (kTextArchivedIn + nameHtml(site, a));
-  for (const std::string& k : note.keptCopies) html += (html.empty() ? "" : "、") + (kTextKeptAs + nameHtml(site, k));
+  if (note.keptCopies.empty() && note.archives.empty()) return "";
+  std::string html = "<a class=\"hist\" href=\"" + note.page + "#history\">" + kTextHistory + " " +
+                     std::to_string(note.versions) + kTextVersions + "</a>";
+  for (const std::string& a : note.archives) html += "、" + (kTextArchivedIn + nameHtml(site, a));
+  for (const std::string& k : note.keptCopies) html += "、" + (kTextKeptAs + nameHtml(site, k));
   return html;
 }
 
-bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std::string& boardHtml,
-                OutFile& page) {
+// The first lines of `text`, for the title.
+int headOf(const std::string& text, std::string (&head)[kHeadLines], size_t& rest) {
+  int count = 0;
+  rest = 0;
+  while (count < kHeadLines && rest < text.size()) {
+    size_t end = text.find('\n', rest);
+    end = end == std::string::npos ? text.size() : end + 1;
+    head[count++] = text.substr(rest, end - rest);
+    rest = end;
+  }
+  return count;
+}
+
+bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std::string& boardHtml, OutFile& page,
+                ArchiveCache& cache) {
+  // A note with older versions is read whole, with them, for the history;
+  // any other is read as it is shown.
+  std::vector<NoteVersion> versions;
   TextReader input;
   std::string path = board.path(note.file);
-  if (!openForRead(*site.store, input, (site.start + "/" + path).c_str())) {
-    siteFailed(site, "cannot read " + path);
-    return false;
-  }
   std::string head[kHeadLines];
   int count = 0;
-  char line[4096];
-  for (int n; count < kHeadLines && (n = readLine(input, line, sizeof line)) > 0;) head[count++].assign(line, size_t(n));
+  size_t rest = 0;
+  if (note.keptCopies.empty() && note.archives.empty()) {
+    if (!openForRead(*site.store, input, (site.start + "/" + path).c_str())) {
+      siteFailed(site, "cannot read " + path);
+      return false;
+    }
+    char line[4096];
+    for (int n; count < kHeadLines && (n = readLine(input, line, sizeof line)) > 0;) head[count++].assign(line, size_t(n));
+  } else {
+    if (!readNoteVersions(site, board, note, cache, versions)) return false;
+    note.versions = versions.size();
+    count = headOf(versions[0].text, head, rest);
+  }
 
   // The title is a line of the text and the board's name is counted on the
   // board's page: only the text's own bytes count for the note.
@@ -84,35 +113,38 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   std::string plainTitle = utf8OfSjis(site.sjis, title, counted);
   note.titleHtml = htmlEscaped(plainTitle);
   std::string plainName = utf8OfSjis(site.sjis, board.name, counted);
+  note.fresh = changedSince(site.since, path, note.size);
+  site.sizes[path] = note.size;
 
-  if (!openSiteFile(site, page, note.page)) return false;
+  if (!openSiteFile(site, page, note.page)) {
+    if (versions.empty()) closeFile(input);
+    return false;
+  }
   beginPage(page, boardHtml + " " + htmlEscaped(note.number), pageLink(board.page, boardHtml));
   outWrite(page, "<p class=\"title\">" + note.titleHtml + "</p>\n<p class=\"about\">" +
+                     (note.fresh ? std::string("<span class=\"new\">") + kTextNew + "</span> " : std::string()) +
                      std::to_string(note.size) + kTextBytes);
-  std::string older = olderHtml(site, note);
-  if (!older.empty()) outWrite(page, std::string(" · ") + kTextOlder + ": " + older);
-  outWrite(page, "</p>\n<pre>");
+  if (!versions.empty())
+    outWrite(page, " · " + pageLink("#history", std::string(kTextHistory) + " " + std::to_string(versions.size()) +
+                                                    kTextVersions));
+  outWrite(page, versions.empty() ? "</p>\n<pre>" : "</p>\n<pre id=\"v1\">");
 
   TextRender render;
   render.table = &site.sjis;
   render.html.file = &page;
-  render.index = beginSearchEntry(site.search, note.page,
-                                  std::string(kTextBoards) + " " + plainName + " " + note.number + " " + plainTitle);
+  render.lineIds = "L";
+  std::string label = std::string(kTextBoards) + " " + plainName + " " + note.number;
+  render.index = beginSearchEntry(site.search, note.page, label + " " + plainTitle, "board", "");
   for (int i = 0; i < count; ++i) renderText(render, head[i].data(), head[i].size());
-  finishText(site, input, render, page, path);
-
-  int kept = 0;
-  for (const std::string& copy : note.keptCopies) {
-    std::string copyPath = board.path(copy);
-    if (!openForRead(*site.store, input, (site.start + "/" + copyPath).c_str())) {
-      siteFailed(site, "cannot read " + copyPath);
-      break;
-    }
-    std::string id = "kept-" + std::to_string(++kept);
-    outWrite(page, "<h2 id=\"" + id + "\">" + kTextKeptAs + nameHtml(site, copy) + "</h2>\n<pre>");
-    render.index = beginSearchEntry(site.search, note.page + "#" + id,
-                                    std::string(kTextBoards) + " " + plainName + " " + utf8OfSjis(site.sjis, copy, counted));
-    finishText(site, input, render, page, copyPath);
+  if (versions.empty()) {
+    finishText(site, input, render, page, path);
+  } else {
+    renderText(render, versions[0].text.data() + rest, versions[0].text.size() - rest);
+    endText(render);
+    endSearchEntry(site.search);
+    outWrite(page, "</pre>\n");
+    long older = writeHistorySection(site, page, versions, note.page, label);
+    reportUndecodable(site, path + " (" + kTextOlder + ")", older);
   }
   endPage(page, "");
   closeSiteFile(site, page);
@@ -120,11 +152,11 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   return site.failure.empty();
 }
 
-bool exportBoard(Site& site, BoardEntry& board, OutFile& page) {
+bool exportBoard(Site& site, BoardEntry& board, OutFile& page, ArchiveCache& cache) {
   long undecodable = 0;
   std::string boardHtml = boardNameHtml(site, board, undecodable);
   for (NoteEntry& note : board.notes)
-    if (!exportNote(site, board, note, boardHtml, page)) return false;
+    if (!exportNote(site, board, note, boardHtml, page, cache)) return false;
 
   if (!openSiteFile(site, page, board.page)) return false;
   beginPage(page, boardHtml, pageLink("index.html#boards", kTextBoards));
@@ -132,7 +164,8 @@ bool exportBoard(Site& site, BoardEntry& board, OutFile& page) {
                      "</th><th>" + kTextTitle + "</th><th>" + kTextSize + "</th><th>" + kTextOlder +
                      "</th></tr></thead>\n<tbody>\n");
   for (const NoteEntry& note : board.notes) {
-    outWrite(page, "<tr><td>" + pageLink(note.page, htmlEscaped(note.number)) + "</td><td>" + note.titleHtml +
+    std::string mark = note.fresh ? std::string(" <span class=\"new\">") + kTextNew + "</span>" : "";
+    outWrite(page, "<tr><td>" + pageLink(note.page, htmlEscaped(note.number)) + mark + "</td><td>" + note.titleHtml +
                        "</td><td class=\"n\">" + std::to_string(note.size) + "</td><td>" + olderHtml(site, note) +
                        "</td></tr>\n");
   }
@@ -146,7 +179,8 @@ bool exportBoard(Site& site, BoardEntry& board, OutFile& page) {
 
 bool exportBoards(Site& site, Collection& collection) {
   auto page = std::make_unique<OutFile>();
+  ArchiveCache cache;
   for (BoardEntry& board : collection.boards)
-    if (!exportBoard(site, board, *page)) return false;
+    if (!exportBoard(site, board, *page, cache)) return false;
   return true;
 }

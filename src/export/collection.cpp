@@ -205,7 +205,7 @@ void scanArchives(Store& store, Collection& c) {
 }
 }  // namespace
 
-bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection& c) {
+bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection& c, const SjisTable* names) {
   const std::string& start = store.startDirectory();
   std::vector<DirEntry> entries, inner, innermost;
   if (!listDirectory(start.c_str(), entries)) {
@@ -243,8 +243,8 @@ bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection&
   std::sort(c.rooms.begin(), c.rooms.end(), readerOrder);
   for (size_t i = 0; i < c.boards.size(); ++i) {
     BoardEntry& b = c.boards[i];
-    b.page = pageName("board", long(i + 1), b.name);
-    for (NoteEntry& n : b.notes) n.page = pageName("note", long(i + 1), n.file);
+    b.page = pageName("board", long(i + 1), b.name, names);
+    for (NoteEntry& n : b.notes) n.page = pageName("note", long(i + 1), n.file, names);
   }
   scanArchives(store, c);
   return true;

@@ -33,6 +33,8 @@ struct NoteEntry {
   std::vector<std::string> keptCopies;  ///< "NEWS.005.1", beside it
   std::vector<std::string> archives;    ///< "94-5-14.lzh", in the start directory
   std::string titleHtml;                ///< filled when its page is written
+  size_t versions = 1;                  ///< the note file and its older texts, as its page counted them
+  bool fresh = false;                   ///< new or changed since the last export
   std::string page;
 };
 
@@ -58,7 +60,10 @@ struct Collection {
   int unreadableError = 0;          ///< and why (errno)
 };
 
+struct SjisTable;
+
 /// Looks at the store's start directory, leaving out the directory `skip` (the site) and
 /// sites being built. False (errno set, `unlisted` named) when a directory
-/// cannot be listed.
-bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection& collection);
+/// cannot be listed. `names` decodes names for the pages' names.
+bool scanCollection(Store& store, dev_t skipDevice, ino_t skipInode, Collection& collection,
+                    const SjisTable* names = nullptr);

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "export/assets.h"
 #include "export/board_pages.h"
 #include "export/collection.h"
+#include "export/day_pages.h"
 #include "export/kind_pages.h"
+#include "export/mail_thread_page.h"
+#include "export/new_page.h"
 #include "export/page.h"
 #include "export/room_pages.h"
 #include "export/site.h"
@@ -20,6 +24,7 @@
 #include "export/sjis_decode.h"
 #include "export/text_render.h"
 #include "store/store.h"
+#include "platform/ledger_file.h"
 #include "platform/listing.h"
 #include "platform/screen.h"
 
@@ -41,8 +46,10 @@ std::string cell(const std::string& html, const char* cls = nullptr) {
 void writeKindPage(Site& site, Kind kind, const KindSummary& summary, OutFile& page) {
   if (!openSiteFile(site, page, std::string(kKindFiles[kind].page) + ".html")) return;
   beginPage(page, kKindFiles[kind].label, "");
+  std::string more;
+  if (kind == Mails) more = " · " + pageLink(kMailThreadsPage, std::string(kTextByThread) + " · " + kTextByPerson);
   outWrite(page, "<p>" + htmlEscaped(kKindFiles[kind].file) + " · " + std::to_string(summary.pieces) + kTextPieces +
-                     "</p>\n<ul class=\"parts\">\n");
+                     more + "</p>\n<ul class=\"parts\">\n");
   std::vector<size_t> order(summary.parts.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -59,26 +66,55 @@ void writeKindPage(Site& site, Kind kind, const KindSummary& summary, OutFile& p
   closeSiteFile(site, page);
 }
 
+// The search and its filters; the script reads the same names from the
+// address, so a search can be linked to.
+void writeSearchForm(Site& site, OutFile& page) {
+  std::string kinds = std::string("<option value=\"\">") + kTextEveryKind + "</option>";
+  for (int k = 0; k < KindCount; ++k)
+    kinds += std::string("<option value=\"") + kKindFiles[k].page + "\">" + kKindFiles[k].label + "</option>";
+  kinds += std::string("<option value=\"board\">") + kTextBoards + "</option><option value=\"room\">" + kTextRooms +
+           "</option>";
+  outWrite(page, "<form id=\"search\" role=\"search\" data-files=\"" + std::to_string(site.search.files) +
+                     "\"><div class=\"ask\"><input type=\"search\" id=\"q\" name=\"q\" placeholder=\"" +
+                     kTextSearchHint + "\" aria-label=\"" + kTextSearch + "\"><button type=\"submit\">" + kTextSearch +
+                     "</button></div>\n<div class=\"filters\"><label>" + kTextKind + " <select id=\"kind\" name=\"kind\">" +
+                     kinds + "</select></label><label>" + kTextHandle +
+                     " <input id=\"who\" name=\"who\" size=\"10\"></label><label>" + kTextFrom +
+                     " <input type=\"date\" id=\"from\" name=\"from\"></label><label>" + kTextTo +
+                     " <input type=\"date\" id=\"to\" name=\"to\"></label><label>" + kTextOrder +
+                     " <select id=\"order\" name=\"order\"><option value=\"\">" + kTextSiteOrder +
+                     "</option><option value=\"new\">" + kTextNewestFirst + "</option><option value=\"old\">" +
+                     kTextOldestFirst + "</option></select></label></div></form>\n"
+                     "<p id=\"search-status\"></p>\n<ol id=\"results\"></ol>\n");
+}
+
 void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[KindCount],
-                const std::vector<RoomSummary>& rooms, OutFile& page) {
+                const std::vector<RoomSummary>& rooms, long fresh, OutFile& page) {
   if (!openSiteFile(site, page, "index.html")) return;
   beginPage(page, kTextSiteTitle, "", PageRole::Index);
-  outWrite(page, "<form id=\"search\" role=\"search\" data-files=\"" + std::to_string(site.search.files) +
-                     "\"><input type=\"search\" id=\"q\" name=\"q\" placeholder=\"" + kTextSearchHint +
-                     "\" aria-label=\"" + kTextSearch + "\"><button type=\"submit\">" + kTextSearch +
-                     "</button></form>\n<p id=\"search-status\"></p>\n<ol id=\"results\"></ol>\n");
+  outWrite(page, "<p class=\"news\">" +
+                     pageLink(kNewPage, std::string(kTextNewSince) + " " + std::to_string(fresh) + kTextPieces) +
+                     (site.since.known ? "" : std::string(" · ") + kTextFirstExportShort) + "</p>\n");
+  writeSearchForm(site, page);
+
+  writeCalendarSection(site.calendar, page);
 
   bool dated = false;
   StampTime first, last;
   outWrite(page, std::string("<section id=\"kinds\">\n<div class=\"scroll\"><table>\n<thead><tr><th>") + kTextKind +
-                     "</th><th>" + kTextPieces + "</th><th>" + kTextFrom + "</th><th>" + kTextTo +
-                     "</th></tr></thead>\n<tbody>\n");
+                     "</th><th>" + kTextPieces + "</th><th>" + kTextCounted + "</th><th>" + kTextFrom + "</th><th>" +
+                     kTextTo + "</th></tr></thead>\n<tbody>\n");
   for (int k = 0; k < KindCount; ++k) {
     const KindSummary& s = kinds[k];
     std::string name = s.present ? pageLink(std::string(kKindFiles[k].page) + ".html", kKindFiles[k].label)
                                  : std::string(kKindFiles[k].label);
+    if (k == Mails && s.present) name += " · " + pageLink(kMailThreadsPage, kTextByThread);
+    // Telegrams are counted one a record: the file keeps no mark of where
+    // an arrived block began, which is what --summary counts.
+    long count = k == Telegrams ? s.lines : s.pieces;
     outWrite(page, "<tr data-kind=\"" + std::string(kKindFiles[k].page) + "\">" + cell(name) +
-                       cell(std::to_string(s.pieces), "n") + cell(s.dated ? stampText(s.first) : "") +
+                       cell(std::to_string(count), "n") + cell(kCountedAs[k], "what") +
+                       cell(s.dated ? stampText(s.first) : "") +
                        cell(s.dated ? stampText(s.last) : "") + "</tr>\n");
     if (s.dated) {
       if (!dated || s.first.key() < first.key()) first = s.first;
@@ -86,20 +122,21 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
       dated = true;
     }
   }
-  outWrite(page, "</tbody></table></div>\n<p id=\"period\">" + std::string(kTextPeriod) + ": " +
+  outWrite(page, std::string("</tbody></table></div>\n<p class=\"about\">") + kTextCountsNote +
+                     "</p>\n<p id=\"period\">" + kTextPeriod + ": " +
                      (dated ? stampText(first) + " – " + stampText(last) : kTextNothing) + "</p>\n</section>\n");
 
   long notes = 0;
   for (const BoardEntry& b : c.boards) notes += long(b.notes.size());
   outWrite(page, std::string("<section id=\"boards\">\n<h2>") + kTextBoards + " (" + std::to_string(c.boards.size()) +
-                     ") · " + kTextNotes + " <span id=\"note-count\">" + std::to_string(notes) +
+                     ") · " + kTextNoteFiles + " <span id=\"note-count\">" + std::to_string(notes) +
                      "</span></h2>\n<ul>\n");
   long undecodable = 0;
   for (const BoardEntry& b : c.boards)
     outWrite(page, "<li>" + pageLink(b.page, htmlEscaped(utf8OfSjis(site.sjis, b.name, undecodable))) + " — " +
                        std::to_string(b.notes.size()) + " " + kTextNotes + "</li>\n");
   outWrite(page, std::string("</ul>\n</section>\n<section id=\"rooms\">\n<h2>") + kTextRooms + " (" +
-                     std::to_string(rooms.size()) + ")</h2>\n<ul>\n");
+                     std::to_string(rooms.size()) + kTextRoomFiles + ")</h2>\n<ul>\n");
   for (const RoomSummary& r : rooms)
     outWrite(page, "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n");
   outWrite(page, "</ul>\n</section>\n");
@@ -117,9 +154,16 @@ bool writeSite(Site& site, Collection& c) {
   std::vector<RoomSummary> rooms;
   if (site.failure.empty()) exportBoards(site, c);
   if (site.failure.empty()) exportRooms(site, c, rooms);
+  if (site.failure.empty()) writeDayPages(site, site.calendar, kinds);
+  if (site.failure.empty() && kinds[Mails].present) writeMailThreadPage(site, site.mails, kinds[Mails]);
   if (!closeSearchIndex(site.search) && site.failure.empty()) site.failure = site.search.failure;
-  if (site.failure.empty()) writeIndex(site, c, kinds, rooms, *page);
+  long fresh = site.failure.empty() ? writeNewPage(site, c, rooms, kinds) : 0;
+  if (site.failure.empty()) writeIndex(site, c, kinds, rooms, fresh, *page);
   if (site.failure.empty()) writeAssets(site);
+  if (site.failure.empty() && openSiteFile(site, *page, kStateFile)) {
+    writeSinceState(*page, site.since, site.sizes);
+    closeSiteFile(site, *page);
+  }
   return site.failure.empty();
 }
 }  // namespace
@@ -142,8 +186,17 @@ int exportSite(Store& store, const char* dir) {
   site->search.dir = where.building;
   DirEntry target;
   if (!where.targetExists || !statEntry(where.target.c_str(), target)) target = DirEntry{};
+  int ledgerError = 0;
+  if (!readSinceLast(store, where.target + "/" + kStateFile, site->since, ledgerError)) {
+    std::string why = "cannot read " + where.target + "/" + kStateFile + ": " + std::strerror(errno);
+    abandonSiteDir(where);
+    errorLine("--html: %s; nothing was changed in %s", why.c_str(), where.target.c_str());
+    return kExitFailed;
+  }
+  if (ledgerError)
+    errorLine("--html: cannot read %s: %s; nothing is marked new", kLedgerName, std::strerror(ledgerError));
   Collection collection;
-  if (!scanCollection(store, target.device, target.inode, collection)) {
+  if (!scanCollection(store, target.device, target.inode, collection, &site->sjis)) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {
     errno = collection.unreadableError;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "export/calendar.h"
 #include "export/page.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
@@ -31,6 +32,8 @@ struct KindExport {
   bool inPiece = false;
   bool stamped = false;  // a stamp waits for its piece
   int pieceParts = 1;    // pages the open piece is on
+  long onCalendar = -1;  // the open piece's place in the calendar; -1 undated
+  int pieceLines = 0;    // lines of the open piece so far
   StampTime stamp;
 };
 
@@ -91,10 +94,21 @@ void beginArticle(KindExport& k, int continued) {
     date += std::string(" ") + kTextContinued;
   }
   KindPart& part = k.summary.parts.back();
-  outWrite(*k.part, "<article id=\"" + id + "\"><h2>" + pageLink("#" + id, date) + "</h2><pre>");
+  // After the date: new since the last export, and the way to its day.
+  std::string marks;
+  bool fresh = k.stamped && k.site.since.newLogDates.count(k.stamp.key());
+  if (fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
+  if (k.stamped) {
+    marks += ' ';
+    marks += pageLink(dayPageName(k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day), kTextThisDay);
+  }
+  outWrite(*k.part, "<article id=\"" + id + (fresh ? "\" class=\"new" : "") + "\"><h2>" + pageLink("#" + id, date) +
+                        marks + "</h2><pre>");
   k.render.html.file = k.part.get();
+  k.render.lineIds = id + ".";
   k.render.index = beginSearchEntry(k.site.search, part.page + "#" + id,
-                                    std::string(kKindFiles[k.kind].label) + " " + date);
+                                    std::string(kKindFiles[k.kind].label) + " " + date, kKindFiles[k.kind].page,
+                                    k.stamped ? when : "");
 }
 
 void endArticle(KindExport& k) {
@@ -113,9 +127,25 @@ bool openPiece(KindExport& k) {
     if (!k.summary.dated || k.stamp.key() < k.summary.first.key()) k.summary.first = k.stamp;
     if (!k.summary.dated || k.stamp.key() > k.summary.last.key()) k.summary.last = k.stamp;
     k.summary.dated = true;
+    CalendarPiece piece;
+    piece.day = k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day;
+    piece.second = (k.stamp.hour * 60 + k.stamp.minute) * 60 + k.stamp.second;
+    piece.kind = uint8_t(k.kind);
+    piece.part = int32_t(k.summary.parts.size() - 1);
+    piece.piece = int32_t(k.summary.pieces);
+    piece.fresh = k.site.since.newLogDates.count(k.stamp.key()) > 0;
+    k.onCalendar = long(k.site.calendar.pieces.size());
+    k.site.calendar.pieces.push_back(piece);
+  } else {
+    k.onCalendar = -1;
+  }
+  if (k.kind == Mails) {
+    beginMail(k.site.mails, int32_t(k.summary.parts.size() - 1), int32_t(k.summary.pieces),
+              k.stamped ? &k.stamp : nullptr);
   }
   k.inPiece = true;
   k.pieceParts = 1;
+  k.pieceLines = 0;
   beginArticle(k, 1);
   return true;
 }
@@ -159,6 +189,10 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
     }
     if (!k.inPiece ? !openPiece(k) : atLineStart && outSize(*k.part) >= kPartBytes && !continuePiece(k)) break;
     renderText(k.render, line, len);
+    if (line[len - 1] == '\n') ++summary.lines;
+    if (k.onCalendar >= 0) addBytes(k.site.calendar.pieces[size_t(k.onCalendar)], len);
+    // A received mail's headers are among its first lines.
+    if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails, line, len);
     atLineStart = line[len - 1] == '\n';
   }
   closePiece(k);

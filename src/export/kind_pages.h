@@ -23,6 +23,7 @@ struct KindPart {
 struct KindSummary {
   bool present = false;
   long pieces = 0;
+  long lines = 0;      ///< of the pieces' text; in telegram.log one a telegram
   bool dated = false;  ///< first and last hold stamps
   StampTime first, last;
   std::vector<KindPart> parts;  ///< in the file's order, which need not be the dates'

@@ -31,9 +31,7 @@ void beginPage(OutFile& page, const std::string& titleHtml, const std::string& c
 
 void endPage(OutFile& page, const std::string& navHtml, PageRole role) {
   outWrite(page, "</main>\n");
-  if (role == PageRole::Index) {
-    outWrite(page, "<script src=\"site.js\"></script>\n");
-  } else {
+  if (role != PageRole::Index) {
     outWrite(page, "<footer>");
     if (!navHtml.empty()) {
       outWrite(page, navHtml);
@@ -42,6 +40,9 @@ void endPage(OutFile& page, const std::string& navHtml, PageRole role) {
     outWrite(page, pageLink("index.html", kTextBackToIndex));
     outWrite(page, "</footer>\n");
   }
+  // On the index the search; on every page the marks of the words a result
+  // was opened for.
+  outWrite(page, "<script src=\"site.js\"></script>\n");
   outWrite(page, "</body>\n</html>\n");
 }
 

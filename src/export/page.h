@@ -6,7 +6,7 @@
 
 #include "store/out_file.h"
 
-/// Which page: the index has the search and its script, and no way back.
+/// Which page: the index has the search, and no way back.
 enum class PageRole { Index, Other };
 
 /// `titleHtml` is escaped already. `crumbsHtml`: links after the one to the

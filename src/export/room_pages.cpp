@@ -30,7 +30,8 @@ void beginRoomPage(Site& site, OutFile& page, RoomSummary& room, TextRender& ren
   beginPage(page, title, pageLink("index.html#rooms", kTextRooms));
   outWrite(page, "<pre>");
   render.html.file = &page;
-  render.index = beginSearchEntry(site.search, name, std::string(kTextRooms) + " " + room.name);
+  render.lineIds.assign(1, 'L');  // not = "L": g++ 12 warns wrongly about that here
+  render.index = beginSearchEntry(site.search, name, std::string(kTextRooms) + " " + room.name, "room", "");
 }
 
 void endRoomPage(Site& site, OutFile& page, RoomSummary& room, TextRender& render, bool more) {
@@ -82,9 +83,12 @@ bool exportRooms(Site& site, const Collection& collection, std::vector<RoomSumma
     room.file = file;
     long undecodable = 0;
     room.name = utf8OfSjis(site.sjis, file, undecodable);
-    room.page = pageName("room", long(rooms.size() + 1), file);
+    room.page = pageName("room", long(rooms.size() + 1), file, &site.sjis);
     rooms.push_back(room);
     if (!exportRoom(site, rooms.back(), *page)) return false;
+    RoomSummary& done = rooms.back();
+    done.fresh = changedSince(site.since, file, done.size);
+    site.sizes[file] = done.size;
   }
   return true;
 }

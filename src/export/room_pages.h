@@ -14,6 +14,7 @@ struct RoomSummary {
   std::string page;  ///< the first page
   int pages = 0;
   uint64_t size = 0;
+  bool fresh = false;  ///< grown since the last export
 };
 
 /// False on failure (recorded in `site`).

@@ -23,7 +23,8 @@ void endFile(SearchIndex& index) {
 }
 }  // namespace
 
-TextOut beginSearchEntry(SearchIndex& index, const std::string& link, const std::string& label) {
+TextOut beginSearchEntry(SearchIndex& index, const std::string& link, const std::string& label, const char* kind,
+                         const std::string& date) {
   if (index.file.fd >= 0 && outSize(index.file) >= kFileBytes) endFile(index);
   if (index.file.fd < 0 && !index.failed) {
     std::string name = "search-" + std::to_string(index.files + 1) + ".js";
@@ -43,11 +44,18 @@ TextOut beginSearchEntry(SearchIndex& index, const std::string& link, const std:
   putScriptEscaped(out, label);
   put(out, "\",\"", 3);
   ++index.entries;
+  index.tail = "\",\"";
+  TextOut tail;
+  tail.text = &index.tail;
+  putScriptEscaped(tail, kind);
+  index.tail += "\",\"";
+  putScriptEscaped(tail, date);
+  index.tail += "\"],\n";
   return out;
 }
 
 void endSearchEntry(SearchIndex& index) {
-  if (index.file.fd >= 0) outWrite(index.file, "\"],\n", 4);
+  if (index.file.fd >= 0) outWrite(index.file, index.tail);
 }
 
 bool closeSearchIndex(SearchIndex& index) {

@@ -2,9 +2,14 @@
 // being written, and the first failure, which ends the export with the old
 // site left as it was.
 #pragma once
+#include <map>
 #include <string>
+#include <vector>
 
+#include "export/calendar.h"
+#include "export/mail_threads.h"
 #include "export/search_index.h"
+#include "export/since_last.h"
 #include "export/sjis_decode.h"
 #include "store/out_file.h"
 
@@ -16,6 +21,10 @@ struct Site {
   std::string start;     ///< the start directory, read from
   std::string building;  ///< the directory the new site is written into
   SearchIndex search;
+  Calendar calendar;     ///< the dated pieces, for the calendar and the day pages
+  MailIndex mails;       ///< the received mails' headers, for reading them by thread
+  SinceLast since;       ///< what the last export saw
+  std::map<std::string, uint64_t> sizes;  ///< of the note and room files now, for the next export
   long undecodable = 0;  ///< bytes shown as U+FFFD, in every file
   std::string failure;   ///< the first thing that went wrong, for the user
 };

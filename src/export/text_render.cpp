@@ -3,6 +3,8 @@
 // needs no whole line or file in memory.
 #include "export/text_render.h"
 
+#include <charconv>
+
 #include "export/sjis_decode.h"
 #include "text/ascii.h"
 #include "text/sjis.h"
@@ -45,12 +47,31 @@ void closeSpan(TextRender& r) {
   r.shown = SgrColours{};
 }
 
-// Opens the span of the wanted colours before a visible character.
+void beginLine(TextRender& r) {
+  if (r.lineOpen || r.lineIds.empty()) return;
+  char number[24];
+  char* end = std::to_chars(number, number + sizeof number, ++r.line).ptr;
+  put(r.html, "<span id=\"", 10);
+  put(r.html, r.lineIds.data(), r.lineIds.size());
+  put(r.html, number, size_t(end - number));
+  put(r.html, "\">", 2);
+  r.lineOpen = true;
+}
+
+void endLine(TextRender& r) {
+  closeSpan(r);
+  if (r.lineOpen) put(r.html, "</span>", 7);
+  r.lineOpen = false;
+}
+
+// Opens the line and the span of the wanted colours before a visible
+// character.
 void showColours(TextRender& r) {
+  beginLine(r);
   if (!r.colours || r.wanted == r.shown) return;
   closeSpan(r);
   if (r.wanted == SgrColours{}) return;
-  char cls[40];
+  char cls[48];
   int n = 0;
   auto add = [&](const char* prefix, int value) {
     if (n) cls[n++] = ' ';
@@ -60,6 +81,8 @@ void showColours(TextRender& r) {
   if (r.wanted.fg >= 0) add("f", r.wanted.fg);
   if (r.wanted.bg >= 0) add("b", r.wanted.bg);
   if (r.wanted.bold) add("s", 1);
+  if (r.wanted.underline) add("u", 1);
+  if (r.wanted.reverse) add("r", 1);
   put(r.html, "<span class=\"", 13);
   put(r.html, cls, size_t(n));
   put(r.html, "\">", 2);
@@ -70,14 +93,23 @@ void showColours(TextRender& r) {
 void emitAscii(TextRender& r, unsigned char c) {
   if (c == '\n') {
     // Spans end at the line end so that each line stands on its own.
-    closeSpan(r);
+    beginLine(r);
+    endLine(r);
     put(r.html, "\n", 1);
     put(r.index, "\\n", 2);
     return;
   }
   showColours(r);
-  if (c < 0x20 && c != '\t') {
-    // A control byte is shown as its picture, U+2400 + c.
+  if (((c < 0x20 && c != '\t') || c == 0x7f) && r.escapeHtml) {
+    // On a page, a control byte as the terminal's caret form, which every
+    // font can show, marked apart from text that happens to hold a caret.
+    char mark[2] = {'^', c == 0x7f ? '?' : char('@' + c)};
+    put(r.html, "<span class=\"c\">", 16);
+    put(r.html, mark, 2);
+    put(r.html, "</span>", 7);
+    put(r.index, mark, 2);
+  } else if (c < 0x20 && c != '\t') {
+    // In plain text, its picture, U+2400 + c.
     char pic[3] = {'\xe2', '\x90', char(0x80 + c)};
     put(r.html, pic, 3);
     put(r.index, pic, 3);
@@ -124,6 +156,10 @@ void applySgr(TextRender& r) {
     if (!any || value == 0) r.wanted = SgrColours{};
     else if (value == 1) r.wanted.bold = true;
     else if (value == 22) r.wanted.bold = false;
+    else if (value == 4) r.wanted.underline = true;
+    else if (value == 24) r.wanted.underline = false;
+    else if (value == 7) r.wanted.reverse = true;
+    else if (value == 27) r.wanted.reverse = false;
     else if (value >= 30 && value <= 37) r.wanted.fg = static_cast<signed char>(value - 30);
     else if (value == 39) r.wanted.fg = -1;
     else if (value >= 40 && value <= 47) r.wanted.bg = static_cast<signed char>(value - 40);
@@ -225,7 +261,8 @@ void endText(TextRender& r) {
   }
   r.escape = TextRender::Escape::None;
   r.wanted = SgrColours{};
-  closeSpan(r);
+  endLine(r);
+  r.line = 0;
 }
 
 void putHtmlEscaped(TextOut& out, const std::string& utf8) {

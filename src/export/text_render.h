@@ -1,8 +1,11 @@
 // Text of the capture files as the terminal showed it, for a page and for the
 // search index at once: Shift-JIS decoded, colour escape sequences turned
-// into spans of the eight SGR colours, every other escape sequence dropped,
-// control bytes shown as their pictures (U+2400 on), and everything escaped
-// for where it goes, so that no byte of a log can become markup or script.
+// into spans of the eight SGR colours, bold, underline and reverse video,
+// every other escape sequence dropped, control bytes shown as caret marks
+// on a page ("^G", ASCII, so every font has them) and as their pictures
+// (U+2400 on) in plain text, each line of a page given its own
+// anchor, and everything escaped for where it goes, so that no byte of a log
+// can become markup or script.
 //
 // Bytes are fed in any pieces: a character or an escape sequence may be split
 // between two calls. Colours last until reset or the end of the piece.
@@ -29,6 +32,8 @@ struct SgrColours {
   signed char fg = -1;  ///< 0 to 7, or -1 for the default
   signed char bg = -1;
   bool bold = false;
+  bool underline = false;
+  bool reverse = false;
   bool operator==(const SgrColours&) const = default;
 };
 
@@ -40,6 +45,12 @@ struct TextRender {
   TextOut index;         ///< plain text, escaped for a JavaScript string
   bool colours = true;   ///< spans in `html`; false drops colours too
   bool escapeHtml = true;  ///< false: `html` gets the plain UTF-8 text
+  /// When set, each line in `html` is a span with the id of this and the
+  /// line's number from 1 ("p3." gives "p3.1", "p3.2", ...), which the
+  /// search links to; the index's text counts the same lines.
+  std::string lineIds;
+  long line = 0;           ///< lines begun so far
+  bool lineOpen = false;
   long undecodable = 0;  ///< bytes shown as U+FFFD so far
 
   // What is pending between calls.
@@ -58,7 +69,8 @@ struct TextRender {
 void renderText(TextRender& render, const char* data, size_t len);
 
 /// Ends a piece: a lone lead byte is shown as U+FFFD, an unfinished escape
-/// sequence dropped, the colours reset and the open span closed.
+/// sequence dropped, the colours reset and the open spans closed; the next
+/// piece's lines are numbered from 1 again.
 void endText(TextRender& render);
 
 /// `utf8` escaped for HTML text or an attribute value.

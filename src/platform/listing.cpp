@@ -13,6 +13,7 @@ void describe(const struct stat& st, DirEntry& entry) {
   entry.size = uint64_t(st.st_size);
   entry.device = st.st_dev;
   entry.inode = st.st_ino;
+  entry.modified = st.st_mtime;
 }
 }  // namespace
 

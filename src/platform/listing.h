@@ -15,6 +15,7 @@ struct DirEntry {
   uint64_t size = 0;
   dev_t device = 0;
   ino_t inode = 0;
+  time_t modified = 0;  ///< the last change of its bytes
 };
 
 /// False (errno set) when `path` cannot be listed or an entry of it

@@ -24,22 +24,28 @@ void printColour(int colour) {
   screenWrite(escape, colourEscape(escape, colour));
 }
 
+size_t formatNotice(char* out, bool hideStatus, int colour, const char* text, bool lineEnd) {
+  size_t length = std::strlen(text);
+  if (length > kNoticeText) length = kNoticeText;
+  size_t n = hideStatus ? 0 : colourEscape(out, colour);
+  std::memcpy(out + n, text, length);
+  n += length;
+  if (lineEnd) out[n++] = '\n';
+  if (!hideStatus) n += colourEscape(out + n, 0);
+  return n;
+}
+
 void printNotice(bool hideStatus, int colour, const char* text, bool lineEnd) {
   // A notice shows with every piece: one write to the screen, but for a
   // text longer than a line.
   size_t length = std::strlen(text);
-  char notice[16 + 256];
-  if (length > 256) {
+  if (length > kNoticeText) {
     if (!hideStatus) printColour(colour);
     screenWrite(text, length);
     if (lineEnd) screenWrite("\n", 1);
     if (!hideStatus) printColour(0);
     return;
   }
-  size_t n = hideStatus ? 0 : colourEscape(notice, colour);
-  std::memcpy(notice + n, text, length);
-  n += length;
-  if (lineEnd) notice[n++] = '\n';
-  if (!hideStatus) n += colourEscape(notice + n, 0);
-  screenWrite(notice, n);
+  char notice[kNoticeRoom];
+  screenWrite(notice, formatNotice(notice, hideStatus, colour, text, lineEnd));
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "scan/board_selection.h"
 #include "scan/failure.h"
@@ -61,6 +62,10 @@ struct PassContext : PassState {
   Failure failure;                         ///< what ended the run, when something did
   PieceCounts counts{};                    ///< what this pass cut, for --summary
   BoardsMet boardsMet{};                   ///< the board headers this pass met, with a list loaded
+  /// While set, what the pass shows (notices, -r echoes) is added here
+  /// instead of going to the screen: a piece cut before the screen lines
+  /// that come ahead of it are known.
+  std::string* heldScreen = nullptr;
 
   PassContext(const RunOptions& runOptions, const BoardSelectionList& boardList, Store& runStore,
               const LogEntry& entry, PassStreams& streams);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "scan/notice.h"
 #include "store/store.h"
 
 namespace {
@@ -29,6 +30,12 @@ bool openCapture(PassContext& pass, AppendFile& stream, const char* name, int fa
     return false;
   }
   return true;
+}
+
+void showNotice(PassContext& pass, int colour, const char* text) {
+  if (!pass.heldScreen) return printNotice(pass.options.hideStatus, colour, text);
+  char notice[kNoticeRoom];
+  pass.heldScreen->append(notice, formatNotice(notice, pass.options.hideStatus, colour, text));
 }
 
 bool put(PassContext& pass, AppendFile& stream, const char* text) {

@@ -6,10 +6,22 @@
 // failure set; the capture then returns PieceEnd::Failed at once.
 #pragma once
 #include <cstddef>
+#include <cstring>
 
 #include "platform/screen.h"
 #include "store/text_files.h"
 #include "scan/pass_context.h"
+
+/// Shows `length` bytes on the screen, or holds them (PassContext::heldScreen).
+inline void show(PassContext& pass, const char* text, size_t length) {
+  if (pass.heldScreen)
+    pass.heldScreen->append(text, length);
+  else
+    screenWrite(text, length);
+}
+
+/// A capture's notice (notice.h), shown as `show` shows.
+void showNotice(PassContext& pass, int colour, const char* text);
 
 /// Opens `name` for appending; a failure ends the run with `failCode`,
 /// naming the file `shown` when given. The pass's log itself, under
@@ -32,8 +44,8 @@ inline bool keepLine(PassContext& pass, AppendFile& stream, const char* line, si
                      const char* echoPrefix = "") {
   if (!putLine(pass, stream, line, length)) return false;
   if (pass.options.displayLog) {
-    screenPrint(echoPrefix);
-    screenWrite(line, length);
+    show(pass, echoPrefix, std::strlen(echoPrefix));
+    show(pass, line, length);
   }
   return true;
 }

@@ -54,6 +54,7 @@ bool writeEntries(Journal& j) {
   if (n != ssize_t(out.size())) return fail(j, n < 0 ? errno : ENOSPC);
   j.pending.clear();
   j.entry.clear();
+  ++j.writes;
   return true;
 }
 

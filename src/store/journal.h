@@ -47,6 +47,8 @@ struct Journal {
   /// only when bytes go to it, and flushJournal runs before that, so that a
   /// reader of many boards pays one write for many notes.
   std::string pending;
+  /// The journal's writes so far; each takes every entry held with it.
+  uint64_t writes = 0;
 };
 
 /// One entry, as read back.

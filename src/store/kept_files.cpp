@@ -120,9 +120,15 @@ bool writeWhole(int fd, const char* first, size_t firstLen, const char* second, 
 }
 }  // namespace
 
+// The held journal entries go out before the first bytes of a file whose
+// entry is among them; the bytes of any other file need not wait for them.
+bool KeptFiles::announce(const Kept& e) {
+  return !journal || e.entryHeldAt != journal->writes + 1 || flushJournal(*journal);
+}
+
 // What is held, then `more`, in one write.
 bool KeptFiles::writeHeldAnd(Kept& e, const char* more, size_t len) {
-  if (journal && !flushJournal(*journal)) return false;
+  if (!announce(e)) return false;
   return writeWhole(e.fd, e.held.data(), e.held.size(), more, len);
 }
 
@@ -141,7 +147,7 @@ void KeptFiles::dropHeld(int i) {
 void KeptFiles::flushEntry(int i) {
   Kept& e = entries[size_t(i)];
   if (e.held.empty()) return;
-  if ((journal && !flushJournal(*journal)) || !writeWhole(e.fd, e.held.data(), e.held.size(), nullptr, 0)) lose(e);
+  if (!announce(e) || !writeWhole(e.fd, e.held.data(), e.held.size(), nullptr, 0)) lose(e);
   dropHeld(i);
 }
 
@@ -316,6 +322,7 @@ bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, cons
       uint64_t size = e.sizeOpened >= 0 ? uint64_t(e.sizeOpened) : uint64_t(st.st_size);
       if (!recordAppend(journal, resolved, size + e.held.size())) return false;
       e.journaledIn = journal.logSerial;
+      e.entryHeldAt = journal.writes + 1;
     }
     ++e.users;
     touch(known->second);
@@ -369,6 +376,8 @@ bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, cons
   int i = newEntry(fd, std::string(key), readable, device, inode, 1);
   Kept& e = entries[size_t(i)];
   e.journaledIn = journal.logOpen ? journal.logSerial : 0;
+  // Held when it was an append (recordAppend); said at once when made or found.
+  e.entryHeldAt = journal.logOpen && !made && existed ? journal.writes + 1 : 0;
   f.fd = fd;
   f.device = e.device;
   f.inode = e.inode;

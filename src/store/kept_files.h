@@ -68,6 +68,9 @@ struct KeptFiles {
     bool roomy = false;   ///< keeps a block's room for held bytes between flushes
     uint64_t serial = 0;  ///< which file the entry holds, one number per newEntry
     uint64_t journaledIn = 0;  ///< the log (Journal::logSerial) whose journal holds its size before
+    /// Its entry is among the journal's held ones when Journal::writes is
+    /// this less one (0: it is not): only then must they go out before its bytes.
+    uint64_t entryHeldAt = 0;
     int64_t sizeOpened = -1;   ///< kept from a read: the size it was opened at, -1 when unknown
   };
   /// Entries by number, in blocks that never move, so that growing copies
@@ -189,6 +192,7 @@ struct KeptFiles {
   void unlinkDirty(int i);
   void touchDirty(int i);
   void lose(const Kept& e);
+  bool announce(const Kept& e);
   bool writeHeldAnd(Kept& e, const char* more, size_t len);
   void dropHeld(int i);
   void flushEntry(int i);

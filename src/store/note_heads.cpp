@@ -16,7 +16,9 @@ constexpr size_t kMaxNotes = 8192;
 void readNote(TextReader& reader, const NoteShape& shape, StoredNote& note) {
   note.text.clear();
   note.responses.clear();
+  note.responseCount = 0;
   note.stale = false;
+  ResponseHashes response;  // the one under way
   char line[256];
   bool lineStart = true;  // a piece of a long line begins no response
   bool inResponse = false;
@@ -29,16 +31,62 @@ void readNote(TextReader& reader, const NoteShape& shape, StoredNote& note) {
     if (first) {
       first = false;  // the note line
     } else if (starts) {
-      note.responses.emplace_back(hash, addLineHash(0, hash));
+      if (inResponse) addResponse(note, response.key, response.lines);
+      response = {hash, addLineHash(0, hash)};
       inResponse = true;
     } else if (inResponse) {
-      note.responses.back().second = addLineHash(note.responses.back().second, hash);
+      response.lines = addLineHash(response.lines, hash);
     } else if (!shape.leftOut(line)) {
       note.text.push_back(hash);
     }
   }
+  if (inResponse) addResponse(note, response.key, response.lines);
 }
 }  // namespace
+
+namespace {
+bool isEmpty(const ResponseHashes& slot) { return slot.key == 0 && slot.lines == 0; }
+
+// Goes over the slots from where `key` belongs up to the first empty one
+// (the table is never full) while `visit` returns false; true when it
+// returned true.
+template <typename Visit>
+bool probe(const StoredNote& note, uint64_t key, Visit visit) {
+  if (note.responses.empty()) return false;
+  size_t mask = note.responses.size() - 1;
+  for (size_t i = key & mask;; i = (i + 1) & mask) {
+    const ResponseHashes& slot = note.responses[i];
+    if (isEmpty(slot)) return false;
+    if (visit(slot)) return true;
+  }
+}
+
+void place(std::vector<ResponseHashes>& table, const ResponseHashes& entry) {
+  size_t mask = table.size() - 1;
+  size_t i = entry.key & mask;
+  while (!isEmpty(table[i])) i = (i + 1) & mask;
+  table[i] = entry;
+}
+}  // namespace
+
+bool holdsResponse(const StoredNote& note, uint64_t key) {
+  return probe(note, key, [&](const ResponseHashes& slot) { return slot.key == key; });
+}
+
+bool holdsResponse(const StoredNote& note, uint64_t key, uint64_t lines) {
+  return probe(note, key, [&](const ResponseHashes& slot) { return slot.key == key && slot.lines == lines; });
+}
+
+void addResponse(StoredNote& note, uint64_t key, uint64_t lines) {
+  if (2 * (note.responseCount + 1) > note.responses.size()) {
+    std::vector<ResponseHashes> grown(note.responses.empty() ? 16 : 2 * note.responses.size());
+    for (const ResponseHashes& slot : note.responses)
+      if (!isEmpty(slot)) place(grown, slot);
+    note.responses.swap(grown);
+  }
+  place(note.responses, {key, lines});
+  ++note.responseCount;
+}
 
 StoredNote* storedNote(Store& store, const char* path, const NoteShape& shape) {
   NoteHeads& heads = store.heads;
@@ -53,7 +101,6 @@ StoredNote* storedNote(Store& store, const char* path, const NoteShape& shape) {
     known = heads.byPlace.emplace(heads.place, StoredNote{}).first;
     // Room for a note of some length at once, rather than growing by halves.
     known->second.text.reserve(24);
-    known->second.responses.reserve(8);
   }
   readNote(reader, shape, known->second);
   closeFile(reader);

@@ -26,16 +26,27 @@ struct NoteShape {
   bool (*leftOut)(const char* line);
 };
 
+/// A response a note file holds, as hashes: of its note line, and of its
+/// lines (the note line and those up to the next response or the file's
+/// end) as addLineHash runs over them. Both 0: an empty slot.
+struct ResponseHashes {
+  uint64_t key = 0;
+  uint64_t lines = 0;
+};
+
 /// One note file's text, as hashes (line_hash.h). The lines are those
 /// readLine with 256 bytes reads.
 struct StoredNote {
   /// The base note's text: the lines after the note line up to the first
   /// response, those NoteShape::leftOut leaves out left out.
   std::vector<uint64_t> text;
-  /// Each response the file holds, in file order: the hash of its note
-  /// line, and that of its lines (the note line and those up to the next
-  /// response or the file's end) as addLineHash runs over them.
-  std::vector<std::pair<uint64_t, uint64_t>> responses;
+  /// Each response the file holds, in a table open by the note line's
+  /// hash (a power of two in size, at most half full, or empty), so that a
+  /// thread with hundreds of responses finds one, or finds it missing, in
+  /// a step or two. Versions of a response with the same note line follow
+  /// each other.
+  std::vector<ResponseHashes> responses;
+  size_t responseCount = 0;
   /// Something was appended that the hashes do not show: read it again
   /// when asked next.
   bool stale = false;
@@ -50,6 +61,13 @@ struct NoteHeads {
   /// same descriptor.
   TextReader reader;
 };
+
+/// The note holds a response whose note line hashes to `key`.
+bool holdsResponse(const StoredNote& note, uint64_t key);
+/// The note holds a response of note line `key` and lines `lines`.
+bool holdsResponse(const StoredNote& note, uint64_t key, uint64_t lines);
+/// Adds a response written to the note's file.
+void addResponse(StoredNote& note, uint64_t key, uint64_t lines);
 
 /// The stored note at `path` (relative to the start directory), read when
 /// it is not held already; nullptr when it cannot be opened for reading.

@@ -21,14 +21,27 @@ inline uint64_t mix(uint64_t h) {
 inline uint64_t lineHash(const char* line, size_t length) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ (length * 0xC2B2AE3D27D4EB4Full);
   size_t at = 0;
-  for (; at + 8 <= length; at += 8) {
+  for (; at + 8 < length; at += 8) {
     uint64_t word;
     std::memcpy(&word, line + at, 8);
     h = (h ^ word) * 0x100000001B3ull;
     h ^= h >> 29;
   }
+  // The last one to eight bytes, read as loads that may overlap what came
+  // before (the length tells such lines apart): a copy of a length known
+  // only here would be a call for every line.
   uint64_t tail = 0;
-  if (at < length) std::memcpy(&tail, line + at, length - at);
+  if (length >= 8) {
+    std::memcpy(&tail, line + length - 8, 8);
+  } else if (length >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, line, 4);
+    std::memcpy(&last, line + length - 4, 4);
+    tail = first | uint64_t(last) << 32;
+  } else if (length > 0) {
+    tail = uint64_t(uint8_t(line[0])) | uint64_t(uint8_t(line[length / 2])) << 8 |
+           uint64_t(uint8_t(line[length - 1])) << 16;
+  }
   return line_hash_detail::mix(h ^ tail);
 }
 

@@ -1,0 +1,59 @@
+// Received mail as people read it: by thread (the subject with its "Re:"
+// prefixes folded), by correspondent and by date, on one page that links
+// each mail where its month's page shows it. The headers are read as the
+// pages are written, into one buffer for all mails, so that tens of
+// thousands of mails cost a few MB; sent mail keeps neither recipient nor
+// subject in sendmail.log, so it is listed by date only, on its own pages.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/stamp_line.h"
+
+struct SjisTable;
+
+/// Where one header's bytes are in MailIndex::text.
+struct MailHeader {
+  uint32_t at = 0;
+  uint16_t len = 0;
+};
+
+struct MailEntry {
+  int32_t part = 0;          ///< the mail's page, an index of the kind's parts
+  int32_t piece = 0;         ///< its number, the "p" of its anchor
+  int64_t stampKey = -1;     ///< StampTime::key of the log it was cut from; -1 undated
+  MailHeader sender;         ///< "HANAKO   (花子)", Shift-JIS, as the "Sender : " line has it
+  MailHeader date;           ///< "94/05/13 23:10", as the "Date   : " line has it
+  MailHeader subject;        ///< as the "Subject: " line has it
+  int64_t time = 0;          ///< set by finishMails: orders mails by when they were sent
+  uint64_t thread = 0;       ///< set by finishMails: the folded subject's hash
+  uint64_t person = 0;       ///< set by finishMails: the sender's hash
+};
+
+struct MailIndex {
+  std::vector<MailEntry> mails;
+  std::string text;  ///< the headers' bytes
+};
+
+/// Begins the entry of the next mail.
+void beginMail(MailIndex& index, int32_t part, int32_t piece, const StampTime* stamp);
+
+/// Reads one of the last mail's first lines when it is a header.
+void readMailHeader(MailIndex& index, const char* line, size_t len);
+
+/// A header's bytes.
+std::string headerText(const MailIndex& index, const MailHeader& header);
+
+/// Sets each mail's time, thread and person.
+void finishMails(MailIndex& index, const SjisTable& table);
+
+/// `subject` (UTF-8) without its reply marks: "Re: Re[2]: Ｒｅ：x" is "x".
+std::string threadSubject(const std::string& subject);
+
+/// A sender for the page (UTF-8): the blanks that lined the header up are one.
+std::string senderText(const std::string& utf8);
+
+/// A number that orders mails by when they were sent: the "Date" header
+/// when it can be read ("94/05/13 23:10"), else `stampKey`.
+int64_t mailTime(const std::string& date, int64_t stampKey);

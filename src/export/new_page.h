@@ -1,0 +1,17 @@
+// The page of what is new since the last export: the pieces of the logs
+// cut since, in time order, the note files that changed and the room
+// files that grew.
+#pragma once
+#include <vector>
+
+#include "export/collection.h"
+#include "export/kind_pages.h"
+#include "export/room_pages.h"
+#include "export/site.h"
+
+inline constexpr char kNewPage[] = "new.html";
+
+/// Writes kNewPage, after the pages it links to; returns how many things
+/// it lists. The calendar's pieces must be in time order (writeDayPages).
+long writeNewPage(Site& site, const Collection& collection, const std::vector<RoomSummary>& rooms,
+                  const KindSummary (&kinds)[KindCount]);
