@@ -27,7 +27,9 @@
 // notes each, and every base note shown has one to three responses: the log
 // of a user who reads many boards. --stored N shows N notes on boards of 200
 // and then every one of them again, for the memory of re-reading N stored
-// notes in one run; it takes no --size.
+// notes in one run; it takes no --size. --one-note-boards N shows one note
+// on each of N boards, each board its own directory (<B0000001.NEWS>), once:
+// the memory of a log that visits ever more boards.
 //
 // The same size and seed (1994 unless given) give the same bytes. Sizes up
 // to 64 KiB hold host text only: the tail of every log is host text cut to
@@ -36,6 +38,7 @@
 //
 // usage: genlog --size BYTES[K|M|G] [--seed N] [--edits N] [--host-only] [--boards N] OUTPUT
 //        genlog --stored NOTES [--seed N] OUTPUT
+//        genlog --one-note-boards BOARDS [--seed N] OUTPUT
 //   OUTPUT "-" writes to standard output. A one-line summary goes to stderr.
 
 #include <algorithm>
@@ -503,6 +506,7 @@ struct Generator {
   std::vector<BoardModel> boards;
   int notesPerBoard = kNotesPerBoard;  // fewer in a small log, so re-reads still dominate
   bool manyBoards = false;             // --boards or --stored: generated board names, 1-3 responses
+  int storedPasses = 2;                // --stored shows every note twice, --one-note-boards once
   uint32_t editsOneIn = 100000;        // a re-read brings a changed note once in so many; 0 never
   NoteText note;     // scratch, reused for every note shown
   std::string line;  // scratch, reused for every line built
@@ -1173,7 +1177,7 @@ void boardScan(Generator& g) {
 // Every note of every board shown once, and then once again: the second
 // pass re-reads as many stored notes as there are notes.
 void storedNotes(Generator& g) {
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < g.storedPasses; ++pass) {
     for (int b = 0; b < static_cast<int>(g.boards.size()); ++b) {
       prompt(g, "MAIN>", "s");
       host(g, kScanStart);
@@ -1348,7 +1352,8 @@ bool parseSize(const char* text, uint64_t& out) {
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: genlog --size BYTES[K|M|G] [--seed N] [--edits N] [--host-only] [--boards N] OUTPUT\n"
-               "       genlog --stored NOTES [--seed N] OUTPUT\n");
+               "       genlog --stored NOTES [--seed N] OUTPUT\n"
+               "       genlog --one-note-boards BOARDS [--seed N] OUTPUT\n");
   std::exit(2);
 }
 
@@ -1362,6 +1367,7 @@ int main(int argc, char** argv) {
   bool hostOnly = false;
   uint64_t boards = 0;
   uint64_t stored = 0;
+  uint64_t oneNoteBoards = 0;
   const char* output = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
@@ -1378,12 +1384,12 @@ int main(int argc, char** argv) {
       const char* text = argv[++i];
       edits = std::strtoull(text, &end, 10);
       if (end == text || *end != '\0' || edits > UINT32_MAX) usage();
-    } else if ((a == "--boards" || a == "--stored") && i + 1 < argc) {
+    } else if ((a == "--boards" || a == "--stored" || a == "--one-note-boards") && i + 1 < argc) {
       char* end = nullptr;
       const char* text = argv[++i];
       uint64_t n = std::strtoull(text, &end, 10);
-      if (end == text || *end != '\0' || n == 0 || n > 1000000) usage();
-      (a == "--boards" ? boards : stored) = n;
+      if (end == text || *end != '\0' || n == 0 || n > (a == "--one-note-boards" ? 9999999 : 1000000)) usage();
+      (a == "--boards" ? boards : a == "--stored" ? stored : oneNoteBoards) = n;
     } else if (a == "--host-only") {
       hostOnly = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -1394,6 +1400,8 @@ int main(int argc, char** argv) {
       usage();
     }
   }
+  if (oneNoteBoards && (stored || boards || hostOnly || haveSize)) usage();
+  if (oneNoteBoards) stored = oneNoteBoards;
   if ((haveSize == (stored != 0)) || output == nullptr || (stored && (boards || hostOnly))) usage();
 
   static Generator g;
@@ -1405,7 +1413,12 @@ int main(int argc, char** argv) {
   // ten of them re-reads there too.
   uint64_t perBoard = size / 250000;
   g.notesPerBoard = static_cast<int>(perBoard < 4 ? 4 : perBoard > kNotesPerBoard ? kNotesPerBoard : perBoard);
-  if (stored) {
+  if (oneNoteBoards) {
+    g.manyBoards = true;
+    g.editsOneIn = 0;
+    g.notesPerBoard = 1;
+    g.storedPasses = 1;
+  } else if (stored) {
     g.manyBoards = true;
     g.editsOneIn = 0;
     g.notesPerBoard = kManyNotesPerBoard;
@@ -1416,7 +1429,13 @@ int main(int argc, char** argv) {
     perBoard = size / boards / 28000;
     g.notesPerBoard = static_cast<int>(perBoard < 4 ? 4 : perBoard > kManyNotesPerBoard ? kManyNotesPerBoard : perBoard);
   }
-  if (!g.manyBoards) {
+  if (oneNoteBoards) {
+    for (uint64_t b = 1; b <= oneNoteBoards; ++b) {
+      std::string header;
+      appendf(header, "<B%07llu.NEWS>", static_cast<unsigned long long>(b));
+      g.boards.push_back({header, {}});
+    }
+  } else if (!g.manyBoards) {
     for (int b = 0; b < kBoards; ++b) g.boards.push_back({std::string(kBoardHeaders[b]), {}});
   } else {
     // Boards of an area share its directory: <CLUB.B01> is note file B01.nnn in CLUB/.
@@ -1431,7 +1450,7 @@ int main(int argc, char** argv) {
   uint64_t left = stored;
   for (BoardModel& board : g.boards) {
     int notes = g.notesPerBoard;
-    if (stored) notes = static_cast<int>(std::min<uint64_t>(left, kManyNotesPerBoard)), left -= notes;
+    if (stored) notes = static_cast<int>(std::min<uint64_t>(left, uint64_t(g.notesPerBoard))), left -= notes;
     board.notes.resize(static_cast<std::size_t>(notes));
   }
   g.file = std::string_view(output) == "-" ? stdout : std::fopen(output, "wb");

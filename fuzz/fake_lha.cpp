@@ -4,7 +4,9 @@
 // note's bytes in the archive. The Java build of lha takes 200 ms a run;
 // this takes one. An archive that does not end in the end mark is refused,
 // as the real archiver refuses a damaged one.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -54,9 +56,28 @@ std::string member(const std::string& name, const std::string& data) {
   h[1] = char(sum & 0xff);
   return h + data;
 }
+
+// A path that leaves the start directory raises the alarm.
+bool leavesStart(const char* arg) {
+  if (arg[0] == '/') return true;
+  for (const char* p = arg; (p = std::strstr(p, "..")) != nullptr; p += 2)
+    if ((p == arg || p[-1] == '/') && (p[2] == '\0' || p[2] == '/')) return true;
+  return false;
+}
 }  // namespace
 
+// What the fuzz target asks of it (SNIPWELL_FAKE_LHA): "fail" exits 1,
+// "lie" exits 0 having written nothing, "kill" dies of SIGKILL; anything
+// else packs. Done here, not in a shell script: it runs for every changed
+// note.
 int main(int argc, char** argv) {
+  if (const char* alarm = std::getenv("SNIPWELL_FAKE_LHA_ALARM"))
+    for (int i = 1; i < argc; ++i)
+      if (leavesStart(argv[i])) std::fclose(std::fopen(alarm, "w"));
+  const char* mode = std::getenv("SNIPWELL_FAKE_LHA");
+  if (mode && std::strcmp(mode, "fail") == 0) return 1;
+  if (mode && std::strcmp(mode, "lie") == 0) return 0;
+  if (mode && std::strcmp(mode, "kill") == 0) raise(SIGKILL);
   if (argc < 4 || std::strcmp(argv[1], "a") != 0) return 2;
   std::string archive;
   if (readAll(argv[2], archive)) {

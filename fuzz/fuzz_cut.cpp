@@ -140,17 +140,23 @@ void writeFile(const fs::path& path, const std::string& bytes, time_t mtime = 0)
 }
 
 std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string bytes;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char chunk[16384];
+  for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, size_t(got));
+  close(fd);
+  return bytes;
 }
 
+// Paths below `dir` by their text: fs::relative resolves every one of them
+// through the disk, some hundred calls a file.
 Tree snapshot(const fs::path& dir) {
   Tree tree;
   std::error_code ec;
+  size_t front = dir.string().size() + 1;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it); it.increment(ec))
-    if (it->is_regular_file(ec)) tree[fs::relative(it->path(), dir).string()] = readFile(it->path());
+    if (it->is_regular_file(ec)) tree[it->path().string().substr(front)] = readFile(it->path());
   return tree;
 }
 
@@ -227,7 +233,7 @@ void setSurroundings(const Input& in) {
   int lha = in.surroundings & 7;
   const char* mode = lha == LhaFails ? "fail" : lha == LhaKilled ? "kill" : lha == LhaLies ? "lie" : "ok";
   setenv("SNIPWELL_FAKE_LHA", mode, 1);
-  // The fake needs cat; with no archiver nothing else may be found either.
+  // With no archiver nothing else may be found either.
   std::string path = lha == LhaMissing ? (root / "nolha").string() : (root / "bin").string() + ":/usr/bin:/bin";
   setenv("PATH", path.c_str(), 1);
   if (in.options & kHandle) {
@@ -263,9 +269,13 @@ int runCutter(const Input& in, const std::string& fault) {
   faults::watchChange = watchPath;
   int code = -1;
   try {
-    // A Run of its own, with a store that knows nothing of the run before.
-    auto run = std::make_unique<Run>();
+    // A Run of its own, with a store that knows nothing of the run before,
+    // made as the entry point makes it (zeroed) but in the same memory
+    // every time: a fresh allocation of its buffers costs every page anew.
+    alignas(Run) static unsigned char room[sizeof(Run)];
+    Run* run = new (room) Run();
     code = runCommandLine(*run, int(args.size()), argv.data());
+    run->~Run();
     // As the process's end would.
     releaseStartDirectory();
   } catch (const std::exception& e) {
@@ -379,6 +389,8 @@ void cleanUp() {
 }
 }  // namespace
 
+void startStopper();
+
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   setenv("TZ", "UTC", 1);
   tzset();
@@ -398,13 +410,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
   // start directory raises the alarm.
   fs::path tool = fs::absolute(fs::path(argv && *argv ? (*argv)[0] : "")).parent_path() / "snipwell_fake_lha";
   if (!fs::exists(tool)) finding("no %s", tool.c_str());
-  setenv("SNIPWELL_FAKE_LHA_TOOL", tool.c_str(), 1);
-  writeFile(root / "bin" / "lha",
-            "#!/bin/sh\n"
-            "for a; do case \"$a\" in /*|../*|*/../*|*/..|..) : > \"$SNIPWELL_FAKE_LHA_ALARM\";; esac; done\n"
-            "case \"$SNIPWELL_FAKE_LHA\" in fail) exit 1;; lie) exit 0;; kill) kill -9 $$;; esac\n"
-            "exec \"$SNIPWELL_FAKE_LHA_TOOL\" \"$@\"\n");
-  fs::permissions(root / "bin" / "lha", fs::perms::owner_all);
+  fs::create_symlink(tool, root / "bin" / "lha");
   // The day's archive that may lie in the start directory: a true one,
   // holding another note.
   fs::create_directories(root / "seed" / "OLD");
@@ -418,26 +424,111 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     dup2(null, 1);
     close(null);
   }
+  startStopper();
   std::atexit(cleanUp);
   return 0;
+}
+
+// The stopped runs are children of a small process forked before the
+// fuzzer grew: forking the fuzzer itself copies the page tables of its
+// hundreds of megabytes for every such input. It reads an input and the
+// start directory, runs the input there in a child, and answers with the
+// child's wait status.
+int toStopper = -1, fromStopper = -1;
+
+bool readAll(int fd, void* to, size_t n) {
+  auto* p = static_cast<char*>(to);
+  while (n > 0) {
+    ssize_t got = read(fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    n -= size_t(got);
+  }
+  return true;
+}
+
+bool writeAll(int fd, const void* from, size_t n) {
+  auto* p = static_cast<const char*>(from);
+  while (n > 0) {
+    ssize_t put = write(fd, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    p += put;
+    n -= size_t(put);
+  }
+  return true;
+}
+
+bool sendBytes(int fd, const std::string& bytes) {
+  uint64_t n = bytes.size();
+  return writeAll(fd, &n, sizeof n) && writeAll(fd, bytes.data(), bytes.size());
+}
+
+bool receiveBytes(int fd, std::string& bytes) {
+  uint64_t n = 0;
+  if (!readAll(fd, &n, sizeof n) || n > (64u << 20)) return false;
+  bytes.resize(n);
+  return readAll(fd, bytes.data(), n);
+}
+
+[[noreturn]] void serveStoppedRuns(int requests, int answers) {
+  std::string data, dir;
+  while (receiveBytes(requests, data) && receiveBytes(requests, dir)) {
+    int status = -1;
+    pid_t child = fork();
+    if (child == 0) {
+      startDir = dir;
+      Input in = parse(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+      _exit(runCutter(in, "die:" + std::to_string(in.dieAt)));
+    }
+    if (child > 0)
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    if (!writeAll(answers, &status, sizeof status)) break;
+  }
+  _exit(0);
+}
+
+void startStopper() {
+  int requests[2], answers[2];
+  if (pipe(requests) != 0 || pipe(answers) != 0) finding("cannot make the stopper's pipes");
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) finding("cannot fork the stopper");
+  if (pid == 0) {
+    close(requests[1]);
+    close(answers[0]);
+    serveStoppedRuns(requests[0], answers[1]);
+  }
+  close(requests[0]);
+  close(answers[1]);
+  // Not inherited by the runs' archivers, nor counted as the run's files.
+  fcntl(requests[1], F_SETFD, FD_CLOEXEC);
+  fcntl(answers[0], F_SETFD, FD_CLOEXEC);
+  toStopper = requests[1];
+  fromStopper = answers[0];
+}
+
+// The wait status of `data` run in the start directory and stopped there.
+int runStopped(const uint8_t* data, size_t size) {
+  int status = -1;
+  if (!sendBytes(toStopper, std::string(reinterpret_cast<const char*>(data), size)) ||
+      !sendBytes(toStopper, startDir.string()) || !readAll(fromStopper, &status, sizeof status) || status == -1)
+    finding("the stopper does not answer");
+  return status;
 }
 
 // The run ended before its change `in.dieAt` in a child process, then run
 // again here: the tree must be that of one run that was never stopped, and
 // no log may have gone before the ledger recorded it.
-void checkStoppedRun(const Input& in) {
+void checkStoppedRun(const Input& in, const uint8_t* data, size_t size) {
   populate(in);
   int referenceCode = runCutter(in, "");
   Tree reference = snapshot(startDir);
   populate(in);
   Tree before = snapshot(startDir);
-  std::fflush(nullptr);
-  pid_t child = fork();
-  if (child < 0) finding("cannot fork");
-  if (child == 0) _exit(runCutter(in, "die:" + std::to_string(in.dieAt)));
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0)
-    if (errno != EINTR) finding("cannot wait for the stopped run");
+  int status = runStopped(data, size);
   if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL) finding("the run died of signal %d", WTERMSIG(status));
   Tree stopped = snapshot(startDir);
   std::string ledger = stopped.count(".snipwell-ledger") ? stopped.at(".snipwell-ledger") : "";
@@ -487,7 +578,7 @@ void checkStoppedRun(const Input& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in = parse(data, size);
   if (in.dieAt > 0) {
-    checkStoppedRun(in);
+    checkStoppedRun(in, data, size);
     return 0;
   }
   std::string fault;

@@ -366,3 +366,22 @@ TEST(NoteBody, ALogEndingInsideANoteLeavesTheNextLogsStampInTheStartDirectory) {
                                 {"ABC/DEF.006", fileOf(kNote6 + kBase + "b\n")}}));
 }
 }  // namespace
+
+// What the store forgets of a board left long ago (a reader of many boards)
+// it learns again: a note re-read after hundreds of other boards is still
+// the stored one, and a response it holds is not appended again, whatever
+// case its board is named in this time.
+TEST(BoardDirectories, ABoardVisitedAgainAfterManyOthersIsTheSame) {
+  const std::string note = kNote5 + kBase + kTitle + "text\n";
+  const std::string response = "Note 5-1  JIRO      94/05/11 09:00\nreply\n";
+  std::string log = kHeader + note + response + kEnd;
+  for (int b = 0; b < 300; ++b) log += "<X" + std::to_string(b) + ".N>\nNote 1    TARO\n" + kBase + "x\n" + kEnd;
+  log += "<abc.DEF>\n" + note + response + "Note 5-2  SABURO    94/05/12 10:00\nmore\n" + kEnd;
+  Sandbox box;
+  box.write("A.LOG", logOf(log));
+  RunResult r = box.run({"-h", "A.LOG"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(box.read("ABC/DEF.005"), fileOf(note + response + "Note 5-2  SABURO    94/05/12 10:00\nmore\n"));
+  EXPECT_EQ(r.out.find("Create new Directory :abc"), std::string::npos);
+  EXPECT_EQ(box.read("X299/N.001"), fileOf("Note 1    TARO\n" + kBase + "x\n"));
+}

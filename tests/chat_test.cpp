@@ -119,6 +119,7 @@ TEST(CutChat, TelegramsInsideARoomGoToTelegramLog) {
 
 TEST(CutChat, TheLogEndingInsideARoomEndsThePass) {
   const std::string enter = "-- entering room\n";
+  const std::string m247 = "[" + std::string(246, 'm');
   const std::string head = "-- 電報が届きました --\n";
   const Cut cuts[] = {
       {"after some messages", logOf(enter + "[a]\n[b]\n"), {"-d", "-r"},
@@ -134,6 +135,12 @@ TEST(CutChat, TheLogEndingInsideARoomEndsThePass) {
       {"in the rest of a sent telegram", logOf(enter + "[a]\n電文") + std::string(251, 't') + "[b]", {"-d"},
        {{"chat.log", fileOf("{stamp}\n[a]\n")},
         {"telegram.log", stampLine() + "Telegram send to" + std::string(251, 't') + "[b]"}},
+       kChat + kSending},
+      // The room keeps the message as when the log goes on after the rest.
+      {"in the rest of a sent telegram cleaned into a message",
+       logOf(enter + "[a]\n電文\b\b\b\b") + m247 + "tail", {"-d"},
+       {{"chat.log", fileOf("{stamp}\n[a]\n") + m247 + "\r\n"},
+        {"telegram.log", stampLine() + "Telegram send to" + m247.substr(4) + "tail"}},
        kChat + kSending},
   };
   for (const Cut& c : cuts) expectCut(c);

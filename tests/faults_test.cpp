@@ -6,12 +6,14 @@
 // the cut.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -408,3 +410,72 @@ TEST(Faults, ALockThatCannotBeTakenIsReportedAndTheRunGoesOn) {
   }
 }
 }  // namespace
+
+namespace {
+// A tmpfs of `kb` KB at `path` while it lives; mounted() is false where
+// the tests may not mount (not root, or no right to).
+struct SmallDisk {
+  std::string path;
+  bool mounted = false;
+  SmallDisk(const std::string& where, int kb) : path(where) {
+    ::mkdir(path.c_str(), 0755);
+    std::string size = "size=" + std::to_string(kb) + "k";
+    mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, size.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+  }
+};
+
+Files treeOf(const std::string& dir) {
+  Files tree;
+  for (auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string rel = std::filesystem::relative(e.path(), dir).string();
+    if (e.is_regular_file() && rel.rfind(".snipwell-", 0) != 0) tree[rel] = slurp(e.path().string());
+  }
+  return tree;
+}
+}  // namespace
+
+// A full disk at any moment of a cut: the run fails naming what was lost,
+// every file holds whole lines only, and a run again on a roomy disk gives
+// the files of one clean run.
+TEST(Faults, AFullDiskTearsNoLineAndARunAgainElsewhereGivesOneCleanRun) {
+  std::string log;
+  for (int k = 0; k < 30; ++k) {
+    log += "-- entering room " + std::to_string(k) + " --\n";
+    for (int i = 0; i < 40; ++i) log += "[TARO] 発言 " + std::to_string(k * 100 + i) + std::string(50, 'x') + "\n";
+    log += "電文JIRO " + std::string(40, 't') + "\n-- exit --\n";
+    if (k % 10 != 0) continue;
+    log += "<B" + std::to_string(k) + ".NEWS>\nNote " + std::to_string(k + 1) + "    TARO      94/05/10 21:03\n";
+    log += "[ BASENOTE ]\nTitle: 題 " + std::to_string(k) + "\n" + std::string(300, 'n') + "\n-- SCAN COMPLETED --\n";
+  }
+  Sandbox box;
+  box.write("BENCH.LOG", logOf(log));
+  const std::vector<std::string> env = {"LOG=" + box.dir()};
+  box.mkdir("clean");
+  ASSERT_EQ(box.run({"-t", "-h", "BENCH.LOG"}, env, "clean").code, 0);
+  const Files clean = treeOf(box.path("clean"));
+  int failed = 0;
+  for (int kb : {16, 32, 48, 64, 80}) {
+    std::string where = box.path("full" + std::to_string(kb));
+    SmallDisk disk(where, kb);
+    if (!disk.mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
+    RunResult r = box.run({"-t", "-h", "BENCH.LOG"}, env, "full" + std::to_string(kb));
+    if (r.code == 0) continue;
+    ++failed;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << kb << ": " << r.err;
+    for (const auto& [rel, bytes] : treeOf(where)) {
+      auto whole = clean.find(rel);
+      ASSERT_NE(whole, clean.end()) << kb << ": " << rel;
+      EXPECT_EQ(whole->second.compare(0, bytes.size(), bytes), 0) << kb << ": " << rel;
+      EXPECT_TRUE(bytes.empty() || bytes.back() == '\n') << kb << ": " << rel << " ends torn";
+    }
+    std::string again = box.path("again" + std::to_string(kb));
+    std::filesystem::copy(where, again, std::filesystem::copy_options::recursive);
+    RunResult rerun = box.run({"-t", "-h", "BENCH.LOG"}, env, "again" + std::to_string(kb));
+    EXPECT_EQ(rerun.code, 0) << kb << ": " << rerun.err;
+    EXPECT_EQ(treeOf(again), clean) << kb;
+  }
+  EXPECT_GE(failed, 2);
+}

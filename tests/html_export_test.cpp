@@ -1,6 +1,7 @@
 // snipwell --html DIR end to end: what it reads and writes, the links of the
 // site it makes, and how it replaces a site or refuses to.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -367,4 +368,43 @@ TEST(HtmlExport, WhatWasCutSinceTheLastExportIsMarkedNew) {
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   EXPECT_NE(box.read("site/new.html").find("新しく切り出したものはありません"), std::string::npos);
   EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 0件</a></p>"), std::string::npos);
+}
+
+TEST(HtmlExport, AStoppedExportsDirectoriesGoWithTheNextWhenTheirProcessIsGone) {
+  Sandbox box;
+  ASSERT_EQ(cutSample(box).code, 0);
+  // No process has an id this large; the test's own is alive.
+  const std::string gone = "999999999", alive = std::to_string(getpid());
+  for (const std::string& dir : {".site.new-" + gone, ".site.old-" + gone, ".site.new-" + alive, ".site.old-1" + gone,
+                                 ".other.new-" + gone}) {
+    box.write(dir + "/index.html", "<p>half</p>\n");
+    box.write(dir + "/.snipwell-site", "");
+  }
+  box.write(".site.old-1" + gone + "/letter.txt", "mine\n");
+  RunResult r = box.run({"--html", "site"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::set<std::string> top = entriesOf(box.dir());
+  EXPECT_FALSE(top.count(".site.new-" + gone));
+  EXPECT_FALSE(top.count(".site.old-" + gone));
+  // A running export's, another site's, and what no export wrote stay.
+  EXPECT_TRUE(box.exists(".site.new-" + alive + "/index.html"));
+  EXPECT_TRUE(box.exists(".other.new-" + gone + "/index.html"));
+  EXPECT_EQ(box.read(".site.old-1" + gone + "/letter.txt"), "mine\n");
+}
+
+TEST(HtmlExport, ABoardNamedLikeTheSiteIsNoDirectoryOfIt) {
+  for (const char* header : {"<SITE.NEWS>\n", "<SITE.IN.NEWS>\n"}) {
+    Sandbox box;
+    ASSERT_EQ(cutSample(box).code, 0);
+    ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+    box.write("B.LOG", dos(std::string(header) + "Note 1    TARO      94/05/10 21:03\n[ BASENOTE ]\ntext\n"));
+    RunResult cut = box.run({"B.LOG"});
+    ASSERT_EQ(cut.code, 0) << header << cut.err;
+    // As with a name the old system could not have made: in the start directory.
+    EXPECT_EQ(box.read("NEWS.001"), dos("Note 1    TARO      94/05/10 21:03\n[ BASENOTE ]\ntext\n")) << header;
+    EXPECT_FALSE(box.exists("site/NEWS.001")) << header;
+    EXPECT_FALSE(box.exists("site/IN")) << header;
+    RunResult again = box.run({"--html", "site"});
+    EXPECT_EQ(again.code, 0) << header << again.err;
+  }
 }

@@ -361,6 +361,26 @@ TEST_F(TextFileTest, AFileBelowTheStartDirectoryIsNamedByItsWholePath) {
   EXPECT_EQ(lost.error, ENOSPC);
 }
 
+// A full disk fails every file that still holds bytes: the message names
+// the first ten and counts the rest.
+TEST_F(TextFileTest, EveryFileThatLostBytesIsNamedOrCounted) {
+  for (int i = 0; i < 12; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "f%02d", i);
+    ASSERT_EQ(symlink("/dev/full", box.path(name).c_str()), 0);
+    ASSERT_TRUE(openForAppend(store, file, name));
+    EXPECT_TRUE(writeText(file, "lost\n"));
+    EXPECT_TRUE(closeFile(file));  // held back
+  }
+  FileLoss lost;
+  EXPECT_FALSE(store.closeAll(&lost));
+  EXPECT_EQ(lossMessage(lost),
+            "cannot write f00: No space left on device; bytes were lost in f01, f02, f03, f04, f05, f06, f07, f08, "
+            "f09 and 2 more file(s) too");
+  // Reported once: the next close knows of no loss.
+  EXPECT_TRUE(store.closeAll());
+}
+
 // What the store knows of files goes when they change behind its back: a
 // file it removes or renames is forgotten by the note heads, and after
 // another program ran every listing, head and kept-copy number is.

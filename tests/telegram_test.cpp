@@ -71,6 +71,11 @@ TEST(SendTelegram, ALineLongerThanAReadIsRecordedWhole) {
        kSending},
       {"the log ending after a whole first piece", first, {"-d"}, {{"telegram.log", stampLine() + record}},
        kSending},
+      // The later tests still see the first piece when the log ends in its rest.
+      {"the log ending in the rest of a chat entering line", entering + "xx", {"-d"},
+       {{"telegram.log", stampLine() + "Telegram send tontering room" + std::string(231, 'p') + "xx"},
+        {"chat.log", stampLine()}},
+       kSending + screenOf("{34}== Found chat log ==\n{0}")},
   };
   for (const Cut& c : cuts) expectCut(c);
 }

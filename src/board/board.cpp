@@ -67,14 +67,22 @@ PieceEnd cutBoard(PassContext& pass) {
   // flags begin set.
   BoardState board;
   BoardStep step = BoardStep::Header;
+  // What the store learnt of a board's directory it may forget once the
+  // board is left: a reader of many boards is not to keep them all.
+  auto leave = [&]() {
+    if (board.name.dirUsable) pass.store.leaveBoard(board.name.boardDir);
+  };
   for (;;) {
     switch (step) {
-      case BoardStep::Header: step = processHeader(pass, board); break;
+      case BoardStep::Header:
+        leave();
+        step = processHeader(pass, board);
+        break;
       case BoardStep::Wait: step = waitForNote(pass, board); break;
       case BoardStep::NoteStart: step = startNote(pass, board); break;
       case BoardStep::Body: step = cutNoteBody(pass, board); break;
-      case BoardStep::Done: return PieceEnd::Done;
-      case BoardStep::LogEnded: return PieceEnd::LogEnded;
+      case BoardStep::Done: leave(); return PieceEnd::Done;
+      case BoardStep::LogEnded: leave(); return PieceEnd::LogEnded;
       case BoardStep::Failed: return PieceEnd::Failed;
     }
   }

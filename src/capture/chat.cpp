@@ -44,7 +44,9 @@ PieceEnd cutChat(PassContext& pass) {
     if (jstrncmp(line, kTelegramSent, 2) == 0) {
       if (pass.options.kinds & kCutTelegram) printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
       // The cleaned line goes on; the rest of its line is the telegram's.
-      if (PieceEnd sent = sendTelegram(pass, line, &telegramWentOn); sent != PieceEnd::Done) return sent;
+      // The log may end in the telegram's rest: the room still keeps the
+      // line, and the next read ends the room.
+      if (sendTelegram(pass, line, &telegramWentOn) == PieceEnd::Failed) return PieceEnd::Failed;
       length = std::strlen(line);
     }
     if (jstrcmp(line, kTelegramArrived) == 0) {

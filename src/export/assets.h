@@ -2,8 +2,7 @@
 // export that the directory is a site it may replace.
 #pragma once
 #include "export/site.h"
-
-inline constexpr char kSiteMark[] = ".snipwell-site";
+#include "store/site_mark.h"
 
 /// Writes style.css, site.js and the mark; false on failure (recorded).
 bool writeAssets(Site& site);

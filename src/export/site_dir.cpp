@@ -42,6 +42,30 @@ bool removeSite(const std::string& dir) {
   return all && removeEmptyDirectory(dir.c_str());
 }
 
+// The PID of a building or old directory of the site `name`
+// (".NAME.new-PID", ".NAME.old-PID"), or 0 when `entry` is neither.
+long leftoverPid(const std::string& entry, const std::string& name) {
+  std::string front = "." + name + ".";
+  if (entry.compare(0, front.size(), front) != 0) return 0;
+  std::string tail = entry.substr(front.size());
+  if (tail.compare(0, 4, "new-") != 0 && tail.compare(0, 4, "old-") != 0) return 0;
+  tail.erase(0, 4);
+  if (tail.empty() || tail.size() > 18 || tail.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stol(tail);
+}
+
+// An export that was stopped leaves its directories beside the site; those
+// of a process that is gone are removed, as far as an export wrote them.
+void removeLeftovers(const std::string& parent, const std::string& name) {
+  std::vector<DirEntry> entries;
+  if (!listDirectory(parent.c_str(), entries)) return;
+  for (const DirEntry& e : entries) {
+    long pid = leftoverPid(e.name, name);
+    if (pid == 0 || e.link || e.kind != DirEntry::Directory || os::processExists(pid)) continue;
+    removeSite((parent == "/" ? "" : parent) + "/" + e.name);
+  }
+}
+
 void splitPath(const std::string& path, std::string& parent, std::string& name) {
   size_t slash = path.find_last_of('/');
   parent = slash == 0 ? "/" : path.substr(0, slash);
@@ -96,6 +120,7 @@ bool prepareSiteDir(const char* dir, const std::string& start, SiteDir& site, st
     }
   }
   site.target = path;
+  removeLeftovers(parent, name);
   site.building = parent + "/." + name + ".new-" + std::to_string(os::processId());
   if (!makePlainDirectory(site.building.c_str())) {
     why = reason("cannot make " + site.building);

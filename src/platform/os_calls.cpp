@@ -146,6 +146,15 @@ int truncate(const char* path, off_t size) {
   return r;
 }
 
+int truncateOpen(int fd, off_t size) {
+  changing();
+  if (injected(faults::Truncate)) return -1;
+  int r;
+  do r = ::ftruncate(fd, size);
+  while (r != 0 && errno == EINTR);
+  return r;
+}
+
 int mkdir(const char* path) {
   watch(faults::Mkdir, path);
   changing();
@@ -257,6 +266,7 @@ void exitProcess(int code) { std::_Exit(code); }
 long processId() { return long(::getpid()); }
 
 uid_t effectiveUser() { return ::geteuid(); }
+bool processExists(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
 
 const char* environment(const char* name) { return std::getenv(name); }
 

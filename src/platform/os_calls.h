@@ -40,6 +40,8 @@ int remove(const char* path, faults::Call as = faults::Remove);
 int link(const char* existing, const char* made, faults::Call as = faults::Link);
 /// Cuts the file at `path` to `size` bytes (fault name "truncate").
 int truncate(const char* path, off_t size);
+/// As truncate, for an open descriptor (ftruncate; fault name "truncate").
+int truncateOpen(int fd, off_t size);
 int mkdir(const char* path);
 /// Removes an empty directory; fails as remove does.
 int rmdir(const char* path);
@@ -88,6 +90,8 @@ int waitFor(int pid);
 long processId();
 /// The user this process acts as (its effective user id); it cannot fail.
 uid_t effectiveUser();
+/// False only when no process has the id `pid` (another user's counts).
+bool processExists(long pid);
 /// The value of the environment variable `name`, or nullptr when it is
 /// unset; it cannot fail.
 const char* environment(const char* name);

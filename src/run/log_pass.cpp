@@ -35,12 +35,13 @@ PieceEnd endAtLoneReset(PassContext& pass) {
   return line[1] != '\0' && line[2] == 'm' && line[3] == '\0' ? PieceEnd::LogEnded : PieceEnd::Declined;
 }
 
-// Cleaned in place, the line goes on to the later tests.
+// Cleaned in place, the line goes on to the later tests, even when the log
+// ended in its rest: they then meet the end at their next read.
 PieceEnd takeSentTelegram(PassContext& pass) {
   if (jstrncmp(pass.currentLine, kTelegramSent, 2) != 0) return PieceEnd::Declined;
   if (pass.options.kinds & kCutTelegram) printNotice(pass.options.hideStatus, kColourTelegram, "-- Sending Telegram --");
   PieceEnd sent = sendTelegram(pass, pass.currentLine);
-  return sent == PieceEnd::Done ? PieceEnd::Declined : sent;
+  return sent == PieceEnd::Failed ? sent : PieceEnd::Declined;
 }
 
 PieceEnd takeArrivedTelegram(PassContext& pass) {

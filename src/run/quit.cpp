@@ -48,7 +48,7 @@ void printBanner() {
 int closeEveryFile(Store& store) {
   FileLoss lost;
   if (store.closeAll(&lost)) return 0;
-  errorLine("cannot write %s: %s", lost.path.c_str(), std::strerror(lost.error ? lost.error : EIO));
+  errorLine("%s", lossMessage(lost).c_str());
   return lost.failureCode;
 }
 

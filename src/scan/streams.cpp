@@ -75,8 +75,7 @@ void endOfLog(PassContext& pass) {
   // What follows a Ctrl-Z in mid-log was never cut: -d must not delete it.
   bool textUncut = pass.options.deleteLog && hasTextAfterEndMark(pass.logStream);
   if (FileLoss loss; !pass.store.closeAll(&loss)) {
-    failPass(pass, failureOf(loss.failureCode, "cannot write %s: %s", loss.path.c_str(),
-                             std::strerror(loss.error ? loss.error : EIO)));
+    failPass(pass, failureOf(loss.failureCode, "%s", lossMessage(loss).c_str()));
     return;
   }
   // The rest of the log was not cut: keep it, and do not call the run a success.

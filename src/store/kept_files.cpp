@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/uio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -68,12 +69,57 @@ void KeptFiles::touchDirty(int i) {
 }
 
 void KeptFiles::lose(const Kept& e) {
-  if (lost) return;
-  lost = true;
-  lossError = errno;
-  lossKey = e.key;
-  lossCode = e.failureCode;
+  int error = errno;
+  if (!lost) {
+    lost = true;
+    lossError = error;
+    lossKey = e.key;
+    lossCode = e.failureCode;
+  } else if (e.key != lossKey && std::find(lossOthers.begin(), lossOthers.end(), e.key) == lossOthers.end()) {
+    if (lossOthers.size() < kNamedLosses)
+      lossOthers.push_back(e.key);
+    else
+      ++lossUnnamed;
+  }
+  errno = error;
 }
+
+void KeptFiles::forgetLosses() {
+  lost = false;
+  lossOthers.clear();
+  lossUnnamed = 0;
+}
+
+namespace {
+// Both parts, or nothing of them: a write the disk took only part of is
+// cut off again, so that no line, stamp or record is left torn (the
+// journal puts back the rest when the run is undone). errno is the
+// write's.
+bool writeWhole(int fd, const char* first, size_t firstLen, const char* second, size_t secondLen) {
+  size_t done = 0, total = firstLen + secondLen;
+  while (done < total) {
+    ssize_t n;
+    if (done < firstLen && secondLen > 0) {
+      iovec parts[2] = {{const_cast<char*>(first + done), firstLen - done}, {const_cast<char*>(second), secondLen}};
+      n = os::writev(fd, parts, 2);
+    } else if (done < firstLen) {
+      n = os::write(fd, first + done, firstLen - done);
+    } else {
+      n = os::write(fd, second + (done - firstLen), total - done);
+    }
+    if (n <= 0) {
+      int error = n == 0 ? EIO : errno;
+      struct stat st;
+      if (done > 0 && os::fstat(fd, &st) == 0 && uint64_t(st.st_size) >= done)
+        os::truncateOpen(fd, off_t(uint64_t(st.st_size) - done));
+      errno = error;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+}  // namespace
 
 // The held journal entries go out before the first bytes of a file whose
 // entry is among them; the bytes of any other file need not wait for them.
@@ -84,18 +130,7 @@ bool KeptFiles::announce(const Kept& e) {
 // What is held, then `more`, in one write.
 bool KeptFiles::writeHeldAnd(Kept& e, const char* more, size_t len) {
   if (!announce(e)) return false;
-  if (e.held.empty()) return writeAll(e.fd, more, len);
-  if (len == 0) return writeAll(e.fd, e.held.data(), e.held.size());
-  iovec parts[2] = {{e.held.data(), e.held.size()}, {const_cast<char*>(more), len}};
-  ssize_t n = os::writev(e.fd, parts, 2);
-  if (n < 0) return false;
-  // The rest of a short write, as writeAll would.
-  size_t done = size_t(n);
-  if (done < e.held.size()) {
-    if (!writeAll(e.fd, e.held.data() + done, e.held.size() - done)) return false;
-    done = e.held.size();
-  }
-  return writeAll(e.fd, more + (done - e.held.size()), len - (done - e.held.size()));
+  return writeWhole(e.fd, e.held.data(), e.held.size(), more, len);
 }
 
 void KeptFiles::dropHeld(int i) {
@@ -113,7 +148,7 @@ void KeptFiles::dropHeld(int i) {
 void KeptFiles::flushEntry(int i) {
   Kept& e = entries[size_t(i)];
   if (e.held.empty()) return;
-  if (!announce(e) || !writeAll(e.fd, e.held.data(), e.held.size())) lose(e);
+  if (!announce(e) || !writeWhole(e.fd, e.held.data(), e.held.size(), nullptr, 0)) lose(e);
   dropHeld(i);
 }
 
@@ -388,12 +423,14 @@ void KeptFiles::keepOpened(int fd, std::string key, dev_t device, ino_t inode, i
   entries[size_t(newEntry(fd, std::move(key), true, device, inode, 0))].sizeOpened = size;
 }
 
-bool KeptFiles::writeKept(AppendFile& f) {
+bool KeptFiles::writeKept(AppendFile& f, size_t upTo) {
   Kept& e = entries[size_t(f.slot)];
-  bool ok = writeHeldAnd(e, f.buffer, f.fill);
+  size_t written = upTo < f.fill ? upTo : f.fill;
+  bool ok = writeHeldAnd(e, f.buffer, written);
   if (!ok) markFailed(f);
   dropHeld(f.slot);
-  f.fill = 0;
+  f.fill = ok ? f.fill - written : 0;
+  if (f.fill > 0) std::memmove(f.buffer, f.buffer + written, f.fill);
   return ok;
 }
 

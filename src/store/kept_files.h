@@ -38,6 +38,9 @@ constexpr size_t kBlock = 64 * 1024;
 constexpr size_t kHeldBudget = 512 * 1024;
 constexpr size_t kFewKept = 1024;
 constexpr size_t kHeldBudgetFew = 1024 * 1024;
+/// Files that lost data named in a message besides the first; the rest
+/// are counted.
+constexpr size_t kNamedLosses = 9;
 
 /// The identity of the file just opened on `fd` (and its size and
 /// modification time, when asked); false, with `fd` closed and errno set
@@ -124,6 +127,11 @@ struct KeptFiles {
   int lossError = 0;      ///< its errno
   int lossCode = 2;       ///< its owner's failure code
   std::string lossKey;    ///< its key
+  /// The keys of the next few that lost data, and how many more did: a full
+  /// disk fails every file still holding bytes.
+  std::vector<std::string> lossOthers;
+  size_t lossUnnamed = 0;
+  void forgetLosses();
 
   /// The kept file that the plain name `asked` was last opened as, opened
   /// for appending as openKept would; false when there is none to trust.
@@ -154,9 +162,10 @@ struct KeptFiles {
   /// file. `size`: what the file held when it was opened, -1 when unknown.
   void keepOpened(int fd, std::string key, dev_t device, ino_t inode, int64_t size);
 
-  /// Writes what is held of the open `file`, then its buffer, as one block.
-  /// False once the file has failed.
-  bool writeKept(AppendFile& file);
+  /// Writes what is held of the open `file`, then its buffer (its first
+  /// `upTo` bytes, the rest moved to its front), as one block. False once
+  /// the file has failed.
+  bool writeKept(AppendFile& file, size_t upTo = SIZE_MAX);
 
   /// Closes the open `file`: the kept entry takes over its descriptor and
   /// buffered bytes. False when something written to it is known to be

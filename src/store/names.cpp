@@ -101,8 +101,7 @@ NameIndex::Listing& NameIndex::listingOf(const std::string& dir) {
     while (const char* name = os::nextEntry(d)) {
       std::string entry = name;
       foldName(entry, folded);
-      Folded& f = listing.names[folded];
-      if (f.count++ == 0) f.first = std::move(entry);
+      listing.names.add(folded, entry);
     }
     os::closeDir(d);
   }
@@ -119,9 +118,12 @@ bool NameIndex::findEntry(const std::string& dir, const std::string& part, std::
   }
   std::string folded;
   foldName(part, folded);
-  auto it = listing.names.find(folded);
-  if (it == listing.names.end()) return false;
-  entry = it->second.count > 1 && exists(joined(dir, part)) ? part : it->second.first;
+  FoldedNames::Found it = listing.names.find(folded);
+  if (it.count == 0) return false;
+  if (it.count > 1 && exists(joined(dir, part)))
+    entry = part;
+  else
+    entry = it.first;
   return true;
 }
 
@@ -243,8 +245,8 @@ const std::string* NameIndex::resolveNear(const char* path, size_t dirLen, bool*
   std::string& part = lastNear.part;
   part = dirLen == 0 ? path : path + dirLen + 1;
   foldName(part, lastNear.folded);
-  auto it = listing->names.find(lastNear.folded);
-  bool have = it != listing->names.end();
+  FoldedNames::Found it = listing->names.find(lastNear.folded);
+  bool have = it.count > 0;
   if (found) *found = have;
   std::string& out = lastNear.resolved;
   if (dirLen == 0) {
@@ -254,10 +256,10 @@ const std::string* NameIndex::resolveNear(const char* path, size_t dirLen, bool*
     out += '/';
   }
   // Names that fold alike are told apart by the system, each time.
-  bool asSystemSays = have && it->second.count > 1;
+  bool asSystemSays = have && it.count > 1;
   size_t nameAt = out.size();
   out += part;
-  if (have && !(asSystemSays && exists(out))) out.replace(nameAt, std::string::npos, it->second.first);
+  if (have && !(asSystemSays && exists(out))) out.replace(nameAt, std::string::npos, it.first.data(), it.first.size());
   lastNear.changes = asSystemSays ? ~uint64_t(0) : listingChanges;
   lastNear.asked = path;
   lastNear.found = have;
@@ -340,8 +342,7 @@ void NameIndex::noteCreated(const std::string& resolved) {
   ++listingChanges;
   auto it = heldListingOf(resolved);
   if (it == listings.end()) return;
-  Folded& f = it->second.names[scratch.folded];
-  if (f.count++ == 0) f.first = scratch.name;
+  it->second.names.add(scratch.folded, scratch.name);
 }
 
 void NameIndex::noteRemoved(const std::string& resolved) {
@@ -350,17 +351,22 @@ void NameIndex::noteRemoved(const std::string& resolved) {
   auto it = heldListingOf(resolved);
   if (it == listings.end()) return;
   const std::string &name = scratch.name, &folded = scratch.folded;
-  auto entry = it->second.names.find(folded);
-  if (entry == it->second.names.end()) return;
-  if (entry->second.count == 1) {
-    it->second.names.erase(entry);
-  } else if (entry->second.first == name) {
+  if (!it->second.names.removeOne(folded, name)) {
     // Which of the others comes first is the listing's to say.
     listings.erase(it);
     startListing = nullptr;
-  } else {
-    --entry->second.count;
   }
+}
+
+void NameIndex::forgetDirectory(const std::string& asked, const std::string& resolved) {
+  ++listingChanges;
+  lastNearDir = nullptr;
+  nearDirs.erase(asked);
+  auto it = listings.find(absoluteDir(resolved));
+  if (it == listings.end() || &it->second == startListing) return;
+  for (auto near = nearDirs.begin(); near != nearDirs.end();)
+    near = near->second.listing == &it->second ? nearDirs.erase(near) : std::next(near);
+  listings.erase(it);
 }
 
 void NameIndex::forgetListings() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "store/folded_names.h"
 #include "store/name_hash.h"
 
 /// The store's index of names by their folded form: each directory below
@@ -17,13 +18,9 @@
 /// creates or removes there is entered as it goes, so that a name is found
 /// without regard to case at the same cost among 10 names or 10,000.
 struct NameIndex {
-  struct Folded {
-    std::string first;   ///< the first such name of the listing
-    uint32_t count = 0;  ///< how many names fold to it (Room12.log and ROOM12.LOG)
-  };
   struct Listing {
     bool listed = false;  ///< false: the directory could not be listed
-    std::unordered_map<std::string, Folded> names;
+    FoldedNames names;    ///< how many fold to each (Room12.log and ROOM12.LOG), and the first
   };
 
   std::string start;  ///< the absolute start directory
@@ -88,6 +85,9 @@ struct NameIndex {
   void noteCreated(const std::string& resolved);
   void noteRemoved(const std::string& resolved);
 
+  /// Drop the listing of the directory asked for as `asked`, resolved as
+  /// `resolved`: it is listed again when next needed.
+  void forgetDirectory(const std::string& asked, const std::string& resolved);
   /// Drop every listing: another program may have changed directories.
   void forgetListings();
 

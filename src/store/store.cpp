@@ -13,6 +13,7 @@
 
 #include "platform/os_calls.h"
 #include "platform/screen.h"
+#include "store/site_mark.h"
 
 Store::~Store() {
   kept.releaseKeptFiles();
@@ -21,19 +22,55 @@ Store::~Store() {
 
 bool Store::recordStart() { return os::workingDirectory(names.start); }
 
+namespace {
+// A site's directory, or one below it: a later export would refuse to
+// replace a site that holds what it did not write.
+bool insideSite(const std::string& resolved, bool itself) {
+  if (itself && holdsSiteMark(resolved)) return true;
+  for (size_t slash = resolved.find('/', 1); slash != std::string::npos; slash = resolved.find('/', slash + 1))
+    if (holdsSiteMark(resolved.substr(0, slash))) return true;
+  return false;
+}
+}  // namespace
+
 bool Store::usableDirectory(const char* path) {
   if (usableDirs.find(std::string_view(path)) != usableDirs.end()) return true;
   std::string resolved = names.resolve(path);
-  if (resolved.empty() || os::enterable(resolved.c_str()) != 0) return false;
+  if (resolved.empty() || os::enterable(resolved.c_str()) != 0 || insideSite(resolved, true)) return false;
   usableDirs.emplace(path);
   return true;
 }
 
 bool Store::makeDirectory(const char* path) {
   std::string resolved = names.resolve(path);
-  if (resolved.empty() || os::mkdir(resolved.c_str()) != 0) return false;
+  if (resolved.empty() || insideSite(resolved, false) || os::mkdir(resolved.c_str()) != 0) return false;
   names.noteCreated(resolved);
   return true;
+}
+
+void Store::leaveBoard(const char* dir) {
+  for (auto it = boardsLeft.begin(); it != boardsLeft.end(); ++it) {
+    if (*it == dir) {
+      boardsLeft.erase(it);
+      break;
+    }
+  }
+  boardsLeft.emplace_back(dir);
+  if (boardsLeft.size() <= kBoardsKept) return;
+  forgetDirectory(boardsLeft.front());
+  boardsLeft.pop_front();
+}
+
+void Store::forgetDirectory(const std::string& dir) {
+  usableDirs.erase(dir);
+  std::string resolved = names.resolve(dir.c_str());
+  names.forgetDirectory(dir, resolved);
+  std::string below = names.startRelative(resolved) + "/";
+  for (auto it = heads.byPlace.begin(); it != heads.byPlace.end();)
+    it = it->first.compare(0, below.size(), below) == 0 ? heads.byPlace.erase(it) : std::next(it);
+  below = resolved + "/";
+  for (auto it = nextBeside.begin(); it != nextBeside.end();)
+    it = it->first.compare(0, below.size(), below) == 0 ? nextBeside.erase(it) : std::next(it);
 }
 
 std::string Store::shownPath(std::string_view resolved) const {

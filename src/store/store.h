@@ -15,6 +15,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,13 +31,18 @@ struct LogReader;
 struct TextReader;
 struct AppendFile;
 
-/// What a file lost, for its owner's message: the first such file.
+/// What files lost, for their owner's message: the first such file, and
+/// the others.
 struct FileLoss {
   std::string path;  ///< as messages name it
   int error = 0;     ///< errno
   int failureCode = 2;
+  std::vector<std::string> others;  ///< the next few, as messages name them
+  size_t unnamed = 0;               ///< how many more lost bytes
 };
 
+/// "cannot write PATH: ERROR", and the other files that lost bytes.
+std::string lossMessage(const FileLoss& loss);
 /// A file being replaced by a new version renamed over it (the day's
 /// archive), from beginReplace to endReplace.
 struct Replacement {
@@ -80,6 +86,12 @@ struct Store {
   /// NOTE.2, ...), by the note's resolved path: a note changed thousands of
   /// times a day is kept beside itself as often.
   std::unordered_map<std::string, int> nextBeside;
+  /// The directories of the boards left last (as asked), the newest at the
+  /// back: what is known of them stays for a board visited again, and of
+  /// a board left before them it goes, so that the memory is that of a few
+  /// boards however many a log visits.
+  std::deque<std::string> boardsLeft;
+  static constexpr size_t kBoardsKept = 256;
 
   /// A file open now, of one of the three kinds.
   struct OpenFile {
@@ -109,10 +121,11 @@ struct Store {
   const std::string& startDirectory() const { return names.start; }
 
   /// True when `path` is a directory that can be used (the fault name of
-  /// the look is "chdir"); asked once per path.
+  /// the look is "chdir"); asked once per path. An --html site, or a
+  /// directory inside one, is never usable.
   bool usableDirectory(const char* path);
   /// mkdir `path`. False when it was not made (an existing entry of that
-  /// name included).
+  /// name included, or a site's directory it would lie in).
   bool makeDirectory(const char* path);
   /// False when the file was not removed. While a log is cut it is only set
   /// aside (renamed to a dotfile beside itself), and removed when the log's
@@ -137,6 +150,11 @@ struct Store {
   /// `bytes` spares reading it again when it holds all `size` bytes of it.
   /// False when that could not be recorded: the program must not run.
   bool beforeProgramChanges(const std::string& resolved, const std::string& bytes, uint64_t size);
+  /// A board whose notes lie in `dir` (as asked) is left.
+  void leaveBoard(const char* dir);
+  /// Forgets what is known of the directory `dir` and the files in it: its
+  /// listing, note heads and kept copy numbers, and that it is usable.
+  void forgetDirectory(const std::string& dir);
   /// Before a new version of the file at `resolved` is written at
   /// `r.temporary` and renamed over it: the journal says what a stopped
   /// run undoes, the temporary file and, at the log's first replacement

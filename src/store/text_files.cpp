@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -255,11 +256,20 @@ int readLineOf(Reader& f, char* line, int size) {
   return readAnyLine(f, line, size);
 }
 
+// A full buffer goes to the disk up to its last line end, so that every
+// write ends a line and a write the disk refuses tears none (a line longer
+// than the buffer has to be written in parts).
+bool flushFull(AppendFile& f) {
+  const void* lastEnd = memrchr(f.buffer, '\n', f.fill);
+  if (!lastEnd) return flush(f);
+  return f.store->kept.writeKept(f, size_t(static_cast<const char*>(lastEnd) - f.buffer) + 1);
+}
+
 // Puts `chunk` bytes into the buffer, and a CR LF after them for a line end.
 bool place(AppendFile& f, const char* text, size_t chunk, bool lineEnd) {
   for (;;) {
     // Keeping room for a CR LF pair lets a line end expand in place.
-    if (sizeof f.buffer - f.fill < 3 && !flush(f)) return false;
+    if (sizeof f.buffer - f.fill < 3 && !flushFull(f)) return false;
     size_t room = sizeof f.buffer - f.fill - 2;
     if (chunk <= room) break;
     std::memcpy(f.buffer + f.fill, text, room);
@@ -472,7 +482,22 @@ void Store::flushAll() {
   kept.flushKeptFiles();
 }
 
+namespace {
+void addLoss(FileLoss& loss, bool& first, std::string path, int error, int code) {
+  if (first) {
+    loss = FileLoss{std::move(path), error, code, {}, 0};
+    first = false;
+  } else if (path != loss.path && std::find(loss.others.begin(), loss.others.end(), path) == loss.others.end()) {
+    if (loss.others.size() < kNamedLosses)
+      loss.others.push_back(std::move(path));
+    else
+      ++loss.unnamed;
+  }
+}
+}  // namespace
+
 bool Store::closeAll(FileLoss* lost) {
+  FileLoss loss;
   bool ok = true;
   for (const OpenFile& file : open) {
     if (file.kind == OpenFile::Log) {
@@ -481,17 +506,26 @@ bool Store::closeAll(FileLoss* lost) {
       closeFile(*static_cast<TextReader*>(file.file));
     } else if (AppendFile* f = file.appending()) {
       // Its path and error stay after the close, for the message.
-      if (!closeFile(*f) && ok) {
-        ok = false;
-        if (lost) *lost = FileLoss{shownPath(f->path), f->error, f->failureCode};
-      }
+      if (!closeFile(*f)) addLoss(loss, ok, shownPath(f->path), f->error, f->failureCode);
     }
   }
   kept.releaseKeptFiles();
-  if (kept.lost && ok) {
-    ok = false;
-    if (lost) *lost = FileLoss{shownPath(kept.lossKey), kept.lossError, kept.lossCode};
+  if (kept.lost) {
+    addLoss(loss, ok, shownPath(kept.lossKey), kept.lossError, kept.lossCode);
+    for (const std::string& key : kept.lossOthers) addLoss(loss, ok, shownPath(key), 0, 0);
+    loss.unnamed += kept.lossUnnamed;
   }
-  kept.lost = false;
+  kept.forgetLosses();
+  if (lost && !ok) *lost = std::move(loss);
   return ok;
+}
+
+std::string lossMessage(const FileLoss& loss) {
+  std::string text = "cannot write " + loss.path + ": " + std::strerror(loss.error ? loss.error : EIO);
+  if (loss.others.empty()) return text;
+  text += "; bytes were lost in ";
+  for (size_t i = 0; i < loss.others.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == loss.others.size() && loss.unnamed == 0 ? " and " : ", ") + loss.others[i];
+  if (loss.unnamed > 0) text += " and " + std::to_string(loss.unnamed) + " more file(s)";
+  return text + " too";
 }
