@@ -361,20 +361,43 @@ void checkOldFiles(const Tree& before, const Tree& after) {
 // wrote is missing. A fault may send a piece to another file (a board
 // directory that could not be made keeps its notes in the start directory),
 // so it is the lines that are looked for, wherever they went.
+void addLines(std::set<std::string>& lines, const std::string& bytes) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find('\n', pos);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    lines.insert(bytes.substr(pos, end - pos));
+    pos = end;
+  }
+}
+
+// Every line of every file, of an archive its members' lines: its own
+// bytes are compressed, and split where an old one's end mark lay.
 std::set<std::string> linesOf(const Tree& tree) {
   std::set<std::string> lines;
   for (const auto& [rel, bytes] : tree) {
     // The ledger holds when and where its logs were cut: its own bookkeeping.
     if (isLog(rel) || rel == ".snipwell-ledger") continue;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-      size_t end = bytes.find('\n', pos);
-      end = end == std::string::npos ? bytes.size() : end + 1;
-      lines.insert(bytes.substr(pos, end - pos));
-      pos = end;
+    if (!isArchive(rel)) {
+      addLines(lines, bytes);
+      continue;
     }
+    auto data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::string member;
+    for (const LzhEntry& e : listLzhArchive(data, bytes.size()).members)
+      if (extractLzhMember(data, bytes.size(), e.name, member)) addLines(lines, member);
   }
   return lines;
+}
+
+// A kept copy of a note: a name that ends in a dot and digits after the
+// note's own dot.
+bool isKeptCopy(const std::string& rel) {
+  size_t slash = rel.rfind('/');
+  std::string leaf = rel.substr(slash == std::string::npos ? 0 : slash + 1);
+  size_t dot = leaf.rfind('.');
+  return dot != std::string::npos && dot + 1 < leaf.size() && leaf.find('.') < dot &&
+         leaf.find_first_not_of("0123456789", dot + 1) == std::string::npos;
 }
 
 void checkNothingLost(const Tree& reference, const Tree& after) {
@@ -630,7 +653,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (passedOver && in.faultKind < 0 && !after.count(log)) finding("a log the ledger knew was deleted");
   }
   if (in.faultKind >= 0) {
-    if (faults::failedCount(faults::Write) > 0 && (code == 0 || !lastKept))
+    // A write of the archive writer that fails keeps the old note beside
+    // itself, and the run goes on.
+    bool keptBeside = false;
+    for (const auto& [rel, bytes] : after) keptBeside = keptBeside || (!before.count(rel) && isKeptCopy(rel));
+    if (faults::failedCount(faults::Write) > 0 && !keptBeside && (code == 0 || !lastKept))
       finding("a write failed, yet the run ended with %d and the log %s", code, lastKept ? "kept" : "gone");
     if (lossFault && deleteLog && !lastKept) checkNothingLost(reference, after);
     if (bookkeepingFault) {
