@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "board/lzh_writer.h"
 #include "export_cases.h"
@@ -185,6 +186,26 @@ TEST(FormatExport, DirIsReplacedOnlyWhenAnExportMadeIt) {
     EXPECT_EQ(r.code, 1) << bad;
     EXPECT_NE(r.err.find("--export"), std::string::npos) << bad;
   }
+}
+
+// A stopped export leaves its directory beside DIR: the next removes it when
+// its process is gone and its mark lists all it holds.
+TEST(FormatExport, AStoppedExportsDirectoryGoesWithTheNext) {
+  Sandbox box;
+  ASSERT_EQ(cutSample(box).code, 0);
+  const std::string gone = "999999999", alive = std::to_string(getpid());
+  for (const std::string& dir : {".out.new-" + gone, ".out.old-" + gone, ".out.new-" + alive}) {
+    box.write(dir + "/.snipwell-export", "text\nSAMPLE\nSAMPLE/NEWS.012\n");
+    box.write(dir + "/SAMPLE/NEWS.012", "half\n");
+  }
+  box.write(".out.old-" + gone + "/mine.txt", "keep me");
+  RunResult r = box.run({"--export", "jsonl", "out"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(fs::exists(box.path(".out.new-" + gone)));
+  // A running export's, and one holding what no export wrote, stay.
+  EXPECT_TRUE(box.exists(".out.new-" + alive + "/SAMPLE/NEWS.012"));
+  EXPECT_EQ(box.read(".out.old-" + gone + "/mine.txt"), "keep me");
+  EXPECT_TRUE(box.exists(".out.old-" + gone + "/SAMPLE/NEWS.012"));
 }
 
 TEST(FormatExport, MailboxesReadInPythonAndFrm) {

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "board/lzh_reader.h"
-#include "export/export_dir.h"
+#include "export/replaced_dir.h"
 #include "export/safe_name.h"
 #include "store/store.h"
 #include "platform/listing.h"

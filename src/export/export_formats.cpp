@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "export/collection.h"
-#include "export/export_dir.h"
+#include "export/replaced_dir.h"
 #include "export/export_job.h"
 #include "export/jsonl_export.h"
 #include "export/mbox_export.h"
@@ -56,9 +56,9 @@ int exportFormat(Store& store, const char* formatName, const char* dir, const ch
   job->store = &store;
   job->start = store.startDirectory();
   job->handle = handle ? handle : "";
-  ExportDir where;
+  ReplacedDir where{DirOwner::Marked, "export"};
   std::string why;
-  if (!checkExportDir(dir, job->start, where, why)) {
+  if (!checkReplacedDir(dir, job->start, where, why)) {
     errorLine("--export: %s", why.c_str());
     return kExitFailed;
   }
@@ -77,7 +77,7 @@ int exportFormat(Store& store, const char* formatName, const char* dir, const ch
     errorLine("--export: nothing was cut in %s; %s was not made", job->start.c_str(), where.target.c_str());
     return kExitNothingCut;
   }
-  if (!beginExportDir(where, why)) {
+  if (!beginReplacedDir(where, why)) {
     errorLine("--export: %s", why.c_str());
     return kExitFailed;
   }
@@ -87,12 +87,12 @@ int exportFormat(Store& store, const char* formatName, const char* dir, const ch
     closeExportFile(*job, job->mark);
   }
   if (!job->failure.empty()) {
-    abandonExportDir(where);
+    abandonReplacedDir(where);
     errorLine("--export: %s; nothing was changed in %s", job->failure.c_str(), where.target.c_str());
     return kExitFailed;
   }
-  if (!swapExportDir(where, why)) {
-    abandonExportDir(where);
+  if (!swapReplacedDir(where, why)) {
+    abandonReplacedDir(where);
     errorLine("--export: %s", why.c_str());
     return kExitFailed;
   }

@@ -1,7 +1,7 @@
 // snipwell --export FORMAT DIR: the collection of the start directory in a
 // form other tools read: "text" (text_mirror.h), "mbox" (mbox_export.h) or
 // "jsonl" (jsonl_export.h). It only reads the collection and writes only
-// DIR, which it replaces as a whole (export_dir.h).
+// DIR, which it replaces as a whole (replaced_dir.h).
 #pragma once
 
 struct Store;

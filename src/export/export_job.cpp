@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "export/export_dir.h"
+#include "export/replaced_dir.h"
 #include "platform/screen.h"
 #include "store/plain_paths.h"
 

@@ -17,7 +17,7 @@ struct ExportJob {
   std::string handle;      ///< the user's handle ($HANDLE), or empty
   long undecodable = 0;    ///< bytes shown as U+FFFD, in every file
   std::string failure;     ///< the first thing that went wrong, for the user
-  OutFile mark;            ///< the export's mark (export_dir.h), listing what it made
+  OutFile mark;            ///< the export's mark (replaced_dir.h), listing what it made
 };
 
 /// Opens the mark with the format's name; on failure records it.

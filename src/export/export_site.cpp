@@ -19,7 +19,7 @@
 #include "export/page.h"
 #include "export/room_pages.h"
 #include "export/site.h"
-#include "export/site_dir.h"
+#include "export/replaced_dir.h"
 #include "export/site_texts.h"
 #include "export/sjis_decode.h"
 #include "export/text_render.h"
@@ -187,9 +187,9 @@ int exportSite(Store& store, const char* dir) {
               site->start.c_str());
     return kExitNothingCut;
   }
-  SiteDir where;
+  ReplacedDir where;
   std::string why;
-  if (!prepareSiteDir(dir, site->start, where, why)) {
+  if (!checkReplacedDir(dir, site->start, where, why) || !beginReplacedDir(where, why)) {
     errorLine("--html: %s", why.c_str());
     return kExitFailed;
   }
@@ -198,7 +198,7 @@ int exportSite(Store& store, const char* dir) {
   int ledgerError = 0;
   if (!readSinceLast(store, where.target + "/" + kStateFile, site->since, ledgerError)) {
     std::string why = "cannot read " + where.target + "/" + kStateFile + ": " + std::strerror(errno);
-    abandonSiteDir(where);
+    abandonReplacedDir(where);
     errorLine("--html: %s; nothing was changed in %s", why.c_str(), where.target.c_str());
     return kExitFailed;
   }
@@ -213,12 +213,12 @@ int exportSite(Store& store, const char* dir) {
     writeSite(*site, collection);
   }
   if (!site->failure.empty()) {
-    abandonSiteDir(where);
+    abandonReplacedDir(where);
     errorLine("--html: %s; nothing was changed in %s", site->failure.c_str(), where.target.c_str());
     return kExitFailed;
   }
-  if (!swapSiteDir(where, why)) {
-    abandonSiteDir(where);
+  if (!swapReplacedDir(where, why)) {
+    abandonReplacedDir(where);
     errorLine("--html: %s", why.c_str());
     return kExitFailed;
   }

@@ -1,7 +1,7 @@
-// Guards the user's files: DIR is replaced only when an export made it, and
-// an old export is removed only as far as it holds plain files and
-// directories, never through a link.
-#include "export/export_dir.h"
+// Guards the user's files: DIR is replaced, and an old export or a stopped
+// one's leftovers removed, only as far as they hold what an export writes,
+// never through a link, so a mistyped DIR costs nothing but a refusal.
+#include "export/replaced_dir.h"
 
 #include <fcntl.h>
 
@@ -13,9 +13,37 @@
 #include "platform/listing.h"
 #include "platform/os_calls.h"
 #include "store/plain_paths.h"
+#include "store/site_mark.h"
 
 namespace {
+bool endsWith(const std::string& s, const char* end) {
+  size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+// What the site's export writes: the mark, pages, the stylesheet and
+// scripts, all regular files in its top directory.
+bool writtenBySite(const DirEntry& e) {
+  if (e.link || e.kind != DirEntry::File) return false;
+  return e.name == kSiteMark || endsWith(e.name, ".html") || endsWith(e.name, ".js") || endsWith(e.name, ".css");
+}
+
 std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Removes a site directory that holds only files an export wrote.
+bool removeSite(const std::string& dir) {
+  std::vector<DirEntry> entries;
+  if (!listDirectory(dir.c_str(), entries)) return false;
+  bool all = true;
+  for (const DirEntry& e : entries) {
+    if (!writtenBySite(e)) {
+      all = false;
+      continue;
+    }
+    if (!removePlainFile((dir + "/" + e.name).c_str())) all = false;
+  }
+  return all && removeEmptyDirectory(dir.c_str());
+}
 
 // Removes a tree an export wrote; what is no plain file or directory stays,
 // and so does the directory that holds it.
@@ -66,6 +94,63 @@ bool onlyMade(const std::string& dir, const std::string& rel, const std::set<std
   return true;
 }
 
+// True when the directory `path`, listed as `entries`, holds only what an
+// export of this kind wrote; else `foreign` names the first thing that is
+// not.
+bool holdsOnlyExport(DirOwner owner, const std::string& path, const std::vector<DirEntry>& entries,
+                     std::string& foreign) {
+  if (entries.empty()) return true;
+  if (owner == DirOwner::Site) {
+    bool marked = false;
+    for (const DirEntry& e : entries) marked = marked || e.name == kSiteMark;
+    for (const DirEntry& e : entries) {
+      if (!marked || !writtenBySite(e)) {
+        foreign = e.name;
+        return false;
+      }
+    }
+    return true;
+  }
+  std::set<std::string> made;
+  if (readMark(path, made) && onlyMade(path, "", made, foreign)) return true;
+  if (foreign.empty()) foreign = entries.front().name;
+  return false;
+}
+
+bool removeExport(DirOwner owner, const std::string& dir) {
+  return owner == DirOwner::Site ? removeSite(dir) : removeTree(dir);
+}
+
+// The PID of a building or old directory of the export `name`
+// (".NAME.new-PID", ".NAME.old-PID"), or 0 when `entry` is neither.
+long leftoverPid(const std::string& entry, const std::string& name) {
+  std::string front = "." + name + ".";
+  if (entry.compare(0, front.size(), front) != 0) return 0;
+  std::string tail = entry.substr(front.size());
+  if (tail.compare(0, 4, "new-") != 0 && tail.compare(0, 4, "old-") != 0) return 0;
+  tail.erase(0, 4);
+  if (tail.empty() || tail.size() > 18 || tail.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stol(tail);
+}
+
+// An export that was stopped leaves its directories beside DIR; those of a
+// process that is gone are removed, when they hold only what it wrote.
+void removeLeftovers(DirOwner owner, const std::string& parent, const std::string& name) {
+  std::vector<DirEntry> entries;
+  if (!listDirectory(parent.c_str(), entries)) return;
+  for (const DirEntry& e : entries) {
+    long pid = leftoverPid(e.name, name);
+    if (pid == 0 || e.link || e.kind != DirEntry::Directory || os::processExists(pid)) continue;
+    std::string path = (parent == "/" ? "" : parent) + "/" + e.name;
+    std::vector<DirEntry> inside;
+    std::string foreign;
+    // A site's leftover goes file by file; a tree only when its mark lists all of it.
+    if (owner == DirOwner::Site ||
+        (listDirectory(path.c_str(), inside) && holdsOnlyExport(owner, path, inside, foreign)))
+      removeExport(owner, path);
+  }
+}
+
 void splitPath(const std::string& path, std::string& parent, std::string& name) {
   size_t slash = path.find_last_of('/');
   parent = slash == 0 ? "/" : path.substr(0, slash);
@@ -73,7 +158,7 @@ void splitPath(const std::string& path, std::string& parent, std::string& name) 
 }
 }  // namespace
 
-bool checkExportDir(const char* dir, const std::string& start, ExportDir& where, std::string& why) {
+bool checkReplacedDir(const char* dir, const std::string& start, ReplacedDir& where, std::string& why) {
   std::string path = dir;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.empty()) {
@@ -100,16 +185,13 @@ bool checkExportDir(const char* dir, const std::string& start, ExportDir& where,
       why = reason("cannot read " + path);
       return false;
     }
-    std::set<std::string> made;
-    bool marked = !entries.empty() && readMark(path, made);
     std::string foreign;
-    if (!entries.empty() && (!marked || !onlyMade(path, "", made, foreign))) {
-      if (foreign.empty()) foreign = entries.front().name;
+    if (!holdsOnlyExport(where.owner, path, entries, foreign)) {
       why = path + " holds " + foreign + ", which no export wrote; give an empty or a new directory";
       return false;
     }
   } else {
-    // "../out" is told by its real place.
+    // "../site" is told by its real place.
     std::string parent, name;
     splitPath(path, parent, name);
     std::string realParent = realPath(parent.c_str());
@@ -119,9 +201,10 @@ bool checkExportDir(const char* dir, const std::string& start, ExportDir& where,
   return true;
 }
 
-bool beginExportDir(ExportDir& where, std::string& why) {
+bool beginReplacedDir(ReplacedDir& where, std::string& why) {
   std::string parent, name;
   splitPath(where.target, parent, name);
+  removeLeftovers(where.owner, parent, name);
   where.building = parent + "/." + name + ".new-" + std::to_string(os::processId());
   if (makePlainDirectory(where.building.c_str())) return true;
   why = reason("cannot make " + where.building);
@@ -129,25 +212,26 @@ bool beginExportDir(ExportDir& where, std::string& why) {
   return false;
 }
 
-bool swapExportDir(ExportDir& where, std::string& why) {
+bool swapReplacedDir(ReplacedDir& where, std::string& why) {
   std::string parent, name;
   splitPath(where.target, parent, name);
   std::string old = parent + "/." + name + ".old-" + std::to_string(os::processId());
   if (where.targetExists && !renamePlain(where.target.c_str(), old.c_str())) {
-    why = reason("cannot move the old export " + where.target);
+    why = reason(std::string("cannot move the old ") + where.noun + " " + where.target);
     return false;
   }
   if (!renamePlain(where.building.c_str(), where.target.c_str())) {
-    why = reason("cannot move the new export to " + where.target);
+    why = reason(std::string("cannot move the new ") + where.noun + " to " + where.target);
     if (where.targetExists) renamePlain(old.c_str(), where.target.c_str());
     return false;
   }
   where.building.clear();
-  if (where.targetExists && !removeTree(old)) why = reason("the old export is left in " + old);
+  if (where.targetExists && !removeExport(where.owner, old))
+    why = reason(std::string("the old ") + where.noun + " is left in " + old);
   return true;
 }
 
-void abandonExportDir(ExportDir& where) {
-  if (!where.building.empty()) removeTree(where.building);
+void abandonReplacedDir(ReplacedDir& where) {
+  if (!where.building.empty()) removeExport(where.owner, where.building);
   where.building.clear();
 }
