@@ -226,3 +226,20 @@ TEST(LzhHolds, ArchivesOfTheRealArchiverHoldWhatWasPutIn) {
   }
 }
 }  // namespace
+
+// A -pm1- member whose header says it holds 1.8 GB: decoding it would fill
+// memory, so it reads as one that does not decode.
+TEST(LzhRead, AMemberSaidToBeHugeIsNotDecoded) {
+  const std::string archive(
+      "\x30\x00\x2d\x70\x6d\x31\x2d\x14\x00\x00\x00\x14\x00\x2d\x6c\x68\x38\x2d\x6b\x20\x02\x77\xde\x00\x05\x00\x01"
+      "\x2e\x79\x0a\x00\x01\x44\x45\x46\x2e\x30\x30\x35\x07\x00\x02\x41\x8c\x00\xff\x00\x00\x4e\x30\x2d\x41\x00\x00"
+      "\xfa\xab\xab\xab\x54\x54\x54\x54\x54\x54\x54\x00\x54",
+      67);
+  auto bytes = reinterpret_cast<const unsigned char*>(archive.data());
+  LzhListing listing = listLzhArchive(bytes, archive.size());
+  ASSERT_FALSE(listing.members.empty());
+  EXPECT_GT(listing.members[0].size, kLzhMemberLimit);
+  EXPECT_FALSE(listing.whole);
+  std::string out;
+  EXPECT_FALSE(extractLzhMember(bytes, archive.size(), listing.members[0].name, out));
+}

@@ -90,8 +90,11 @@ std::string storedName(const LHAFileHeader& h) {
   return name + file;
 }
 
-// Decodes the current member; true when it gives its size and CRC.
+// Decodes the current member; true when it gives its size and CRC. A
+// member said to be larger than any note is not decoded: a hostile header
+// would have it fill memory.
 bool decodeMember(LHAReader* reader, const LHAFileHeader& h, std::string* out) {
+  if (h.length > kLzhMemberLimit) return false;
   std::string data;
   char buf[16384];
   for (;;) {

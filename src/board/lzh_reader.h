@@ -37,6 +37,10 @@ struct LzhListing {
   bool whole = false;
 };
 
+/// The largest member decoded, in bytes; a larger one reads as one that
+/// does not decode.
+inline constexpr uint64_t kLzhMemberLimit = 64u << 20;
+
 /// The members of the archive in `bytes`, each decoded to check it.
 LzhListing listLzhArchive(const unsigned char* bytes, size_t size);
 
