@@ -104,6 +104,10 @@ TEST(Install, DebianPackageHoldsProgramManualPageAndCompletions) {
                            "./usr/share/zsh/vendor-completions/_snipwell"})
     EXPECT_NE(contents.output.find(std::string(path) + "\n"), std::string::npos) << path << "\n" << contents.output;
 
+  // Every library the program loads is a dependency of the package.
+  Command depends = runCommand({"dpkg-deb", "-f", deb, "Depends"});
+  EXPECT_NE(depends.output.find("liblhasa0"), std::string::npos) << depends.output;
+
   ASSERT_EQ(runCommand({"dpkg", "-x", deb, root.dir()}).code, 0);
   Command version = runCommand({root.path("usr/bin/snipwell"), "--version"});
   EXPECT_EQ(version.code, 0);
