@@ -71,7 +71,7 @@ void checkHtml(const std::string& html) {
       size_t end = html.find("\">", i);
       if (end == std::string::npos) fail("a span left open");
       for (size_t k = i + sizeof kOpen - 1; k < end; ++k)
-        if (!std::strchr("fbs01234567 ", html[k])) fail("a span class not of the renderer");
+        if (!std::strchr("fbsurc01234567 ", html[k])) fail("a span class not of the renderer");
       ++depth;
       i = end + 1;
       continue;

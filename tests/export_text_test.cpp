@@ -61,6 +61,8 @@ TEST(ExportText, DecodesColoursAndEscapes) {
       {"a byte that is no character", "a\xff" "b", "a\xef\xbf\xbd" "b", "a\xef\xbf\xbd" "b", 1},
       {"control bytes as caret marks", std::string("a\bb\0c\x7f", 6),
        "a<span class=\"c\">^H</span>b<span class=\"c\">^@</span>c<span class=\"c\">^?</span>", "a^Hb^@c^?", 0},
+      {"the caret mark of 0x1c keeps the index's string whole", "a\x1c" "b", "a<span class=\"c\">^\\</span>b",
+       "a^\\\\b", 0},
       {"reverse video and underline, each ended alone", "\x1b[7;4mx\x1b[27my\x1b[24mz",
        "<span class=\"u1 r1\">x</span><span class=\"u1\">y</span>z", "xyz", 0},
       {"reverse video in a colour", "\x1b[31;7mx", "<span class=\"f1 r1\">x</span>", "x", 0},

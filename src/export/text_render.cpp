@@ -107,7 +107,9 @@ void emitAscii(TextRender& r, unsigned char c) {
     put(r.html, "<span class=\"c\">", 16);
     put(r.html, mark, 2);
     put(r.html, "</span>", 7);
-    put(r.index, mark, 2);
+    // ^\ (a 0x1c byte) needs its backslash escaped in the index's strings.
+    putScriptByte(r.index, static_cast<unsigned char>(mark[0]));
+    putScriptByte(r.index, static_cast<unsigned char>(mark[1]));
   } else if (c < 0x20 && c != '\t') {
     // In plain text, its picture, U+2400 + c.
     char pic[3] = {'\xe2', '\x90', char(0x80 + c)};
