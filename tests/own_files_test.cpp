@@ -50,6 +50,20 @@ TEST(OwnFiles, NoteFilesOfAnyNumberTextAndTheirKeptCopiesAreNeverCut) {
   EXPECT_EQ(after, made);
 }
 
+// A board of no name and a note of no number make the note ".", kept as "_".
+TEST(OwnFiles, ANoteNamedForNoBoardAndNoNumberIsNeverCut) {
+  Sandbox box;
+  box.write("A.LOG", logOf("<>\nType [?] for help.\nNote  x -0\n[ BASENOTE ]\nTitle: t\ntext\n"));
+  ASSERT_EQ(box.run({"-d", "A.LOG"}).code, 0);
+  Files made = box.files();
+  ASSERT_EQ(made.count("_"), 1u);
+  made.erase("telegram.log");
+  EXPECT_EQ(box.run({"-d", "*.*"}).code, 4);
+  Files after = box.files();
+  after.erase("telegram.log");
+  EXPECT_EQ(after, made);
+}
+
 // old/ was cut before; new/ is cut with LOG, or a pattern, leading into it.
 TEST(OwnFiles, AnotherCollectionsFilesAreNeitherCutNorDeleted) {
   const std::string log =

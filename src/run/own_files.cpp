@@ -63,7 +63,10 @@ bool namedByItsNoteLine(const std::string& name, const char* noteLine) {
 // reads (CR and NUL bytes dropped); its calls count apart, since every log
 // found with a dot in its name is looked at.
 bool isNoteFile(const std::string& directory, const std::string& name) {
-  if (name.find('.', 1) == std::string::npos) return false;
+  // A note named "." or ".." (a board of no name, no number) is kept as "_"
+  // or "__".
+  bool dotsName = name == "_" || name == "__";
+  if (!dotsName && name.find('.', 1) == std::string::npos) return false;
   int fd = os::open((directory + name).c_str(), O_RDONLY | O_NONBLOCK, 0, faults::Own);
   if (fd < 0) return false;
   char head[256];
@@ -74,7 +77,7 @@ bool isNoteFile(const std::string& directory, const std::string& name) {
   for (ssize_t i = 0; i < n && head[i] != '\n'; ++i)
     if (head[i] != '\r' && head[i] != '\0') line[got++] = head[i];
   line[got] = '\0';
-  return beginsWithNoteWord(line) && namedByItsNoteLine(name, line);
+  return beginsWithNoteWord(line) && (dotsName || namedByItsNoteLine(name, line));
 }
 }  // namespace
 
