@@ -195,10 +195,10 @@ bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view 
 }
 
 std::vector<std::pair<LzhEntry, std::string>> extractLzhMembers(const unsigned char* bytes, size_t size,
-                                                                const std::function<bool(const std::string&)>& wanted) {
+                                                                std::string_view member) {
   std::vector<std::pair<LzhEntry, std::string>> found;
   readMembers(bytes, size, [&](LzhEntry& entry, LHAReader* reader, const LHAFileHeader& h) {
-    if (!wanted(entry.name)) return 1;
+    if (!sameLzhName(entry.name, member)) return 1;
     std::string data;
     if (decodeMember(reader, h, &data)) found.emplace_back(entry, std::move(data));
     return 1;

@@ -11,7 +11,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,11 +64,11 @@ LzhHeld lzhArchiveHolds(const unsigned char* bytes, size_t size, std::string_vie
 /// size and CRC.
 bool extractLzhMember(const unsigned char* bytes, size_t size, std::string_view name, std::string& out);
 
-/// Every member whose stored name `wanted` accepts, in the archive's
-/// order, each with its bytes; a member that does not decode to its size
-/// and CRC is left out.
+/// Every member named `member` by sameLzhName, in the archive's order,
+/// each with its bytes; a member that does not decode to its size and CRC
+/// is left out.
 std::vector<std::pair<LzhEntry, std::string>> extractLzhMembers(const unsigned char* bytes, size_t size,
-                                                                const std::function<bool(const std::string&)>& wanted);
+                                                                std::string_view member);
 
 /// Calls `visit` with each member in the archive's order, its bytes and
 /// whether they decoded to their size and CRC (no bytes when not), until

@@ -17,7 +17,7 @@ constexpr size_t kPiecesPerPage = 2000;
 std::string dayText(int32_t day) {
   char text[32];
   int y = day / 10000, m = day / 100 % 100, d = day % 100;
-  static const char* const kWeekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+  static constexpr char kWeekdays[7][4] = {"日", "月", "火", "水", "木", "金", "土"};
   std::snprintf(text, sizeof text, "%04d-%02d-%02d（%s）", y, m, d, kWeekdays[weekdayOf(y, m, d)]);
   return text;
 }

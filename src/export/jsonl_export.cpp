@@ -17,7 +17,7 @@
 #include "text/sjis.h"
 
 namespace {
-const char* const kKindNames[KindCount] = {"telegram", "chat", "topic", "mail", "sentmail"};
+constexpr char kKindNames[KindCount][9] = {"telegram", "chat", "topic", "mail", "sentmail"};
 const LineKind kLineKinds[KindCount] = {LineKind::Telegram, LineKind::Chat, LineKind::None, LineKind::Mail,
                                         LineKind::None};
 constexpr char kCtrlZ = 0x1a;

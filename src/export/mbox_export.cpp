@@ -21,8 +21,8 @@ const char kSubject[] = "Subject: ";
 // A handful of bytes of an encoded word's text: base64 of 45 bytes is 60
 // characters, and with "=?UTF-8?B?" and "?=" 72, under the 75 allowed.
 constexpr size_t kWordBytes = 45;
-const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr char kDays[][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr char kMonths[][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool begins(const char* line, size_t len, const char* text) {
   size_t n = std::strlen(text);

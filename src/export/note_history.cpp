@@ -1,7 +1,6 @@
 // Kept copies are read as text files; archived texts come from liblhasa,
 // which hands each member's stored name over byte for byte, so a member is
-// matched to its note by the board's path with ASCII letters folded and
-// the separators alike, as the archiver wrote it.
+// matched to its note by the board's path as MS-DOS names compare.
 #include "export/note_history.h"
 
 #include <algorithm>
@@ -11,15 +10,8 @@
 #include "platform/listing.h"
 #include "store/store.h"
 #include "store/text_files.h"
-#include "text/ascii.h"
 
 namespace {
-std::string folded(const std::string& name) {
-  std::string f = name;
-  for (char& c : f) c = (c == '\\' || c == '\xff') ? '/' : upperAscii(c);
-  return f;
-}
-
 // As a text reader gives a file: CR and NUL dropped, the text ending at a Ctrl-Z.
 std::string asText(const std::string& bytes) {
   std::string text;
@@ -74,11 +66,11 @@ bool readNoteVersions(Site& site, const BoardEntry& board, const NoteEntry& note
     if (!readText(site, board.path(copy), v)) return false;
     older.push_back(std::move(v));
   }
-  const std::string member = folded(board.path(note.file));
+  const std::string member = board.path(note.file);
   for (const std::string& archive : note.archives) {
     if (!loadArchive(site, archive, cache)) return false;
     auto found = extractLzhMembers(reinterpret_cast<const unsigned char*>(cache.bytes.data()), cache.bytes.size(),
-                                   [&](const std::string& name) { return folded(name) == member; });
+                                   member);
     for (auto& [entry, bytes] : found) {
       NoteVersion v;
       v.source = NoteVersion::Archived;

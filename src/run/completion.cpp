@@ -9,7 +9,7 @@
 
 namespace {
 constexpr char kLetters[][3] = {"-d", "-e", "-r", "-h", "-t"};
-constexpr const char* kLetterWhat[] = {"delete each log once cut", "logs without escape sequences",
+constexpr char kLetterWhat[][32] = {"delete each log once cut", "logs without escape sequences",
                                        "show the lines that are cut", "notices without colour",
                                        "cut talk rooms too"};
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kNames[] = {"telegram", "chat", "topics", "mail", "sendmail", "boards", "talk"};
+constexpr char kNames[][9] = {"telegram", "chat", "topics", "mail", "sendmail", "boards", "talk"};
 }  // namespace
 
 bool parseCutKinds(const char* list, uint8_t& kinds, std::string& wrong) {
