@@ -7,9 +7,8 @@
 
 #include "export/export_formats.h"
 #include "platform/os_calls.h"
-#include "platform/run_lock.h"
 #include "platform/screen.h"
-#include "run/log_table.h"
+#include "run/html_option.h"
 #include "scan/failure.h"
 #include "store/store.h"
 
@@ -28,13 +27,7 @@ bool answerFormatExport(Store& store, int argc, char** argv, int& code) {
     code = kExitTooManyOptions;
     return true;
   }
-  if (!store.recordStart()) {
-    errorLine("cannot tell the current directory");
-    code = kExitCannotOpenLog;
-    return true;
-  }
-  // The lock file is not made, since the export writes only DIR.
-  lockStartDirectory(store.startDirectory(), tellWaitingForRun, false);
+  if (!startExport(store, code)) return true;
   const char* handle = os::environment("HANDLE");
   code = exportFormat(store, argv[2], argv[3], handle);
   return true;

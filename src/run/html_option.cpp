@@ -22,13 +22,17 @@ bool answerHtmlExport(Store& store, int argc, char** argv, int& code) {
     code = kExitTooManyOptions;
     return true;
   }
+  if (startExport(store, code)) code = exportSite(store, argv[2]);
+  return true;
+}
+
+bool startExport(Store& store, int& code) {
   if (!store.recordStart()) {
     errorLine("cannot tell the current directory");
     code = kExitCannotOpenLog;
-    return true;
+    return false;
   }
   // The lock file is not made, since the export writes only DIR.
   lockStartDirectory(store.startDirectory(), tellWaitingForRun, false);
-  code = exportSite(store, argv[2]);
   return true;
 }
