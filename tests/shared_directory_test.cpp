@@ -16,6 +16,15 @@ namespace {
 const std::string kChatLog = logOf("-- entering room\n[a] hi\n-- exit --\n");
 const uid_t kNobody = 65534, kDaemon = 1;
 
+// Who runs the cut, who owns the link, and whether it is followed: as the
+// kernel's protected_symlinks rule has it.
+struct Owners {
+  uid_t cutter, link;
+  bool followed;
+} const kOwners[] = {
+    {0, kNobody, false}, {0, 0, true}, {kNobody, 0, true}, {kNobody, kDaemon, false}, {kNobody, kNobody, true},
+};
+
 TEST(SharedDirectory, TheLedgerLockAndJournalAreNeverFollowedThroughALink) {
   for (const char* book : {kLedgerFile, kLockFile, kJournalFile}) {
     for (bool dangling : {false, true}) {
@@ -33,8 +42,6 @@ TEST(SharedDirectory, TheLedgerLockAndJournalAreNeverFollowedThroughALink) {
   }
 }
 
-// Who runs the cut, who owns the link, and whether it is followed: as the
-// kernel's protected_symlinks rule has it.
 TEST(SharedDirectory, AFileLinkedByAnotherUserStopsTheRunAndKeepsTheLog) {
   if (!Sandbox::canRunAsAnotherUser()) GTEST_SKIP() << "needs root and setpriv to act as two users";
   struct Kind {
@@ -47,14 +54,8 @@ TEST(SharedDirectory, AFileLinkedByAnotherUserStopsTheRunAndKeepsTheLog) {
       {"ABC/DEF.005", "DEF.005", logOf("<ABC.DEF>\nType [?] for help.\nNote 5    TARO\n[ BASENOTE ]\nTitle: five\n"
                             "line one\n-- SCAN COMPLETED --\n")},
   };
-  struct Owners {
-    uid_t cutter, link;
-    bool followed;
-  } owners[] = {
-      {0, kNobody, false}, {0, 0, true}, {kNobody, 0, true}, {kNobody, kDaemon, false}, {kNobody, kNobody, true},
-  };
   for (const Kind& kind : kinds) {
-    for (const Owners& o : owners) {
+    for (const Owners& o : kOwners) {
       std::string what = std::string(kind.file) + " cut by " + std::to_string(o.cutter) + ", linked by " +
                          std::to_string(o.link);
       Sandbox box, outside;
@@ -79,6 +80,46 @@ TEST(SharedDirectory, AFileLinkedByAnotherUserStopsTheRunAndKeepsTheLog) {
         EXPECT_NE(r.err.find(std::string(kind.shown) + " is a symbolic link"), std::string::npos) << what << r.err;
         EXPECT_EQ(target, "theirs\r\n") << what;
         EXPECT_EQ(box.read("A.LOG"), kind.log) << what;
+      }
+    }
+  }
+}
+
+// A board's directory, or the first level of a two-level board's, that is
+// a link: the notes would go wherever it leads.
+TEST(SharedDirectory, ABoardDirectoryLinkedByAnotherUserStopsTheRunAndKeepsTheLog) {
+  if (!Sandbox::canRunAsAnotherUser()) GTEST_SKIP() << "needs root and setpriv to act as two users";
+  struct Board {
+    const char* header;
+    const char* note;  // where the note lands below the link's target
+  } boards[] = {{"<ABC.DEF>", "DEF.005"}, {"<ABC.DEF.GHI>", "DEF/GHI.005"}};
+  for (const Board& board : boards) {
+    for (const Owners& o : kOwners) {
+      std::string what = std::string(board.header) + " cut by " + std::to_string(o.cutter) + ", linked by " +
+                         std::to_string(o.link);
+      const std::string log = logOf(std::string(board.header) +
+                                    "\nType [?] for help.\nNote 5    TARO\n[ BASENOTE ]\nTitle: five\nline one\n"
+                                    "-- SCAN COMPLETED --\n");
+      Sandbox box, outside;
+      outside.mkdir("boards");
+      ASSERT_EQ(chmod(outside.dir().c_str(), 0755), 0);
+      ASSERT_EQ(chmod(outside.path("boards").c_str(), 0777), 0);
+      box.write("A.LOG", log);
+      ASSERT_EQ(chmod(box.dir().c_str(), 01777), 0);
+      ASSERT_EQ(chown(box.path("A.LOG").c_str(), o.cutter, o.cutter), 0);
+      ASSERT_EQ(symlink(outside.path("boards").c_str(), box.path("ABC").c_str()), 0);
+      ASSERT_EQ(lchown(box.path("ABC").c_str(), o.link, o.link), 0);
+      RunResult r = o.cutter == 0 ? box.run({"-d", "A.LOG"}) : box.runAs(o.cutter, {"-d", "A.LOG"});
+      if (o.followed) {
+        EXPECT_EQ(r.code, 0) << what << r.err;
+        EXPECT_TRUE(outside.exists(std::string("boards/") + board.note)) << what;
+        EXPECT_FALSE(box.exists("A.LOG")) << what;
+      } else {
+        EXPECT_EQ(r.code, 2) << what;
+        EXPECT_NE(r.err.find("ABC is a symbolic link that neither you nor root own"), std::string::npos)
+            << what << r.err;
+        EXPECT_EQ(outside.files(), Files{}) << what;
+        EXPECT_EQ(box.read("A.LOG"), log) << what;
       }
     }
   }

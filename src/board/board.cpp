@@ -6,6 +6,7 @@
 
 #include "board/board_state.h"
 #include "board/board_texts.h"
+#include "platform/links.h"
 #include "platform/screen.h"
 #include "scan/notice.h"
 #include "scan/streams.h"
@@ -49,14 +50,27 @@ BoardStep waitForNote(PassContext& pass, BoardState& board) {
   }
 }
 
-void enterBoardDir(Store& store, BoardState& board) {
+bool enterBoardDir(PassContext& pass, BoardState& board) {
+  Store& store = pass.store;
   const BoardName& name = board.name;
+  // A board's directory reached through a link another user planted in a
+  // shared start directory would put its notes, kept copies and archived
+  // paths wherever they chose. Looked at until the directory is known
+  // usable, which it stays while the board is in use.
+  if (name.dirUsable && store.usableDirs.find(std::string_view(name.boardDir)) == store.usableDirs.end()) {
+    std::string link = refusedLinkOnPath(store.names.resolve(name.boardDir));
+    if (!link.empty()) {
+      failRefusedLink(pass, link.c_str());
+      return false;
+    }
+  }
   board.inBoardDir = name.dirUsable && store.usableDirectory(name.boardDir);
-  if (board.inBoardDir) return;
+  if (board.inBoardDir) return true;
   // The parent of a two-level board may exist already; that is no failure.
   if (board.nestedBoard && name.parentUsable) store.makeDirectory(name.parentDir);
   if (name.dirUsable && store.makeDirectory(name.boardDir)) screenPrintf(" Create new Directory :%s\n", name.boardDir);
   board.inBoardDir = name.dirUsable && store.usableDirectory(name.boardDir);
+  return true;
 }
 
 PieceEnd cutBoard(PassContext& pass) {

@@ -68,8 +68,10 @@ BoardStep processHeader(PassContext& pass, BoardState& board);
 BoardStep waitForNote(PassContext& pass, BoardState& board);
 
 /// Finds the board directory usable, making it when missing; the note file
-/// goes to the start directory when it cannot be made or used.
-void enterBoardDir(Store& store, BoardState& board);
+/// goes to the start directory when it cannot be made or used. False, with
+/// the pass failed, when the directory is reached through a symbolic link
+/// of another user's (refusedLinkOnPath).
+bool enterBoardDir(PassContext& pass, BoardState& board);
 
 /// With the note line in currentLine: decides new, unchanged or changed,
 /// opens the note file and writes its block. Body, or LogEnded.

@@ -182,7 +182,7 @@ BoardStep startNewNote(PassContext& pass, BoardState& board) {
 
 BoardStep startNote(PassContext& pass, BoardState& board) {
   std::memcpy(board.noteLine, pass.currentLine, sizeof board.noteLine);
-  enterBoardDir(pass.store, board);
+  if (!enterBoardDir(pass, board)) return BoardStep::Failed;
   buildNoteFileName(board.name.notePrefix, board.noteLine, board.noteFileName);
   board.nestedBoard = false;
   setNotePath(board);

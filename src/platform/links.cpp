@@ -22,3 +22,13 @@ bool isRefusedLink(const char* path) {
   struct stat st;
   return os::lstat(path, &st) == 0 && S_ISLNK(st.st_mode) && !ownedByUsOrRoot(st);
 }
+
+std::string refusedLinkOnPath(const std::string& path) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    std::string part = path.substr(0, end);
+    struct stat st;
+    if (os::lstat(part.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode) && !ownedByUsOrRoot(st)) return part;
+    if (end == std::string::npos) return {};
+  }
+}

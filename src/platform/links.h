@@ -4,6 +4,7 @@
 // protected_symlinks rule has it for sticky directories; the files that
 // keep the run's own books are never followed through one.
 #pragma once
+#include <string>
 
 /// True when `path` is a symbolic link that may be followed to write
 /// through it: its owner is this process's user or root. False, with errno
@@ -12,3 +13,9 @@ bool mayFollowLink(const char* path);
 
 /// True when `path` is a symbolic link that mayFollowLink refuses.
 bool isRefusedLink(const char* path);
+
+/// The first of the relative `path`'s parts, each with the parts before it
+/// ("ABC", then "ABC/DEF"), that is a link isRefusedLink refuses: a
+/// directory reached through it is another user's choice. Empty when none
+/// is (the parts after one that does not exist are not looked at).
+std::string refusedLinkOnPath(const std::string& path);

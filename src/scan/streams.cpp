@@ -30,10 +30,7 @@ bool openCapture(PassContext& pass, AppendFile& stream, CutKind kind, const char
     // Another user's link in a shared directory: a planted one must not
     // steer what is written, whatever file it is.
     if (error == ELOOP && isRefusedLink(pass.store.names.resolve(name).c_str())) {
-      failPass(pass, failureOf(kExitCannotOpenLog,
-                               "%s is a symbolic link that neither you nor root own; nothing is written through "
-                               "it, and the log is kept",
-                               shown));
+      failRefusedLink(pass, shown);
       return false;
     }
     failPass(pass, failureOf(failCode, "cannot open %s: %s", shown, std::strerror(error)));
@@ -47,6 +44,13 @@ bool openCapture(PassContext& pass, AppendFile& stream, CutKind kind, const char
     return false;
   }
   return true;
+}
+
+void failRefusedLink(PassContext& pass, const char* shown) {
+  failPass(pass, failureOf(kExitCannotOpenLog,
+                           "%s is a symbolic link that neither you nor root own; nothing is written through it, "
+                           "and the log is kept",
+                           shown));
 }
 
 void showNotice(PassContext& pass, int colour, const char* text) {

@@ -30,6 +30,11 @@ void showNotice(PassContext& pass, int colour, const char* text);
 bool openCapture(PassContext& pass, AppendFile& stream, CutKind kind, const char* name,
                  int failCode = kExitCannotOpenLog, const char* shown = nullptr);
 
+/// Fails the pass for `shown`, a symbolic link that neither the user who
+/// cuts nor root owns (isRefusedLink): nothing is written through it, and
+/// the run ends with kExitCannotOpenLog, the log kept.
+void failRefusedLink(PassContext& pass, const char* shown);
+
 /// Writes `text` as it stands (format "%s").
 bool put(PassContext& pass, AppendFile& stream, const char* text);
 
