@@ -3,23 +3,33 @@
 // cutter reads true archive headers and the fuzz target finds the old
 // note's bytes in the archive. The Java build of lha takes 200 ms a run;
 // this takes one. An archive that does not end in the end mark is refused,
-// as the real archiver refuses a damaged one.
+// as the real archiver refuses a damaged one. Files are read and written
+// with plain system calls: the streams' start-up was most of its time.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 bool readAll(const char* path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char chunk[16384];
+  ssize_t got;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0) out.append(chunk, size_t(got));
+  close(fd);
+  return got == 0;
+}
+
+bool writeAll(const char* path, const std::string& bytes) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  size_t at = 0;
+  for (ssize_t put; at < bytes.size() && (put = write(fd, bytes.data() + at, bytes.size() - at)) > 0;) at += size_t(put);
+  return close(fd) == 0 && at == bytes.size();
 }
 
 unsigned crc16(const std::string& data) {
@@ -73,7 +83,7 @@ bool leavesStart(const char* arg) {
 int main(int argc, char** argv) {
   if (const char* alarm = std::getenv("SNIPWELL_FAKE_LHA_ALARM"))
     for (int i = 1; i < argc; ++i)
-      if (leavesStart(argv[i])) std::fclose(std::fopen(alarm, "w"));
+      if (leavesStart(argv[i])) close(open(alarm, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
   const char* mode = std::getenv("SNIPWELL_FAKE_LHA");
   if (mode && std::strcmp(mode, "fail") == 0) return 1;
   if (mode && std::strcmp(mode, "lie") == 0) return 0;
@@ -90,7 +100,5 @@ int main(int argc, char** argv) {
     archive += member(argv[i], data);
   }
   archive += '\0';
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << archive;
-  return out.good() ? 0 : 4;
+  return writeAll(argv[2], archive) ? 0 : 4;
 }

@@ -27,6 +27,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -130,33 +131,116 @@ Input parse(const uint8_t* data, size_t size) {
   return in;
 }
 
-void writeFile(const fs::path& path, const std::string& bytes, time_t mtime = 0) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-  if (mtime) {
-    struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
-    utimensat(AT_FDCWD, path.c_str(), times, 0);
+// The target's own walks and files go straight to the system with fixed
+// buffers: through std::filesystem and streams each directory and file
+// cost fresh allocations, which the sanitizers' allocator makes a page
+// fault or a mapping apiece, and they were a third of an input's time.
+
+/// Calls `each(name, type)` for every entry of the directory `fd` but "."
+/// and "..", `type` a DT_ value (a DT_UNKNOWN one looked up, links not
+/// followed).
+template <class Each>
+void eachEntry(int fd, Each each) {
+  alignas(8) char buffer[8192];
+  for (long got; (got = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
+    for (long at = 0; at < got;) {
+      auto* entry = reinterpret_cast<struct dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      unsigned char type = entry->d_type;
+      struct stat st;
+      if (type == DT_UNKNOWN && fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+      each(name, type);
+    }
   }
 }
 
-std::string readFile(const fs::path& path) {
+int openDirectory(int at, const char* path) { return openat(at, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }
+
+/// Removes `name` in the directory `at` and everything below it.
+void removeTree(int at, const char* name) {
+  int fd = openDirectory(at, name);
+  if (fd >= 0) {
+    eachEntry(fd, [&](const char* entry, unsigned char type) {
+      if (type == DT_DIR)
+        removeTree(fd, entry);
+      else
+        unlinkat(fd, entry, 0);
+    });
+    close(fd);
+    unlinkat(at, name, AT_REMOVEDIR);
+  } else {
+    unlinkat(at, name, 0);
+  }
+}
+
+void makeDirectory(const fs::path& path) {
+  if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) finding("cannot make %s", path.c_str());
+}
+
+/// The bytes of the file `path` in the directory `at` (empty when it cannot
+/// be read), in one allocation of its size.
+std::string readFileAt(int at, const char* path) {
   std::string bytes;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = openat(at, path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return bytes;
+  struct stat st;
+  if (fstat(fd, &st) == 0) bytes.reserve(size_t(st.st_size));
   char chunk[16384];
   for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, size_t(got));
   close(fd);
   return bytes;
 }
 
-// Paths below `dir` by their text: fs::relative resolves every one of them
-// through the disk, some hundred calls a file.
+std::string readFile(const fs::path& path) { return readFileAt(AT_FDCWD, path.c_str()); }
+
+/// Writes `bytes` as the file `path`, whose directory exists, dated `mtime`
+/// when it is not 0.
+void writeFile(const fs::path& path, const std::string& bytes, time_t mtime = 0) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) finding("cannot write %s", path.c_str());
+  for (size_t at = 0; at < bytes.size();) {
+    ssize_t put = write(fd, bytes.data() + at, bytes.size() - at);
+    if (put <= 0) finding("cannot write %s", path.c_str());
+    at += size_t(put);
+  }
+  if (mtime) {
+    struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    futimens(fd, times);
+  }
+  close(fd);
+}
+
+// The regular files below the directory `fd` (a link to one is read
+// through it, as before), each named by `prefix` and its path from there.
+void snapshotInto(Tree& tree, int fd, std::string& prefix) {
+  eachEntry(fd, [&](const char* name, unsigned char type) {
+    size_t mark = prefix.size();
+    prefix += name;
+    struct stat st;
+    if (type == DT_DIR) {
+      int sub = openDirectory(fd, name);
+      if (sub >= 0) {
+        prefix += '/';
+        snapshotInto(tree, sub, prefix);
+        close(sub);
+      }
+    } else if (type == DT_REG || (type == DT_LNK && fstatat(fd, name, &st, 0) == 0 && S_ISREG(st.st_mode))) {
+      tree.emplace(prefix, readFileAt(fd, name));
+    }
+    prefix.resize(mark);
+  });
+}
+
 Tree snapshot(const fs::path& dir) {
   Tree tree;
-  std::error_code ec;
-  size_t front = dir.string().size() + 1;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it); it.increment(ec))
-    if (it->is_regular_file(ec)) tree[it->path().string().substr(front)] = readFile(it->path());
+  int fd = openDirectory(AT_FDCWD, dir.c_str());
+  if (fd < 0) return tree;
+  std::string prefix;
+  snapshotInto(tree, fd, prefix);
+  close(fd);
   return tree;
 }
 
@@ -175,9 +259,11 @@ time_t utc(int year, int month, int day, int hour, int minute, int second) {
 // the board the seeds use (its fourth line is what a log's note is compared
 // with), a room file and the day's archive.
 void populate(const Input& in) {
-  fs::remove_all(root / "j");
+  removeTree(AT_FDCWD, (root / "j").c_str());
   startDir = root / "j" / "k" / ("box" + std::to_string(++runNumber));
-  fs::create_directories(startDir);
+  makeDirectory(root / "j");
+  makeDirectory(root / "j" / "k");
+  makeDirectory(startDir);
   writeFile(startDir / "A.LOG", in.log, utc(1994, 5, 14, 22, 8, 12));
   if ((in.options & kTwoLogs) && in.faultKind < 0)
     writeFile(startDir / "B.LOG", in.second, utc(1994, 5, 15, 9, 0, 0));
@@ -197,6 +283,8 @@ void populate(const Input& in) {
     writeFile(startDir / ".snipwell-ledger", "# a ledger\n\x01 broken\n" + std::string(record));
   }
   if (in.surroundings & kOldNotes) {
+    makeDirectory(startDir / "ABC");
+    makeDirectory(startDir / "ABC" / "DEF");
     writeFile(startDir / "ABC" / "DEF.005",
               "Note 5  Taro  94/05/13\r\n[ BASENOTE ]\r\nTitle: hello\r\nfirst body line\r\nold\r\n");
     writeFile(startDir / "ABC" / "DEF" / "GHI.007", "Note 7\r\nT\r\nsecond\r\nthird\r\n");
@@ -206,27 +294,43 @@ void populate(const Input& in) {
 
 int openDescriptors() {
   int n = 0;
-  if (DIR* d = opendir("/proc/self/fd")) {
-    while (readdir(d)) ++n;
-    closedir(d);
-  }
+  int fd = openDirectory(AT_FDCWD, "/proc/self/fd");
+  if (fd < 0) finding("cannot list /proc/self/fd");
+  eachEntry(fd, [&](const char*, unsigned char) { ++n; });
+  close(fd);
   return n;
 }
 
 // Every path the program changes must lie below the start directory, named
-// without "..".
+// without "..". The path is read by its parts between slashes, "." and
+// empty ones dropped, as a lexically normal form would be: it runs for
+// every change, and through fs::path each part cost an allocation.
 void watchPath(faults::Call, const char* path) {
-  std::string whole = path;
-  if (whole.empty()) finding("empty path changed");
-  fs::path p(whole);
-  for (const fs::path& part : p)
-    if (part == "..") finding("path with a \"..\" component changed: %s", path);
-  // The process stays in the start directory: a relative path is from there.
-  fs::path absolute = p.is_absolute() ? p : startDir / p;
-  std::string norm = absolute.lexically_normal().string();
-  std::string inside = startDir.string() + "/";
-  if (norm.compare(0, inside.size(), inside) != 0 || norm.size() == inside.size())
-    finding("path outside the start directory changed: %s (as %s)", path, norm.c_str());
+  if (!*path) finding("empty path changed");
+  // The process stays in the start directory: a relative path is from
+  // there, and lies below it when any part of it is a name.
+  bool absolute = path[0] == '/';
+  const std::string& dir = startDir.native();
+  size_t matched = 0;  // of dir, whose parts are plain names
+  bool below = false;
+  for (const char* part = path; *part;) {
+    const char* end = std::strchr(part, '/');
+    size_t n = end ? size_t(end - part) : std::strlen(part);
+    if (n == 2 && part[0] == '.' && part[1] == '.') finding("path with a \"..\" component changed: %s", path);
+    if (n > 0 && !(n == 1 && part[0] == '.')) {
+      if (!absolute || matched == dir.size()) {
+        below = true;
+      } else if (dir.compare(matched, 1, "/") == 0 && dir.compare(matched + 1, n, part, n) == 0 &&
+                 (matched + 1 + n == dir.size() || dir[matched + 1 + n] == '/')) {
+        matched += 1 + n;
+      } else {
+        finding("path outside the start directory changed: %s", path);
+      }
+    }
+    part += n;
+    while (*part == '/') ++part;
+  }
+  if (!below) finding("path outside the start directory changed: %s", path);
 }
 
 void setSurroundings(const Input& in) {
@@ -292,19 +396,21 @@ int runCutter(const Input& in, const std::string& fault) {
 }
 
 void checkJail() {
-  auto only = [](const fs::path& dir, std::vector<std::string> allowed) {
-    for (auto& e : fs::directory_iterator(dir)) {
-      std::string name = e.path().filename().string();
+  auto only = [](const fs::path& dir, std::initializer_list<const char*> allowed) {
+    int fd = openDirectory(AT_FDCWD, dir.c_str());
+    if (fd < 0) finding("cannot list %s", dir.c_str());
+    eachEntry(fd, [&](const char* name, unsigned char) {
       bool ok = false;
-      for (auto& a : allowed) ok = ok || name == a;
-      if (!ok) finding("%s created outside the start directory", e.path().c_str());
-    }
+      for (const char* a : allowed) ok = ok || std::strcmp(name, a) == 0;
+      if (!ok) finding("%s/%s created outside the start directory", dir.c_str(), name);
+    });
+    close(fd);
   };
   only(root, {"bin", "nolha", "j"});
   only(root / "bin", {"lha"});
   only(root / "nolha", {});
   only(root / "j", {"k"});
-  only(root / "j" / "k", {startDir.filename().string()});
+  only(root / "j" / "k", {startDir.filename().c_str()});
 }
 
 bool isLog(const std::string& rel) { return rel == "A.LOG" || rel == "B.LOG"; }
@@ -618,11 +724,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool bookkeepingFault = in.faultKind >= 0 && (kFaultCalls[in.faultKind] == faults::Lock ||
                                                 (kFaultCalls[in.faultKind] == faults::Ledger && !knownLog));
   int referenceCode = 0;
-  if (lossFault || bookkeepingFault) {
+  // The run without the fault goes first, where its end is compared; for a
+  // lost write or close only its lines are, when the log went, so it runs
+  // afterwards and only then (every check of the disk is done by then).
+  auto runReference = [&] {
     populate(in);
     referenceCode = runCutter(in, "");
     reference = snapshot(startDir);
-  }
+  };
+  if (bookkeepingFault) runReference();
   if (in.faultKind >= 0) fault = std::string(kFaultNames[in.faultKind]) + ":" + std::to_string(in.faultAt);
   populate(in);
   Tree before = snapshot(startDir);
@@ -659,7 +769,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [rel, bytes] : after) keptBeside = keptBeside || (!before.count(rel) && isKeptCopy(rel));
     if (faults::failedCount(faults::Write) > 0 && !keptBeside && (code == 0 || !lastKept))
       finding("a write failed, yet the run ended with %d and the log %s", code, lastKept ? "kept" : "gone");
-    if (lossFault && deleteLog && !lastKept) checkNothingLost(reference, after);
+    if (lossFault && deleteLog && !lastKept) {
+      runReference();
+      checkNothingLost(reference, after);
+    }
     if (bookkeepingFault) {
       if (code != referenceCode) finding("a %s fault ended the run with %d, not %d", kFaultNames[in.faultKind], code,
                                          referenceCode);
