@@ -12,6 +12,7 @@
 #include "platform/dos_time.h"
 #include "platform/ledger_file.h"
 #include "platform/screen.h"
+#include "text/percent_escape.h"
 
 namespace {
 const char kHeading[] =
@@ -89,28 +90,9 @@ std::string plainRecordedPath(const char* path) {
   for (const char* p = path; *p; ++p) out += (static_cast<unsigned char>(*p) < 0x20) ? '?' : *p;
   return out;
 }
-
-bool keptAsItIs(unsigned char c) {
-  return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::strchr("._-/+,:=@", c) != nullptr;
-}
 }  // namespace
 
-std::string escapeLedgerPath(const char* path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char* p = path; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (keptAsItIs(c)) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string escapeLedgerPath(const char* path) { return percentEscaped(path); }
 
 bool loadLedger(Ledger& ledger, const std::string& startDirectory) {
   ledger = Ledger{};
