@@ -75,6 +75,10 @@ void enterBoardDir(Store& store, BoardState& board);
 /// opens the note file and writes its block. Body, or LogEnded.
 BoardStep startNote(PassContext& pass, BoardState& board);
 
+/// Cuts a sent mail begun inside the current note (cutSendMail), its piece
+/// recorded as from the note's file.
+PieceEnd mailFromNote(PassContext& pass, const BoardState& board);
+
 /// Writes the note's lines up to its end; the step after it.
 BoardStep cutNoteBody(PassContext& pass, BoardState& board);
 

@@ -6,6 +6,7 @@
 
 #include "capture/lines.h"
 #include "scan/cut_bs.h"
+#include "scan/piece_records.h"
 #include "scan/streams.h"
 #include "text/ascii.h"
 #include "scan/notice.h"
@@ -24,9 +25,11 @@ bool isSlashCommand(const char* line) {
 }
 // Both kinds of mail open their file in the start directory, announce it
 // and head it with the stamp.
-bool beginMail(AppendFile& stream, CutKind kind, const char* name, const char* notice, PassContext& pass) {
+bool beginMail(AppendFile& stream, CutKind kind, const char* name, const char* notice, PassContext& pass,
+               PieceKind piece, std::string_view fromNote = {}) {
   if (!openCapture(pass, stream, kind, name)) return false;
   if (!stream.discard) showNotice(pass, kColourTopicMail, notice);
+  recordPiece(pass, piece, stream, fromNote);
   return putStamp(pass, stream);
 }
 }  // namespace
@@ -34,7 +37,7 @@ bool beginMail(AppendFile& stream, CutKind kind, const char* name, const char* n
 PieceEnd cutMail(PassContext& pass) {
   ++pass.counts.mail;
   char* line = pass.currentLine;
-  if (!beginMail(pass.captureStream, kCutMail, "mail.log", "** Recieve Mail **", pass) || !put(pass, pass.captureStream, "\n") ||
+  if (!beginMail(pass.captureStream, kCutMail, "mail.log", "** Recieve Mail **", pass, PieceKind::Mail) || !put(pass, pass.captureStream, "\n") ||
       !keepLine(pass, pass.captureStream, line, std::strlen(line)))
     return PieceEnd::Failed;
   for (;;) {
@@ -53,10 +56,11 @@ PieceEnd cutMail(PassContext& pass) {
   return closeCapture(pass, pass.captureStream) ? PieceEnd::Done : PieceEnd::Failed;
 }
 
-PieceEnd cutSendMail(PassContext& pass) {
+PieceEnd cutSendMail(PassContext& pass, std::string_view fromNote) {
   ++pass.counts.sentMail;
   char* line = pass.currentLine;
-  if (!beginMail(pass.sideStream, kCutSendMail, "sendmail.log", "** Send Mail **", pass)) return PieceEnd::Failed;
+  if (!beginMail(pass.sideStream, kCutSendMail, "sendmail.log", "** Send Mail **", pass, PieceKind::SentMail, fromNote))
+    return PieceEnd::Failed;
   for (;;) {
     size_t length = nextLine(pass, line);
     if (length == 0) return PieceEnd::LogEnded;

@@ -369,7 +369,7 @@ bool openForReadThenAppend(Store& store, TextReader& f, const char* path, size_t
   return openText(store, f, path, readSize, true);
 }
 
-bool openForAppend(Store& store, AppendFile& f, const char* path) {
+bool openForAppend(Store& store, AppendFile& f, const char* path, bool book) {
   if (isOpen(f)) closeFile(f);
   static_cast<AppendState&>(f) = AppendState{};
   f.store = &store;
@@ -382,7 +382,7 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
       errno = ENOENT;
       return false;
     }
-    if (!store.kept.openKept(store.names, store.journal, f, resolved, existed)) return false;
+    if (!store.kept.openKept(store.names, store.journal, f, resolved, existed, book)) return false;
     f.path = resolved;
     store.kept.rememberAsked(f, path);
   }
@@ -436,6 +436,30 @@ bool writeText(AppendFile& f, const char* text, size_t len) {
     text += used;
     len -= used;
   }
+  return true;
+}
+
+bool writeBytes(AppendFile& f, const char* bytes, size_t len) {
+  if (f.discard) return true;
+  if (!isOpen(f) || f.failed) return false;
+  while (len > 0) {
+    if (f.fill == sizeof f.buffer && !flush(f)) return false;
+    size_t chunk = std::min(len, sizeof f.buffer - f.fill);
+    std::memcpy(f.buffer + f.fill, bytes, chunk);
+    f.fill += chunk;
+    bytes += chunk;
+    len -= chunk;
+  }
+  return true;
+}
+
+bool appendOffset(const AppendFile& f, uint64_t& offset) {
+  struct stat st;
+  if (!isOpen(f) || os::fstat(f.fd, &st, faults::Index) != 0) return false;
+  offset = uint64_t(st.st_size) + f.store->kept.entries[size_t(f.slot)].held.size();
+  const Store& store = *f.store;
+  for (int i = 0; i < store.used; ++i)
+    if (const AppendFile* other = store.open[i].appending(); other && other->slot == f.slot) offset += other->fill;
   return true;
 }
 

@@ -105,8 +105,10 @@ bool openForRead(Store& store, TextReader& file, const char* path, size_t readSi
 /// with the written files, so that the file is opened once per run.
 bool openForReadThenAppend(Store& store, TextReader& file, const char* path, size_t readSize);
 
-/// Opens `path` for appending, creating it when missing.
-bool openForAppend(Store& store, AppendFile& file, const char* path);
+/// Opens `path` for appending, creating it when missing. `book`: the piece
+/// index, whose calls count apart for fault injection ("index") and which
+/// is never opened through a symbolic link (ELOOP).
+bool openForAppend(Store& store, AppendFile& file, const char* path, bool book = false);
 
 /// The file as messages name it (Store::shownPath).
 std::string shownPath(const AppendFile& file);
@@ -175,6 +177,17 @@ inline bool writeLine(AppendFile& file, const char* line, size_t len) {
   }
   return writeText(file, line, len);
 }
+
+/// Appends `len` bytes as they stand: no line end is turned into CR LF.
+/// False once the file has failed.
+bool writeBytes(AppendFile& file, const char* bytes, size_t len);
+
+/// Where the next byte written to the open `file` lands in it, in bytes on
+/// the disk: its size there, plus what the store still holds of it (its
+/// kept bytes, and what every open AppendFile on it buffers). False, with
+/// errno set, when the size cannot be told. Its call counts as the
+/// index's ("index"), for which alone it is asked.
+bool appendOffset(const AppendFile& file, uint64_t& offset);
 
 /// Closes. For an appending file, false when something written to it is
 /// known to be lost. A file written to stays open behind the scenes, with
