@@ -137,6 +137,14 @@ bool takeRead(ReadState& f, const char* buffer, char* into, ssize_t n, char*& ma
 
 bool refill(LogReader& f) {
   if (f.atEnd) return false;
+  // What goes from the buffer's front, the last of it kept behind.
+  if (size_t gone = f.start; gone > 0) {
+    size_t take = std::min(gone, sizeof f.behind);
+    size_t keep = std::min(f.behindFill, sizeof f.behind - take);
+    std::memmove(f.behind, f.behind + f.behindFill - keep, keep);
+    std::memcpy(f.behind + keep, f.buffer + gone - take, take);
+    f.behindFill = keep + take;
+  }
   size_t want = makeRoom(f);
   char* into = f.buffer + f.fill;
   ssize_t n = f.filter ? readThroughFilter(*f.filter, f.fd, into, want) : os::read(f.fd, into, want);
@@ -399,6 +407,19 @@ std::string shownPath(const AppendFile& f) { return f.store ? f.store->shownPath
 
 int readLine(LogReader& f, char* line, int size) { return readLineOf(f, line, size); }
 int readLine(TextReader& f, char* line, int size) { return readLineOf(f, line, size); }
+
+size_t logBytesBefore(const LogReader& f, char* out, size_t n) {
+  n = std::min(n, kLogBehind / 2);
+  // The data before the reader's position: behind, then the buffer's front.
+  size_t total = f.behindFill + f.start;
+  auto at = [&](size_t i) { return i < f.behindFill ? f.behind[i] : f.buffer[i - f.behindFill]; };
+  if (total == 0 || at(total - 1) != '\n') return 0;
+  size_t lineStart = total - 1;
+  while (lineStart > 0 && at(lineStart - 1) != '\n') --lineStart;
+  size_t from = lineStart > n ? lineStart - n : 0;
+  for (size_t i = from; i < lineStart; ++i) *out++ = at(i);
+  return lineStart - from;
+}
 
 bool hasTextAfterEndMark(LogReader& f) {
   if (!f.endMark) return false;

@@ -22,6 +22,8 @@
 struct LogFilter;
 struct Store;
 constexpr size_t kTextBuffer = 64 * 1024;
+/// How much of a log before its buffer its reader keeps (logBytesBefore).
+constexpr size_t kLogBehind = 2048;
 
 /// What each reader keeps of its file besides its bytes.
 struct ReadState {
@@ -43,12 +45,17 @@ struct LogState : ReadState {
   /// The log as it was opened: -d removes it only when it is still so.
   uint64_t openedSize = 0;
   struct timespec openedModified {};
+  size_t behindFill = 0;  ///< bytes of LogReader::behind that hold data
 };
 
 /// A log, read through its filter.
 struct LogReader : LogState {
   // Two bytes over, as every reader's buffer: a full buffer is a whole block.
   char buffer[kTextBuffer + 2];
+  /// The data just before buffer's first byte, its last behindFill bytes
+  /// kept at each refill, so that what came before a line can be looked
+  /// at wherever the buffer's blocks begin.
+  char behind[kLogBehind];
 };
 
 struct TextReadState : ReadState {
@@ -132,6 +139,12 @@ int readLine(TextReader& file, char* line, int size);
 /// is none. The lines passed over are consumed exactly as readLine would
 /// have read them.
 int readLineBeginningWith(LogReader& file, char* line, int size, const LineBeginnings& wanted);
+
+/// Copies to `out` up to `n` bytes (at most kLogBehind / 2) of the log's
+/// data that come before the line just read, which ended at a "\n": as the
+/// filter gave them, CRs and NULs still in them. Returns how many: fewer
+/// only where the data began (or the reader's start, for a grown log).
+size_t logBytesBefore(const LogReader& file, char* out, size_t n);
 
 /// True when the data ended at a Ctrl-Z and the file holds more after it
 /// than padding (Ctrl-Z, CR, LF and NUL bytes): text that reading never
