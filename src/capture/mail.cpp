@@ -2,6 +2,7 @@
 // user's typing, so each line is cleaned before anything looks at it.
 #include "capture/mail.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "capture/lines.h"
@@ -76,20 +77,29 @@ void hostAddressing(const PassContext& pass, char* to, char* subject) {
   }
   size_t end = n;
   for (int seen = 0; seen < kLookBackLines && end > first && (!to[0] || !subject[0]); ++seen) {
-    size_t begin = end - 1;
-    while (begin > first && window[begin - 1] != '\n') --begin;
+    const void* nl = end - 1 > first ? memrchr(window + first, '\n', end - 1 - first) : nullptr;
+    size_t begin = nl ? size_t(static_cast<const char*>(nl) - window) + 1 : first;
+    size_t lineEnd = end;
+    end = begin;
+    // Only the line's first bytes tell whether it is one to take: the rest
+    // is looked at only then. (A read drops NUL bytes; so does this.)
+    while (begin < lineEnd && window[begin] == '\0') ++begin;
+    const char* start = window + begin;
+    size_t raw = lineEnd - begin;
+    char head[16] = {};
+    std::memcpy(head, start, std::min(raw, sizeof head - 1));
+    if (looksLikePrompt(head)) break;
+    char* into = startsWith(head, kAddresseeStart) ? to : startsWith(head, kSubjectStart) ? subject : nullptr;
+    if (!into || into[0]) continue;
     // The line without its line end, CR and NUL bytes dropped as a read
     // drops them.
     char line[256];
     size_t length = 0;
-    for (size_t i = begin; i < end && length < sizeof line - 1; ++i)
-      if (window[i] != '\r' && window[i] != '\0' && window[i] != '\n') line[length++] = window[i];
+    for (size_t i = 0; i < raw && length < sizeof line - 1; ++i)
+      if (start[i] != '\r' && start[i] != '\0' && start[i] != '\n') line[length++] = start[i];
     line[length] = '\0';
-    end = begin;
-    if (looksLikePrompt(line)) break;
-    char* into = startsWith(line, kAddresseeStart) ? to : startsWith(line, kSubjectStart) ? subject : nullptr;
     std::string_view value;
-    if (!into || into[0] || !cutBS(line, length) || !valueAfterColon(line, length, value)) continue;
+    if (!cutBS(line, length) || !valueAfterColon(line, length, value)) continue;
     std::memcpy(into, value.data(), value.size());
     into[value.size()] = '\0';
   }

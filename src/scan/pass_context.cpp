@@ -21,8 +21,7 @@ PassContext::PassContext(const RunOptions& runOptions, const BoardSelectionList&
       index(streams.index) {
   formatCaptureStamp(stamp, entry.date, entry.time);
   stampLength = std::strlen(stamp);
-  index.record.run = runOptions.pieceRun;
-  index.record.date = dosStampText(entry.date, entry.time);
+  makePieceRecordHead(runOptions.pieceRun, dosStampText(entry.date, entry.time), index.head);
 }
 
 PieceEnd failPass(PassContext& pass, Failure failure) {

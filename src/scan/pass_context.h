@@ -45,8 +45,8 @@ enum class PassOutcome {
 struct PieceIndexStream {
   AppendFile file;
   bool givenUp = false;  ///< it failed in this run: said once, and left alone
-  PieceRecord record;    ///< reused, so that a record costs no allocation
-  std::string line;      ///< the record's text, reused
+  PieceRecordHead head;  ///< the run and the pass's log's date, made once a pass
+  std::string line;      ///< a record too long for the room on the stack, reused
 };
 
 /// The streams of a pass, each holding at most one open file: `log` the
@@ -70,7 +70,7 @@ struct PassContext : PassState {
   AppendFile& captureStream;
   AppendFile& sideStream;
   AppendFile& roomStream;
-  /// The run's index; its record holds the run and this log's date.
+  /// The run's index; its head holds the run and this log's date.
   PieceIndexStream& index;
   char stamp[kStampSize];  ///< the CaptureStamp of the log, which heads every piece
   size_t stampLength = 0;

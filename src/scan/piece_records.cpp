@@ -41,18 +41,18 @@ void recordPiece(PassContext& pass, PieceKind kind, const AppendFile& file, std:
   PieceIndexStream& index = pass.index;
   if (index.givenUp || file.discard || !isOpen(file)) return;
   if (!isOpen(index.file) && !openIndex(pass)) return;
-  PieceRecord& record = index.record;
-  if (!appendOffset(file, record.offset)) {
+  PieceFields fields{kind, pass.store.names.startRelativeView(file.path), 0, note, to, subject};
+  if (!appendOffset(file, fields.offset)) {
     giveUpIndex(index, std::strerror(errno));
     return;
   }
-  record.kind = kind;
-  record.path.assign(pass.store.names.startRelativeView(file.path));
-  record.note.assign(note);
-  record.to.assign(to);
-  record.subject.assign(subject);
-  index.line.clear();
-  appendPieceRecord(record, index.line);
-  if (!writeBytes(index.file, index.line.data(), index.line.size()))
+  char room[1024];
+  size_t need = pieceRecordRoom(index.head, fields);
+  char* line = room;
+  if (need > sizeof room) {
+    index.line.resize(need);
+    line = index.line.data();
+  }
+  if (!writeBytes(index.file, line, size_t(putPieceRecord(index.head, fields, line) - line)))
     giveUpIndex(index, std::strerror(index.file.error ? index.file.error : EIO));
 }

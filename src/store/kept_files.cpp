@@ -130,7 +130,9 @@ bool KeptFiles::announce(const Kept& e) {
 // What is held, then `more`, in one write.
 bool KeptFiles::writeHeldAnd(Kept& e, const char* more, size_t len) {
   if (!announce(e)) return false;
-  return writeWhole(e.fd, e.held.data(), e.held.size(), more, len, e.book ? faults::Index : faults::Write);
+  bool ok = writeWhole(e.fd, e.held.data(), e.held.size(), more, len, e.book ? faults::Index : faults::Write);
+  e.diskSize = ok && e.diskSize >= 0 ? e.diskSize + int64_t(e.held.size() + len) : -1;
+  return ok;
 }
 
 void KeptFiles::dropHeld(int i) {
@@ -148,8 +150,12 @@ void KeptFiles::dropHeld(int i) {
 void KeptFiles::flushEntry(int i) {
   Kept& e = entries[size_t(i)];
   if (e.held.empty()) return;
-  if (!announce(e) || !writeWhole(e.fd, e.held.data(), e.held.size(), nullptr, 0, e.book ? faults::Index : faults::Write))
+  if (announce(e) && writeWhole(e.fd, e.held.data(), e.held.size(), nullptr, 0, e.book ? faults::Index : faults::Write)) {
+    if (e.diskSize >= 0) e.diskSize += int64_t(e.held.size());
+  } else {
+    e.diskSize = -1;
     lose(e);
+  }
   dropHeld(i);
 }
 
@@ -238,6 +244,8 @@ int KeptFiles::newEntry(int fd, std::string key, bool readable, dev_t device, in
   e.inode = inode;
   e.key = std::move(key);
   e.readable = readable;
+  e.book = false;
+  e.diskSize = -1;
   e.serial = ++serials;
   byKey[e.key] = i;
   byFile[{e.device, e.inode}] = i;
@@ -388,6 +396,7 @@ bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, cons
   int i = newEntry(fd, std::string(key), readable, device, inode, 1);
   Kept& e = entries[size_t(i)];
   e.book = book;
+  e.diskSize = int64_t(size);
   e.journaledIn = journal.logOpen ? journal.logSerial : 0;
   // Held when it was an append (recordAppend); said at once when made or found.
   e.entryHeldAt = journal.logOpen && !made && existed ? journal.writes + 1 : 0;
@@ -425,7 +434,8 @@ void KeptFiles::keepOpened(int fd, std::string key, dev_t device, ino_t inode, i
     os::close(fd);
     return;
   }
-  entries[size_t(newEntry(fd, std::move(key), true, device, inode, 0))].sizeOpened = size;
+  Kept& e = entries[size_t(newEntry(fd, std::move(key), true, device, inode, 0))];
+  e.sizeOpened = e.diskSize = size;
 }
 
 bool KeptFiles::writeKept(AppendFile& f, size_t upTo) {

@@ -76,6 +76,9 @@ struct KeptFiles {
     /// The piece index: its calls count apart (fault name "index"), and it
     /// is never opened through a symbolic link.
     bool book = false;
+    /// The file's size on the disk as this process wrote it, so that where
+    /// a piece begins costs no system call; -1 when not known.
+    int64_t diskSize = -1;
   };
   /// Entries by number, in blocks that never move, so that growing copies
   /// nothing and a reference stays good; a power of two to a block, so that

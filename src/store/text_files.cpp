@@ -411,14 +411,30 @@ int readLine(TextReader& f, char* line, int size) { return readLineOf(f, line, s
 size_t logBytesBefore(const LogReader& f, char* out, size_t n) {
   n = std::min(n, kLogBehind / 2);
   // The data before the reader's position: behind, then the buffer's front.
-  size_t total = f.behindFill + f.start;
-  auto at = [&](size_t i) { return i < f.behindFill ? f.behind[i] : f.buffer[i - f.behindFill]; };
-  if (total == 0 || at(total - 1) != '\n') return 0;
-  size_t lineStart = total - 1;
-  while (lineStart > 0 && at(lineStart - 1) != '\n') --lineStart;
+  if (f.start == 0 || f.buffer[f.start - 1] != '\n') return 0;
+  // Where the line began: in the buffer, or in what is kept behind it.
+  size_t lineStart;  // counted from the first byte kept behind
+  const void* nl = f.start > 1 ? memrchr(f.buffer, '\n', f.start - 1) : nullptr;
+  if (nl) {
+    lineStart = f.behindFill + size_t(static_cast<const char*>(nl) - f.buffer) + 1;
+  } else {
+    nl = f.behindFill > 0 ? memrchr(f.behind, '\n', f.behindFill) : nullptr;
+    lineStart = nl ? size_t(static_cast<const char*>(nl) - f.behind) + 1 : 0;
+  }
   size_t from = lineStart > n ? lineStart - n : 0;
-  for (size_t i = from; i < lineStart; ++i) *out++ = at(i);
-  return lineStart - from;
+  // Up to two pieces: the part kept behind, then the buffer's front.
+  size_t copied = 0;
+  if (from < f.behindFill) {
+    size_t take = std::min(f.behindFill, lineStart) - from;
+    std::memcpy(out, f.behind + from, take);
+    copied = take;
+  }
+  if (lineStart > f.behindFill) {
+    size_t at = std::max(from, f.behindFill) - f.behindFill;
+    std::memcpy(out + copied, f.buffer + at, lineStart - f.behindFill - at);
+    copied += lineStart - f.behindFill - at;
+  }
+  return copied;
 }
 
 bool hasTextAfterEndMark(LogReader& f) {
@@ -475,9 +491,14 @@ bool writeBytes(AppendFile& f, const char* bytes, size_t len) {
 }
 
 bool appendOffset(const AppendFile& f, uint64_t& offset) {
-  struct stat st;
-  if (!isOpen(f) || os::fstat(f.fd, &st, faults::Index) != 0) return false;
-  offset = uint64_t(st.st_size) + f.store->kept.entries[size_t(f.slot)].held.size();
+  if (!isOpen(f)) return false;
+  KeptFiles::Kept& e = f.store->kept.entries[size_t(f.slot)];
+  if (e.diskSize < 0) {
+    struct stat st;
+    if (os::fstat(f.fd, &st, faults::Index) != 0) return false;
+    e.diskSize = st.st_size;
+  }
+  offset = uint64_t(e.diskSize) + e.held.size();
   const Store& store = *f.store;
   for (int i = 0; i < store.used; ++i)
     if (const AppendFile* other = store.open[i].appending(); other && other->slot == f.slot) offset += other->fill;
