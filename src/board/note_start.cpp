@@ -76,7 +76,7 @@ struct Reading {
 // note's own screen lines, which come first, are known once its text ends.
 PieceEnd cutHeldMail(PassContext& pass, BoardState& board) {
   pass.heldScreen = &board.heldScreen;
-  PieceEnd end = mailFromNote(pass, board);
+  PieceEnd end = mailFromNote(pass, board, false);
   pass.heldScreen = nullptr;
   return end;
 }
@@ -184,8 +184,11 @@ BoardStep startNewNote(PassContext& pass, BoardState& board) {
 }
 }  // namespace
 
-PieceEnd mailFromNote(PassContext& pass, const BoardState& board) {
-  // Resolved as the note's own record names it; a sent mail is rare.
+PieceEnd mailFromNote(PassContext& pass, const BoardState& board, bool noteOpen) {
+  // As the note's own record names it: by the note file open for its body,
+  // else resolved (a stored note's text is read before its file is opened).
+  if (noteOpen && isOpen(pass.captureStream) && !pass.captureStream.discard)
+    return cutSendMail(pass, pass.store.names.startRelativeView(pass.captureStream.path));
   std::string note;
   pass.store.names.resolvePlace(openPath(board), note);
   return cutSendMail(pass, note);
