@@ -46,13 +46,16 @@ void recordPiece(PassContext& pass, PieceKind kind, const AppendFile& file, std:
     giveUpIndex(index, std::strerror(errno));
     return;
   }
-  char room[1024];
+  // Written in place where the index's buffer has the room, as nearly
+  // always.
+  AppendFile& out = index.file;
   size_t need = pieceRecordRoom(index.head, fields);
-  char* line = room;
-  if (need > sizeof room) {
-    index.line.resize(need);
-    line = index.line.data();
+  if (!out.failed && out.fill + need <= sizeof out.buffer) {
+    out.fill = size_t(putPieceRecord(index.head, fields, out.buffer + out.fill) - out.buffer);
+    return;
   }
-  if (!writeBytes(index.file, line, size_t(putPieceRecord(index.head, fields, line) - line)))
-    giveUpIndex(index, std::strerror(index.file.error ? index.file.error : EIO));
+  index.line.resize(need);
+  char* line = index.line.data();
+  if (!writeBytes(out, line, size_t(putPieceRecord(index.head, fields, line) - line)))
+    giveUpIndex(index, std::strerror(out.error ? out.error : EIO));
 }

@@ -73,7 +73,10 @@ size_t pieceRecordRoom(const PieceRecordHead& head, const PieceFields& f) {
 
 char* putPieceRecord(const PieceRecordHead& head, const PieceFields& f, char* out) {
   out = putText(head.run, out);
-  out = putText(pieceKindName(f.kind), out);
+  // Nine bytes each, NULs after the name: one fixed copy, then the TAB
+  // where the name ends.
+  std::memcpy(out, kKindNames[size_t(f.kind)], sizeof kKindNames[0]);
+  out += std::char_traits<char>::length(kKindNames[size_t(f.kind)]);
   *out++ = '\t';
   out = putPercentEscaped(f.path, out);
   *out++ = '\t';

@@ -30,7 +30,12 @@ int hexValue(char c) {
 
 char* putPercentEscaped(std::string_view text, char* out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (char ch : text) {
+  // Mostly a name kept whole: one copy of it.
+  size_t kept = 0;
+  while (kept < text.size() && kKept.kept[static_cast<unsigned char>(text[kept])]) ++kept;
+  std::memcpy(out, text.data(), kept);
+  out += kept;
+  for (char ch : text.substr(kept)) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (kKept.kept[c]) {
       *out++ = ch;
