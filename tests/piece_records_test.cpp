@@ -169,19 +169,23 @@ TEST(PieceIndex, ASentMailsAddresseeAndSubjectWhereverTheLogsBlocksFall) {
 }
 
 // An index that is a directory, or another user's link (as far as a test
-// can plant one: any link), is not written through; the cut is as without it.
+// can plant one: any link), is not written through, and one whose calls
+// fail is given up; the cut is as without it.
 TEST(PieceIndex, AnIndexThatCannotBeWrittenIsSaidOnceAndCostsTheCutNothing) {
   Sandbox plain;
   prepare(plain);
   ASSERT_EQ(plain.run({"-t", "-h", "*.LOG"}).code, 0);
-  for (const char* planted : {"directory", "link"}) {
+  // Its open, the look at what it opened, its write and its close failing.
+  for (const char* planted : {"directory", "link", "index:1", "index:2", "index:3", "index:4"}) {
     Sandbox box;
     prepare(box);
-    if (std::string(planted) == "directory")
+    std::string how = planted;
+    if (how == "directory")
       fs::create_directory(box.path(kPiecesFile));
-    else
+    else if (how == "link")
       fs::create_symlink(box.path("target"), box.path(kPiecesFile));
-    RunResult r = box.run({"-t", "-h", "*.LOG"});
+    RunResult r = how.rfind("index:", 0) == 0 ? box.runWithFault(how, {"-t", "-h", "*.LOG"})
+                                              : box.run({"-t", "-h", "*.LOG"});
     EXPECT_EQ(r.code, 0) << planted << "\n" << r.err;
     EXPECT_EQ(box.files(), plain.files()) << planted;
     size_t said = r.err.find(kPiecesFile);
