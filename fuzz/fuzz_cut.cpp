@@ -14,7 +14,9 @@
 //     fault wrote.
 //
 //   - with a fault of the ledger or the run lock: a run that ends otherwise,
-//     or writes other pieces, than the same run without the fault;
+//     or writes other pieces, than the same run without the fault (the run
+//     a piece index record names excepted, for the ledger: it counts the
+//     ledger's records);
 //   - a run ended abruptly (as kill -9 would) before one of its changes to
 //     the disk, then run again: a log gone before the ledger recorded it, or
 //     a tree other than that of one run that was never stopped.
@@ -513,6 +515,23 @@ void checkNothingLost(const Tree& reference, const Tree& after) {
     if (!kept.count(line)) finding("log deleted, but a line a run without the fault wrote was lost: %s", line.c_str());
 }
 
+// The piece index without the run field that begins each record.
+std::string withoutRuns(const std::string& index) {
+  std::string out;
+  for (size_t pos = 0; pos < index.size();) {
+    size_t end = index.find('\n', pos);
+    end = end == std::string::npos ? index.size() : end + 1;
+    size_t from = pos;
+    if (index[pos] != '#') {
+      size_t tab = index.find('\t', pos);
+      if (tab != std::string::npos && tab < end) from = tab;
+    }
+    out.append(index, from, end - from);
+    pos = end;
+  }
+  return out;
+}
+
 void cleanUp() {
   std::error_code ec;
   fs::remove_all(root, ec);
@@ -781,8 +800,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (Tree* t : {&want, &got}) {
         t->erase(".snipwell-ledger");
         t->erase(".snipwell-lock");
+        // A piece's run is the count of the ledger's records, which a
+        // ledger that cannot be read does not give: the rest must agree.
+        auto index = t->find(".snipwell-pieces");
+        if (index != t->end() && kFaultCalls[in.faultKind] == faults::Ledger) index->second = withoutRuns(index->second);
       }
-      if (got != want) finding("a %s fault changed what the run wrote", kFaultNames[in.faultKind]);
+      if (got != want) {
+        for (const auto& [rel, bytes] : got)
+          if (!want.count(rel) || want.at(rel) != bytes) std::fprintf(stderr, "differs: %s\n", rel.c_str());
+        for (const auto& [rel, bytes] : want)
+          if (!got.count(rel)) std::fprintf(stderr, "missing: %s\n", rel.c_str());
+        finding("a %s fault changed what the run wrote", kFaultNames[in.faultKind]);
+      }
     }
   }
   return 0;

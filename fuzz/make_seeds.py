@@ -183,6 +183,9 @@ for name in ("ledger", "lock", "look"):
     for n in (1, 2, 3):
         seed("fault_%s_%d" % (name, n), D | TWO, OLD_LEDGER if name == "ledger" else 0, fault(name, n), CHAT,
              second=UTF8)
+# With --again a log the ledger knows is cut again, so a ledger that cannot
+# be read changes nothing but the runs the piece index counts.
+seed("fault_ledger_1_again", D, OLD_LEDGER | AGAIN, fault("ledger", 1), CHAT)
 
 # A run ended before a change to the disk (byte 2: 0xA0 + n - 1 before change
 # n, 0xB0 + k before change 17 + 4k), then run again: every kind of piece,
