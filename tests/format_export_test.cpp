@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "board/lzh_writer.h"
+#include "store/piece_index.h"
 #include "export_cases.h"
 #include "support/sandbox.h"
 
@@ -113,9 +114,18 @@ for name in sys.argv[1:]:
         def h(k):
             v = m[k]
             return '' if v is None else str(email.header.make_header(email.header.decode_header(v)))
+        board = [h('X-Snipwell-Board'), h('X-Snipwell-Note')] if m['X-Snipwell-Board'] else []
         print('|'.join([name, h('From'), h('To'), h('Subject'), h('Date'), h('Message-ID'), m.get_content_type(),
-                        m.get_content_charset() or '', m.get_payload(decode=True).decode('utf-8').replace('\n', '\\n')]))
+                        m.get_content_charset() or '', m.get_payload(decode=True).decode('utf-8').replace('\n', '\\n')]
+                       + board))
 )";
+
+// A piece index as a cut writes it: the heading, then `records`.
+std::string pieceIndex(std::initializer_list<PieceRecord> records) {
+  std::string index = kPieceIndexHeading;
+  for (const PieceRecord& r : records) appendPieceRecord(r, index);
+  return index;
+}
 }  // namespace
 
 TEST(FormatExport, TheTextMirrorIsTheCutFilesInUtf8) {
@@ -370,4 +380,54 @@ TEST(FormatExport, AFailedExportLeavesTheOldOneWhole) {
     for (auto& e : fs::directory_iterator(box.dir())) after.insert(e.path().filename().string());
     EXPECT_EQ(after, names) << row.format << " " << row.fault << ": nothing is left beside";
   }
+}
+
+// Where the piece index marks them, telegrams and room visits are records
+// of their own, and sent mail has the addressee, subject and note the
+// index keeps; what it does not cover is exported as before.
+TEST(FormatExport, ThePieceIndexDividesAndNamesThePieces) {
+  NEED("jq");
+  NEED("python3");
+  Sandbox box;
+  const std::string day2 = stampLine(1994, 5, 15, 9, 0, 0);
+  const std::string oldLog = stampLine() + "[OLD] one\r\n[OLD] two\r\n";
+  box.write("telegram.log", oldLog + day2 + "[KENJI] sent\r\n[HANAKO] came\r\n[TARO] with it\r\n");
+  const uint64_t t = oldLog.size(), sent = t + day2.size(), came = sent + 14;
+  const std::string before = "[A] before the index\r\n", visit1 = "[A] first\r\n[B] still first\r\n";
+  box.write("room3.log", before + visit1 + "[A] second\r\n");
+  const std::string mail1 = stampLine() + "hello\r\n";
+  box.write("sendmail.log", mail1 + day2 + "from the note\r\n");
+  const char d1[] = "1994-05-14 22:08:12", d2[] = "1994-05-15 09:00:00";
+  box.write(kPieceIndexName,
+            pieceIndex({{1, PieceKind::Stamp, "telegram.log", t, d2, "", "", ""},
+                        {1, PieceKind::Telegram, "telegram.log", sent, d2, "", "", ""},
+                        {1, PieceKind::Telegram, "telegram.log", came, d2, "", "", ""},
+                        {0, PieceKind::Room, "room3.log", before.size(), d1, "", "", ""},
+                        {1, PieceKind::Room, "room3.log", before.size() + visit1.size(), d2, "", "", ""},
+                        {0, PieceKind::SentMail, "sendmail.log", 0, d1, "", "HANAKO", sj("日曜日のオフ会")},
+                        {1, PieceKind::SentMail, "sendmail.log", mail1.size(), d2, sj("趣味") + "/" + sj("将棋") + ".001",
+                         "TARO (" + sj("太郎") + ")", "Re: plan"}}));
+
+  ASSERT_EQ(box.run({"--export", "jsonl", "out"}).code, 0);
+  ToolRun pieces = tool(box, "jq -c '[.kind, .piece, .date, .run, .to, .subject, .note, .lines]' out/pieces.jsonl");
+  EXPECT_EQ(pieces.out,
+            "[\"telegram\",1,\"1994-05-14T22:08:12\",null,null,null,null,[\"[OLD] one\"]]\n"
+            "[\"telegram\",2,\"1994-05-14T22:08:12\",null,null,null,null,[\"[OLD] two\"]]\n"
+            "[\"telegram\",3,\"1994-05-15T09:00:00\",1,null,null,null,[\"[KENJI] sent\"]]\n"
+            "[\"telegram\",4,\"1994-05-15T09:00:00\",1,null,null,null,[\"[HANAKO] came\",\"[TARO] with it\"]]\n"
+            "[\"sentmail\",1,\"1994-05-14T22:08:12\",0,\"HANAKO\",\"日曜日のオフ会\",null,[\"hello\"]]\n"
+            "[\"sentmail\",2,\"1994-05-15T09:00:00\",1,\"TARO (太郎)\",\"Re: plan\",\"趣味/将棋.001\",[\"from the note\"]]\n"
+            "[\"room\",1,null,null,null,null,null,[\"[A] before the index\"]]\n"
+            "[\"room\",2,\"1994-05-14T22:08:12\",0,null,null,null,[\"[A] first\",\"[B] still first\"]]\n"
+            "[\"room\",3,\"1994-05-15T09:00:00\",1,null,null,null,[\"[A] second\"]]\n");
+
+  ASSERT_EQ(box.run({"--export", "mbox", "out"}, {"HANDLE=KENJI"}).code, 0);
+  box.write("read.py", kReadMailboxes);
+  ToolRun read = tool(box, "python3 read.py out/sent.mbox");
+  ASSERT_EQ(read.code, 0) << read.out;
+  EXPECT_EQ(read.out,
+            "out/sent.mbox|<KENJI>|<HANAKO>|日曜日のオフ会|Sat, 14 May 1994 22:08:12 -0000|"
+            "<19940514220812.sent.1@snipwell.invalid>|text/plain|utf-8|hello\\n\n"
+            "out/sent.mbox|<KENJI>|TARO (太郎)|Re: plan|Sun, 15 May 1994 09:00:00 -0000|"
+            "<19940515090000.sent.2@snipwell.invalid>|text/plain|utf-8|from the note\\n|趣味.将棋|趣味/将棋.001\n");
 }

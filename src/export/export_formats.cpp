@@ -21,7 +21,7 @@ namespace {
 constexpr int kExitNothingCut = 1;
 constexpr int kExitFailed = 2;
 
-constexpr unsigned kMailKinds = pieceKindBit(PieceKind::Mail) | pieceKindBit(PieceKind::SentMail);
+constexpr unsigned kMailKinds = pieceKindBit(PieceKind::SentMail);
 constexpr unsigned kPieceKinds = kAllPieceKinds & ~pieceKindBit(PieceKind::Note);
 
 struct Format {
