@@ -305,6 +305,8 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   // Two boards whose names are no Shift-JIS alike: both show as U+FFFD.
   box.write("\x82\xff" "B/N.001", dos("Note 1    ONE\n"));
   box.write("\x83\xff" "B/N.001", dos("Note 1    TWO\n"));
+  // A line end in a name, which would split its line of the export's mark.
+  box.write("two\nlines/N.001", dos("Note 1    LF\n"));
   auto before = box.files();
   box.write("read.py", kReadMailboxes);
   before["read.py"] = kReadMailboxes;
@@ -314,8 +316,10 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   EXPECT_NE(text.err.find("chat.log: 2 byte(s) are not Shift-JIS; shown as U+FFFD"), std::string::npos) << text.err;
   std::set<std::string> tree = treeOf(box.path("out-text"));
   for (const char* want : {"94-5-14.lzh/__/__/__/UP.001", "94-5-14.lzh/A/__/__/B.002", "94-5-14.lzh/表/NEWS.003",
-                           "x..%3F?#<i>/N.001", "..%2F..%2Fup/Q.002", "room<i>.log"})
+                           "x..%3F?#<i>/N.001", "..%2F..%2Fup/Q.002", "room<i>.log", "two␊lines/N.001"})
     EXPECT_TRUE(tree.count(want)) << want;
+  RunResult again = box.run({"--export", "text", "out-text"});
+  EXPECT_EQ(again.code, 0) << again.err;
   const std::string twoFffd = "\xef\xbf\xbd\xef\xbf\xbd";
   EXPECT_EQ(box.read("out-text/" + twoFffd + "B/N.001") + box.read("out-text/" + twoFffd + "B~2/N.001"),
             "Note 1    ONE\nNote 1    TWO\n");

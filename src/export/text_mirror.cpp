@@ -204,7 +204,22 @@ std::string mirrorName(const SjisTable& table, const std::string& name, long& un
   std::string utf8 = utf8OfSjis(table, name, undecodable);
   if (utf8.empty() || utf8 == ".") return "_";
   if (utf8 == "..") return "__";
-  return utf8;
+  // A line end in a name would split its line in the export's mark, which
+  // then no longer lists it, and the next export would refuse the
+  // directory: control bytes become their pictures (U+2400 on), as in text.
+  std::string shown;
+  for (char ch : utf8) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      shown += ch;
+      continue;
+    }
+    unsigned picture = c == 0x7f ? 0x2421 : 0x2400 + c;
+    shown += char(0xe0 | (picture >> 12));
+    shown += char(0x80 | ((picture >> 6) & 0x3f));
+    shown += char(0x80 | (picture & 0x3f));
+  }
+  return shown;
 }
 
 bool writeTextMirror(ExportJob& job, const Collection& c) {
