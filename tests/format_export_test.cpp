@@ -307,6 +307,10 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   box.write("\x83\xff" "B/N.001", dos("Note 1    TWO\n"));
   // A line end in a name, which would split its line of the export's mark.
   box.write("two\nlines/N.001", dos("Note 1    LF\n"));
+  // 200 half-width katakana: 600 bytes in UTF-8, too long for a name.
+  const std::string longName(200, '\xb1');
+  box.write(longName + "/N.001", dos("Note 1    LONG\n"));
+  box.write("room" + longName + ".log", dos("[LONG] room\n"));
   auto before = box.files();
   box.write("read.py", kReadMailboxes);
   before["read.py"] = kReadMailboxes;
@@ -318,6 +322,11 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   for (const char* want : {"94-5-14.lzh/__/__/__/UP.001", "94-5-14.lzh/A/__/__/B.002", "94-5-14.lzh/表/NEWS.003",
                            "x..%3F?#<i>/N.001", "..%2F..%2Fup/Q.002", "room<i>.log", "two␊lines/N.001"})
     EXPECT_TRUE(tree.count(want)) << want;
+  // Cut between characters, to 240 bytes or less, the extension kept.
+  std::string katakana;
+  for (int i = 0; i < 80; ++i) katakana += "ｱ";
+  EXPECT_TRUE(tree.count(katakana + "/N.001"));
+  EXPECT_TRUE(tree.count("room" + katakana.substr(0, 77 * 3) + ".log"));
   RunResult again = box.run({"--export", "text", "out-text"});
   EXPECT_EQ(again.code, 0) << again.err;
   const std::string twoFffd = "\xef\xbf\xbd\xef\xbf\xbd";

@@ -17,6 +17,8 @@
 
 namespace {
 constexpr int kMaxSameNames = 1000;
+// Under NAME_MAX (255) by the "~1000" numbered() may add.
+constexpr size_t kLongestName = 240;
 constexpr char kCtrlZ = 0x1a;
 
 struct Mirror {
@@ -218,6 +220,16 @@ std::string mirrorName(const SjisTable& table, const std::string& name, long& un
     shown += char(0xe0 | (picture >> 12));
     shown += char(0x80 | ((picture >> 6) & 0x3f));
     shown += char(0x80 | (picture & 0x3f));
+  }
+  // A name of 255 bytes in Shift-JIS can be three times as long in UTF-8
+  // (half-width katakana, pictures), past what a directory takes: the end
+  // of its stem goes, with room left for a "~2" after it.
+  if (shown.size() > kLongestName) {
+    size_t dot = shown.rfind('.');
+    std::string ext = dot != std::string::npos && shown.size() - dot <= 16 ? shown.substr(dot) : "";
+    size_t cut = kLongestName - ext.size();
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80) --cut;
+    shown = shown.substr(0, cut) + ext;
   }
   return shown;
 }
