@@ -108,15 +108,14 @@ void sortMarks(std::vector<PieceMark>& marks) {
     marks[kept++] = marks[i];
   }
   marks.resize(kept);
-  marks.shrink_to_fit();
 }
-}  // namespace
 
-bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, PieceIndex& index) {
-  index = PieceIndex{};
+// Calls `take` for each record of the index at `path`, of a kind in
+// `kinds`. False, errno set, when it cannot be opened or read to its end.
+template <typename Take>
+bool forEachRecord(Store& store, const std::string& path, unsigned kinds, Take take) {
   auto input = std::make_unique<TextReader>();
-  if (!openForRead(store, *input, (start + "/" + kPieceIndexName).c_str())) return errno == ENOENT;
-  index.found = true;
+  if (!openForRead(store, *input, path.c_str())) return false;
   char part[4096];
   std::string line;
   PieceRecord record;
@@ -131,17 +130,41 @@ bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, Piec
     if (!ends) continue;
     if (!tooLong && parsePieceRecord(line, record) && (kinds & pieceKindBit(record.kind)) &&
         record.path.find('\0') == std::string::npos)
-      keep(index, record);
+      take(record);
     line.clear();
     tooLong = false;
   }
   // A last line with no line end is a record cut short by a stop: left out.
-  for (auto& [path, marks] : index.files) sortMarks(marks);
   bool failed = input->failed;
   int error = input->error;
   closeFile(*input);
   errno = error;
   return !failed;
+}
+}  // namespace
+
+bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, PieceIndex& index) {
+  index = PieceIndex{};
+  std::string path = start + "/" + kPieceIndexName;
+  // The records are counted first, so that each file's marks take the
+  // room they need and no more: grown by doubling, the marks of a large
+  // collection would cost half as much again at their peak.
+  std::unordered_map<std::string, size_t> counts;
+  size_t extras = 0;
+  bool counted = forEachRecord(store, path, kinds, [&](const PieceRecord& r) {
+    ++counts[r.path];
+    if (!r.note.empty() || !r.to.empty() || !r.subject.empty())
+      extras += 3 * sizeof(uint32_t) + r.note.size() + r.to.size() + r.subject.size();
+  });
+  if (!counted && errno == ENOENT) return true;
+  index.found = true;
+  if (!counted) return false;
+  for (const auto& [file, n] : counts) index.files[file].reserve(n);
+  index.extras.reserve(extras > 0 ? extras + 1 : 0);
+  counts = {};
+  bool read = forEachRecord(store, path, kinds, [&](const PieceRecord& r) { keep(index, r); });
+  for (auto& [file, marks] : index.files) sortMarks(marks);
+  return read;
 }
 
 const std::vector<PieceMark>* marksOf(const PieceIndex& index, const std::string& path) {

@@ -55,8 +55,8 @@ inline constexpr unsigned kAllPieceKinds = 0xffu;
 /// Reads `start`/.snipwell-pieces, keeping the records of the kinds in
 /// `kinds`; a later record for the same file and offset (the same piece
 /// written again) replaces the earlier. No index is an empty one. False,
-/// errno set, when the index could not be read to its end; what was read
-/// is kept, and a reader goes on with it as with an index that covers less.
+/// errno set, when the index could not be read to its end; a reader goes
+/// on with the marks kept (perhaps none) as with an index that covers less.
 bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, PieceIndex& index);
 
 /// The marks of `path` (its name as the collection lists it; a name that
