@@ -443,4 +443,13 @@ TEST(FormatExport, ThePieceIndexDividesAndNamesThePieces) {
             "<19940514220812.sent.1@snipwell.invalid>|text/plain|utf-8|hello\\n\n"
             "out/sent.mbox|<KENJI>|TARO (太郎)|Re: plan|Sun, 15 May 1994 09:00:00 -0000|"
             "<19940515090000.sent.2@snipwell.invalid>|text/plain|utf-8|from the note\\n|趣味.将棋|趣味/将棋.001\n");
+
+  // An index that cannot be read fails the export as any file would.
+  fs::remove(box.path(kPieceIndexName));
+  box.mkdir(kPieceIndexName);
+  auto files = box.files();
+  RunResult unread = box.run({"--export", "jsonl", "out"});
+  EXPECT_EQ(unread.code, 2);
+  EXPECT_NE(unread.err.find("cannot read .snipwell-pieces"), std::string::npos) << unread.err;
+  EXPECT_EQ(box.files(), files);
 }
