@@ -233,11 +233,13 @@ TEST(FormatExport, MailboxesReadInPythonAndFrm) {
             "<19940514220812.received.1@snipwell.invalid>|text/plain|utf-8|"
             "KENJI さん、こんばんは。\\n日曜日のオフ会、駅前の喫茶店に八時でどうでしょう？\\n"
             "参加できるか返事をください。\\n                    花子\\n\n"
-            "out/sent.mbox|<KENJI>|||Sat, 14 May 1994 22:08:12 -0000|<19940514220812.sent.1@snipwell.invalid>|"
+            // To and Subject from the piece index; the second was sent from inside a note.
+            "out/sent.mbox|<KENJI>|<HANAKO>|Re: 日曜日のオフ会|Sat, 14 May 1994 22:08:12 -0000|"
+            "<19940514220812.sent.1@snipwell.invalid>|"
             "text/plain|utf-8|花子さん、メールありがとう。\\n日曜日、了解です。八時に駅前の喫茶店ですね。\\n"
             "当日はよろしく。\\n\n"
             "out/sent.mbox|<KENJI>|||Sat, 14 May 1994 22:08:12 -0000|<19940514220812.sent.2@snipwell.invalid>|"
-            "text/plain|utf-8|参加します！　KENJI\\n\n");
+            "text/plain|utf-8|参加します！　KENJI\\n|SAMPLE.NEWS|SAMPLE/NEWS.012\n");
   // A second export names every mail alike.
   std::string first = box.read("out/received.mbox") + box.read("out/sent.mbox");
   ASSERT_EQ(box.run({"--export", "mbox", "out"}, {"HANDLE=KENJI"}).code, 0);
@@ -277,18 +279,15 @@ TEST(FormatExport, JsonLinesReadInJqAndAgreeWithTheSummary) {
     lines >> kind;
     counted[kind] = n;
   }
-  // telegram.log keeps a line per telegram but not which of them arrived
-  // in one block, which the summary counts as one: a record per line.
-  std::string telegrams = box.read("telegram.log");
-  EXPECT_EQ(counted["telegram"], std::count(telegrams.begin(), telegrams.end(), '\n') - 1);
-  EXPECT_GE(counted["telegram"], summary["telegrams"]);
+  // The cut's piece index tells a block of telegrams that arrived at once
+  // and the visits a room file holds, as the summary counts them.
+  EXPECT_EQ(counted["telegram"], summary["telegrams"]);
   EXPECT_EQ(counted["chat"], summary["chat rooms"]);
   EXPECT_EQ(counted["topic"], summary["topics"]);
   EXPECT_EQ(counted["mail"], summary["mail"]);
   EXPECT_EQ(counted["sentmail"], summary["sent mail"]);
   EXPECT_EQ(counted["note"], summary["notes new"]);
-  // A room file holds its visits with nothing between them: one record each.
-  EXPECT_EQ(counted["room"], 2);
+  EXPECT_EQ(counted["room"], summary["room visits"]);
 
   ToolRun mail = tool(box, "jq -c 'select(.kind == \"mail\") | [.file, .piece, .date, .written, .handles]' out/pieces.jsonl");
   EXPECT_EQ(mail.out, "[\"mail.log\",1,\"1994-05-14T22:08:12\",\"1994-05-13T23:10:00\",[\"HANAKO\"]]\n");
@@ -377,8 +376,10 @@ TEST(FormatExport, AFailedExportLeavesTheOldOneWhole) {
     const char* format;
     const char* fault;
   } rows[] = {
+      // mbox reads the cut's piece index first, twice (its records counted,
+      // then kept): two closes more.
       {"text", "mkdir:2"},  {"text", "write:3"},  {"text", "close:4"}, {"text", "rename:1"}, {"text", "rename:2"},
-      {"text", "read:2"},   {"mbox", "write:1"},  {"mbox", "close:4"}, {"jsonl", "write:1"}, {"jsonl", "open:2"},
+      {"text", "read:2"},   {"mbox", "write:1"},  {"mbox", "close:6"}, {"jsonl", "write:1"}, {"jsonl", "open:2"},
   };
   for (const Row& row : rows) {
     ASSERT_EQ(box.run({"--export", row.format, "out"}).code, 0) << row.format;
