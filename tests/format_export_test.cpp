@@ -454,3 +454,47 @@ TEST(FormatExport, ThePieceIndexDividesAndNamesThePieces) {
   EXPECT_NE(unread.err.find("cannot read .snipwell-pieces"), std::string::npos) << unread.err;
   EXPECT_EQ(box.files(), files);
 }
+
+// A cut that writes the piece index: pieces.jsonl then counts telegrams
+// (one sent, one block of two that arrived) and room visits (one a log, in
+// one room file) as the cut's summary does.
+TEST(FormatExport, JsonLinesOfAnIndexedCutCountAsItsSummary) {
+  Sandbox box;
+  const std::string E = "\x1b";
+  const std::string leave = dos(sj("** 退室します **\n"));
+  auto visit = [&](const std::string& name) {
+    std::string lines = "[Room 12] " + name + "\r\n";
+    for (int i = 1; i <= 4; ++i) lines += E + "[33m" + name + std::to_string(i) + "\r\n";
+    return lines + leave;
+  };
+  box.write("A.LOG", dos(sj("電文TARO hello\n")) + visit("first"));
+  box.write("B.LOG", dos(sj("-- 電報が届きました --\n*from TARO\nhello\n*from JIRO\nbye\n-- 以上です --\n")) + visit("second"),
+            testTime(1994, 5, 15, 9, 0, 0));
+  RunResult cut = box.run({"-t", "--summary", "?.LOG"});
+  ASSERT_EQ(cut.code, 0) << cut.err;
+  std::map<std::string, int> summary = summaryCounts(cut.out);
+  ASSERT_EQ(summary["telegrams"], 2) << cut.out;
+  ASSERT_EQ(summary["room visits"], 2) << cut.out;
+
+  ASSERT_EQ(box.run({"--export", "jsonl", "out"}).code, 0);
+  // Counted by jq where it is installed, else by Python's json module.
+  ToolRun kinds = have("jq") ? tool(box, "jq -r .kind out/pieces.jsonl | sort | uniq -c")
+                             : tool(box, "python3 -c 'import json,sys,collections\n"
+                                         "c=collections.Counter(json.loads(l)[\"kind\"] for l in open(sys.argv[1],encoding=\"utf-8\"))\n"
+                                         "for k in sorted(c): print(c[k], k)' out/pieces.jsonl");
+  ASSERT_EQ(kinds.code, 0);
+  std::map<std::string, int> counted;
+  std::istringstream lines(kinds.out);
+  for (int n; lines >> n;) {
+    std::string kind;
+    lines >> kind;
+    counted[kind] = n;
+  }
+  EXPECT_EQ(counted["telegram"], summary["telegrams"]) << kinds.out;
+  EXPECT_EQ(counted["room"], summary["room visits"]) << kinds.out;
+  if (have("jq")) {
+    ToolRun rooms = tool(box, "jq -c 'select(.kind == \"room\") | [.date, .lines]' out/pieces.jsonl");
+    EXPECT_EQ(rooms.out, "[\"1994-05-14T22:08:12\",[\"first2\",\"first3\"]]\n"
+                         "[\"1994-05-15T09:00:00\",[\"second2\",\"second3\"]]\n");
+  }
+}
