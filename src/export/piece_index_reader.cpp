@@ -110,6 +110,18 @@ void sortMarks(std::vector<PieceMark>& marks) {
   marks.resize(kept);
 }
 
+// Whether the line's kind (its second field) is one of `kinds`: a record
+// of another kind is passed over before it is parsed whole.
+bool ofKinds(std::string_view line, unsigned kinds) {
+  size_t from = line.find('\t');
+  size_t to = from == std::string_view::npos ? from : line.find('\t', from + 1);
+  if (to == std::string_view::npos) return false;
+  std::string_view kind = line.substr(from + 1, to - from - 1);
+  for (unsigned k = 0; k <= unsigned(PieceKind::Room); ++k)
+    if (kind == pieceKindName(PieceKind(k))) return kinds & pieceKindBit(PieceKind(k));
+  return false;
+}
+
 // Calls `take` for each record of the index at `path`, of a kind in
 // `kinds`. False, errno set, when it cannot be opened or read to its end.
 template <typename Take>
@@ -128,7 +140,7 @@ bool forEachRecord(Store& store, const std::string& path, unsigned kinds, Take t
       line.clear();
     }
     if (!ends) continue;
-    if (!tooLong && parsePieceRecord(line, record) && (kinds & pieceKindBit(record.kind)) &&
+    if (!tooLong && ofKinds(line, kinds) && parsePieceRecord(line, record) &&
         record.path.find('\0') == std::string::npos)
       take(record);
     line.clear();
