@@ -78,23 +78,22 @@ std::string_view takeText(const std::string& pool, size_t& at) {
 }
 
 void keep(PieceIndex& index, const PieceRecord& r) {
+  if (r.offset >> 40) return;
   PieceMark m;
   m.offset = r.offset;
-  m.run = r.run > UINT32_MAX ? UINT32_MAX : uint32_t(r.run);
+  m.run = r.run > kLastRun ? kLastRun : uint32_t(r.run);
   m.date = dateOf(r.date);
   m.kind = r.kind;
-  if (!r.note.empty() || !r.to.empty() || !r.subject.empty()) {
-    // Offset 0 stands for none, so the pool begins with a byte of its own.
-    if (index.extras.empty()) index.extras += '\0';
-    if (index.extras.size() < UINT32_MAX - 3 * (sizeof(uint32_t) + kLongestRecord)) {
-      m.extras = uint32_t(index.extras.size());
-      putText(index.extras, r.note);
-      putText(index.extras, r.to);
-      putText(index.extras, r.subject);
-    }
+  if ((!r.note.empty() || !r.to.empty() || !r.subject.empty()) && index.extrasAt.size() < (1u << 24) - 1 &&
+      index.extras.size() < UINT32_MAX - 3 * (sizeof(uint32_t) + kLongestRecord)) {
+    index.extrasAt.push_back(uint32_t(index.extras.size()));
+    m.extras = uint32_t(index.extrasAt.size());
+    putText(index.extras, r.note);
+    putText(index.extras, r.to);
+    putText(index.extras, r.subject);
   }
   index.files[r.path].push_back(m);
-  index.latestRun = std::max(index.latestRun, m.run);
+  index.latestRun = std::max(index.latestRun, uint32_t(m.run));
 }
 
 // Sorted by offset; of two records of one offset the later, which a run
@@ -162,17 +161,19 @@ bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, Piec
   // room they need and no more: grown by doubling, the marks of a large
   // collection would cost half as much again at their peak.
   std::unordered_map<std::string, size_t> counts;
-  size_t extras = 0;
+  size_t extras = 0, withExtras = 0;
   bool counted = forEachRecord(store, path, kinds, [&](const PieceRecord& r) {
     ++counts[r.path];
-    if (!r.note.empty() || !r.to.empty() || !r.subject.empty())
-      extras += 3 * sizeof(uint32_t) + r.note.size() + r.to.size() + r.subject.size();
+    if (r.note.empty() && r.to.empty() && r.subject.empty()) return;
+    extras += 3 * sizeof(uint32_t) + r.note.size() + r.to.size() + r.subject.size();
+    ++withExtras;
   });
   if (!counted && errno == ENOENT) return true;
   index.found = true;
   if (!counted) return false;
   for (const auto& [file, n] : counts) index.files[file].reserve(n);
-  index.extras.reserve(extras > 0 ? extras + 1 : 0);
+  index.extras.reserve(extras);
+  index.extrasAt.reserve(withExtras);
   counts = {};
   bool read = forEachRecord(store, path, kinds, [&](const PieceRecord& r) { keep(index, r); });
   for (auto& [file, marks] : index.files) sortMarks(marks);
@@ -187,6 +188,8 @@ const std::vector<PieceMark>* marksOf(const PieceIndex& index, const std::string
   return nullptr;
 }
 
+static_assert(sizeof(PieceMark) == 16);
+
 PieceMarkFields markFields(const PieceIndex& index, const PieceMark& mark) {
   PieceMarkFields f;
   f.kind = mark.kind;
@@ -194,7 +197,7 @@ PieceMarkFields markFields(const PieceIndex& index, const PieceMark& mark) {
   f.dated = mark.date != 0;
   if (f.dated) f.date = unpackDate(mark.date);
   if (mark.extras != 0) {
-    size_t at = mark.extras;
+    size_t at = index.extrasAt[mark.extras - 1];
     f.note = takeText(index.extras, at);
     f.to = takeText(index.extras, at);
     f.subject = takeText(index.extras, at);
