@@ -224,12 +224,14 @@ TEST(HtmlExport, PiecesGoOnPagesByMonthNewestListedFirst) {
   std::string undated = withoutLineIds(box.read("site/chat-1.html")), may = withoutLineIds(box.read("site/chat-2.html"));
   std::string june = withoutLineIds(box.read("site/chat-3.html")), rest = withoutLineIds(box.read("site/chat-4.html"));
   EXPECT_NE(undated.find("<a href=\"#p1\">日付なし</a></h2><pre>[A] before any stamp\n</pre>"), std::string::npos);
-  EXPECT_NE(may.find("<a href=\"#p2\">1994-05-14 22:08:12</a> <a href=\"day-19940514.html\">この日</a></h2><pre>[A] may\n</pre>"), std::string::npos);
-  EXPECT_EQ(may.find("1994-05-20"), std::string::npos) << "a stamp with nothing after it is no piece";
-  EXPECT_NE(june.find("<a href=\"#p3\">1994-06-01 22:08:12</a> <a href=\"day-19940601.html\">この日</a></h2><pre>[A] june\n</pre>"), std::string::npos);
-  EXPECT_NE(june.find("<a href=\"#p4\">1994-06-02 22:08:12</a> <a href=\"day-19940602.html\">この日</a></h2><pre>[A] xxx"), std::string::npos);
+  EXPECT_NE(may.find("<a href=\"#p2\">1994-05-14 22:08:12</a> <span class=\"days\"><a href=\"day-19940514.html\">この日</a> · <a href=\"day-19940601.html\">1994-06-01 →</a></span></h2><pre>[A] may\n</pre>"), std::string::npos);
+  // A stamp with nothing after it is no piece, and its day no day to link to.
+  EXPECT_EQ(may.find("1994-05-20"), std::string::npos);
+  EXPECT_FALSE(box.exists("site/day-19940520.html"));
+  EXPECT_NE(june.find("<a href=\"#p3\">1994-06-01 22:08:12</a> <span class=\"days\"><a href=\"day-19940514.html\">← 1994-05-14</a> · <a href=\"day-19940601.html\">この日</a> · <a href=\"day-19940602.html\">1994-06-02 →</a></span></h2><pre>[A] june\n</pre>"), std::string::npos);
+  EXPECT_NE(june.find("<a href=\"#p4\">1994-06-02 22:08:12</a> <span class=\"days\"><a href=\"day-19940601.html\">← 1994-06-01</a> · <a href=\"day-19940602.html\">この日</a></span></h2><pre>[A] xxx"), std::string::npos);
   EXPECT_NE(rest.find("<title>チャット 1994-06 (2)</title>"), std::string::npos);
-  EXPECT_NE(rest.find("<a href=\"#p4-2\">1994-06-02 22:08:12 （続き）</a> <a href=\"day-19940602.html\">この日</a></h2><pre>[A] xxx"), std::string::npos);
+  EXPECT_NE(rest.find("<a href=\"#p4-2\">1994-06-02 22:08:12 （続き）</a> <span class=\"days\"><a href=\"day-19940601.html\">← 1994-06-01</a> · <a href=\"day-19940602.html\">この日</a></span></h2><pre>[A] xxx"), std::string::npos);
   EXPECT_NE(rest.find("[A] last\n</pre>"), std::string::npos);
   EXPECT_FALSE(box.exists("site/chat-5.html"));
   std::string kind = box.read("site/chat.html");

@@ -19,6 +19,7 @@
 #include "export/page.h"
 #include "export/room_pages.h"
 #include "export/site.h"
+#include "export/site_days.h"
 #include "export/replaced_dir.h"
 #include "export/site_texts.h"
 #include "export/sjis_decode.h"
@@ -148,6 +149,7 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
 bool writeSite(Site& site, Collection& c) {
   auto page = std::make_unique<OutFile>();
   KindSummary kinds[KindCount];
+  gatherDays(site, c, site.days);
   for (int k = 0; k < KindCount && site.failure.empty(); ++k) {
     if (c.kindPath[k].empty()) continue;
     if (exportKind(site, Kind(k), c.kindPath[k], kinds[k])) writeKindPage(site, Kind(k), kinds[k], *page);

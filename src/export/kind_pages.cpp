@@ -10,6 +10,7 @@
 
 #include "export/calendar.h"
 #include "export/page.h"
+#include "export/site_days.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
 #include "store/store.h"
@@ -99,8 +100,9 @@ void beginArticle(KindExport& k, int continued) {
   bool fresh = k.stamped && k.site.since.newLogDates.count(k.stamp.key());
   if (fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
   if (k.stamped) {
-    marks += ' ';
-    marks += pageLink(dayPageName(k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day), kTextThisDay);
+    marks += " <span class=\"days\">";
+    marks += dayLinksHtml(k.site.days, k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day);
+    marks += "</span>";
   }
   outWrite(*k.part, "<article id=\"" + id + (fresh ? "\" class=\"new" : "") + "\"><h2>" + pageLink("#" + id, date) +
                         marks + "</h2><pre>");

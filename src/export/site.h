@@ -22,6 +22,7 @@ struct Site {
   std::string building;  ///< the directory the new site is written into
   SearchIndex search;
   Calendar calendar;     ///< the dated pieces, for the calendar and the day pages
+  std::vector<int32_t> days;  ///< that have a day page, ascending (gatherDays)
   MailIndex mails;       ///< the received mails' headers, for reading them by thread
   SinceLast since;       ///< what the last export saw
   std::map<std::string, uint64_t> sizes;  ///< of the note and room files now, for the next export
