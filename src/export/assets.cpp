@@ -59,6 +59,7 @@ ol.day li { padding: 0.3rem 0.5rem; border-bottom: 1px solid var(--line); displa
 ol.day time { font-variant-numeric: tabular-nums; color: var(--dim); }
 ol.day .n { margin-left: auto; color: var(--dim); font-size: 0.85rem; }
 h2 a + a { font-weight: normal; font-size: 0.85rem; margin-left: 0.5rem; }
+li .sent { color: var(--dim); border: 1px solid var(--line); border-radius: 3px; padding: 0 0.3rem; font-size: 0.8rem; }
 h2 .days, .visit-days { font-weight: normal; font-size: 0.85rem; margin-left: 0.5rem; }
 nav.tabs { margin: 0 0 0.75rem; }
 section.thread { margin: 0 0 0.75rem; padding: 0.25rem 0.75rem; border-left: 3px solid var(--line); }

@@ -158,7 +158,8 @@ bool writeSite(Site& site, Collection& c) {
   if (site.failure.empty()) exportBoards(site, c);
   if (site.failure.empty()) exportRooms(site, c, rooms);
   if (site.failure.empty()) writeDayPages(site, site.calendar, kinds);
-  if (site.failure.empty() && kinds[Mails].present) writeMailThreadPage(site, site.mails, kinds[Mails]);
+  if (site.failure.empty() && (kinds[Mails].present || !site.mails.mails.empty()))
+    writeMailThreadPage(site, site.mails, kinds);
   if (!closeSearchIndex(site.search) && site.failure.empty()) site.failure = site.search.failure;
   long fresh = site.failure.empty() ? writeNewPage(site, c, rooms, kinds) : 0;
   if (site.failure.empty()) writeIndex(site, c, kinds, rooms, fresh, *page);

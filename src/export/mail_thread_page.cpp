@@ -15,7 +15,7 @@ namespace {
 struct Writer {
   Site& site;
   const MailIndex& index;
-  const KindSummary& summary;
+  const KindSummary (&kinds)[KindCount];
   OutFile& page;
   long undecodable = 0;  // counted with mail.log's pages
 
@@ -40,10 +40,14 @@ struct Writer {
 
   void item(const MailEntry& m, bool withSender) {
     std::string subject = text(m.subject);
-    std::string html = "<li><time>" + when(m) + "</time> " +
-                       pageLink(summary.parts[size_t(m.part)].page + "#p" + std::to_string(m.piece),
+    std::string html = "<li" + std::string(m.sent ? " class=\"sent\"" : "") + "><time>" + when(m) + "</time> " +
+                       pageLink(kinds[m.sent ? SentMails : Mails].parts[size_t(m.part)].page + "#p" +
+                                    std::to_string(m.piece),
                                 subject.empty() ? std::string(kTextNoSubject) : htmlEscaped(subject));
-    if (withSender) html += " <span class=\"who\">" + htmlEscaped(senderText(text(m.sender))) + "</span>";
+    if (m.sent) html += std::string(" <span class=\"sent\">") + kTextSentMark + "</span>";
+    if (withSender)
+      html += " <span class=\"who\">" + std::string(m.sent ? kTextSentTo : "") +
+              htmlEscaped(senderText(text(m.sender))) + "</span>";
     outWrite(page, html + "</li>\n");
   }
 
@@ -66,7 +70,10 @@ struct Writer {
     }
     std::stable_sort(found.begin(), found.end(), [](const Group& a, const Group& b) { return a.newest > b.newest; });
     for (const Group& g : found) {
-      const MailEntry& head = index.mails[order[g.first]];
+      // A correspondent is named as a received mail's sender line names them.
+      size_t named = g.first;
+      while (!thread && named + 1 < g.end && index.mails[order[named]].sent) ++named;
+      const MailEntry& head = index.mails[order[named]];
       std::string name = thread ? threadSubject(text(head.subject)) : senderText(text(head.sender));
       if (name.empty()) name = thread ? kTextNoSubject : kTextNobody;
       outWrite(page, "<section class=\"thread\"><h3>" + htmlEscaped(name) + " <span class=\"n\">" +
@@ -78,7 +85,7 @@ struct Writer {
 };
 }  // namespace
 
-bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary& summary) {
+bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary (&kinds)[KindCount]) {
   finishMails(mails, site.sjis);
   std::vector<uint32_t> byTime(mails.mails.size());
   for (size_t i = 0; i < byTime.size(); ++i) byTime[i] = uint32_t(i);
@@ -87,15 +94,19 @@ bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary& summar
 
   auto page = std::make_unique<OutFile>();
   if (!openSiteFile(site, *page, kMailThreadsPage)) return false;
-  beginPage(*page, kTextMailReading, pageLink("mail.html", kKindFiles[Mails].label));
+  bool sentThreaded = false;
+  for (const MailEntry& m : mails.mails) sentThreaded = sentThreaded || m.sent;
+  beginPage(*page, kTextMailReading, kinds[Mails].present ? pageLink("mail.html", kKindFiles[Mails].label) : "");
   // Built apart from the call: g++ 12 warns wrongly about a joined temporary there.
   std::string html = std::string("<nav class=\"tabs\"><a href=\"#threads\">") + kTextByThread +
                      "</a> · <a href=\"#people\">" + kTextByPerson + "</a> · <a href=\"#dates\">" + kTextByDate +
-                     "</a></nav>\n<p class=\"about\">" + kTextSentMailNote + " " +
-                     pageLink("sendmail.html", kKindFiles[SentMails].label) + "</p>\n<section id=\"threads\">\n<h2>" +
-                     kTextByThread + "</h2>\n";
+                     "</a></nav>\n";
+  if (kinds[SentMails].present)
+    html += std::string("<p class=\"about\">") + (sentThreaded ? kTextSentMailIndexed : kTextSentMailNote) + " " +
+            pageLink("sendmail.html", kKindFiles[SentMails].label) + "</p>\n";
+  html += std::string("<section id=\"threads\">\n<h2>") + kTextByThread + "</h2>\n";
   outWrite(*page, html);
-  Writer w{site, mails, summary, *page};
+  Writer w{site, mails, kinds, *page};
   w.groups(byTime, &MailEntry::thread, true);
   html = std::string("</section>\n<section id=\"people\">\n<h2>") + kTextByPerson + "</h2>\n";
   outWrite(*page, html);

@@ -3,6 +3,7 @@
 // time wrote, half- and full-width.
 #include "export/mail_threads.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -53,6 +54,18 @@ void beginMail(MailIndex& index, int32_t part, int32_t piece, const StampTime* s
   index.mails.push_back(mail);
 }
 
+void addSentMail(MailIndex& index, int32_t part, int32_t piece, const StampTime* stamp, const std::string& to,
+                 const std::string& subject) {
+  beginMail(index, part, piece, stamp);
+  MailEntry& mail = index.mails.back();
+  mail.sent = true;
+  for (auto [value, header] : {std::pair{&to, &mail.sender}, {&subject, &mail.subject}}) {
+    header->at = uint32_t(index.text.size());
+    header->len = uint16_t(std::min<size_t>(value->size(), UINT16_MAX));
+    index.text.append(*value, 0, header->len);
+  }
+}
+
 void readMailHeader(MailIndex& index, const char* line, size_t len) {
   MailEntry& mail = index.mails.back();
   for (auto [prefix, header] : {std::pair{kSender, &mail.sender}, {kDate, &mail.date}, {kSubject, &mail.subject}}) {
@@ -80,7 +93,7 @@ void finishMails(MailIndex& index, const SjisTable& table) {
   for (MailEntry& m : index.mails) {
     m.time = mailTime(headerText(index, m.date), m.stampKey);
     m.thread = hash(threadSubject(utf8OfSjis(table, headerText(index, m.subject), undecodable)));
-    m.person = hash(senderText(utf8OfSjis(table, headerText(index, m.sender), undecodable)));
+    m.person = hash(handleOf(utf8OfSjis(table, headerText(index, m.sender), undecodable)));
   }
 }
 
@@ -109,6 +122,14 @@ std::string senderText(const std::string& utf8) {
     if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+std::string handleOf(const std::string& utf8) {
+  size_t from = utf8.find_first_not_of(' ');
+  if (from == std::string::npos) return "";
+  std::string handle = utf8.substr(from, utf8.find(' ', from) - from);
+  for (char& c : handle) c = upperAscii(c);
+  return handle;
 }
 
 int64_t mailTime(const std::string& date, int64_t stampKey) {

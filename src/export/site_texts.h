@@ -57,6 +57,10 @@ inline constexpr char kTextNobody[] = "（差出人なし）";        // (no sen
 inline constexpr char kTextOpenMail[] = "本文";                // the mail's text
 inline constexpr char kTextSentMailNote[] =                    // why sent mail is not threaded
     "送信メールは宛先と件名が記録に残らないため、日付順にだけ並びます:";
+inline constexpr char kTextSentMailIndexed[] =                 // sent mail is threaded where the index tells
+    "送信メールは、切り出しの索引に宛先と件名が残るものだけが並びます。すべての送信メールは日付順に:";
+inline constexpr char kTextSentMark[] = "送信";                // sent (a mail of the user's)
+inline constexpr char kTextSentTo[] = "→ ";                    // to (before an addressee)
 inline constexpr char kTextNew[] = "新着";                    // new (since the last export)
 inline constexpr char kTextNewSince[] = "新着";               // what is new
 inline constexpr char kTextFirstExport[] =                      // the first export marks nothing
