@@ -96,7 +96,10 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
   beginPage(page, kTextSiteTitle, "", PageRole::Index);
   outWrite(page, "<p class=\"news\">" +
                      pageLink(kNewPage, std::string(kTextNewSince) + " " + std::to_string(fresh) + kTextPieces) +
-                     (site.since.known ? "" : std::string(" · ") + kTextFirstExportShort) + "</p>\n");
+                     (site.marks.byRun       ? std::string(" · ") + kTextLatestRunShort
+                      : site.since.known ? ""
+                                         : std::string(" · ") + kTextFirstExportShort) +
+                     "</p>\n");
   writeSearchForm(site, page);
 
   writeCalendarSection(site.calendar, page);

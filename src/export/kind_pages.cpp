@@ -36,6 +36,8 @@ struct KindExport {
   long onCalendar = -1;  // the open piece's place in the calendar; -1 undated
   int pieceLines = 0;    // lines of the open piece so far
   StampTime stamp;
+  const PieceRecord* record = nullptr;  // the open piece's, where the index covers it
+  bool fresh = false;                   // the open piece is new
 };
 
 std::string monthLabel(long month) {
@@ -97,7 +99,7 @@ void beginArticle(KindExport& k, int continued) {
   KindPart& part = k.summary.parts.back();
   // After the date: new since the last export, and the way to its day.
   std::string marks;
-  bool fresh = k.stamped && k.site.since.newLogDates.count(k.stamp.key());
+  bool fresh = k.fresh;
   if (fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
   if (k.stamped) {
     marks += " <span class=\"days\">";
@@ -120,6 +122,7 @@ void endArticle(KindExport& k) {
 }
 
 bool openPiece(KindExport& k) {
+  k.fresh = pieceIsNew(k.site.marks, k.site.since, k.record, k.stamped ? &k.stamp : nullptr);
   long month = k.stamped ? long(k.stamp.year) * 12 + (k.stamp.month - 1) : -1;
   if (!k.partOpen || month != k.partMonth || outSize(*k.part) >= kPartBytes)
     if (!openPart(k, month)) return false;
@@ -135,7 +138,7 @@ bool openPiece(KindExport& k) {
     piece.kind = uint8_t(k.kind);
     piece.part = int32_t(k.summary.parts.size() - 1);
     piece.piece = int32_t(k.summary.pieces);
-    piece.fresh = k.site.since.newLogDates.count(k.stamp.key()) > 0;
+    piece.fresh = k.fresh;
     k.onCalendar = long(k.site.calendar.pieces.size());
     k.site.calendar.pieces.push_back(piece);
   } else {

@@ -24,10 +24,13 @@ long writeNewPage(Site& site, const Collection& c, const std::vector<RoomSummary
   if (!openSiteFile(site, *page, kNewPage)) return 0;
   beginPage(*page, kTextNewSince, "");
   long count = 0;
-  if (!site.since.known) {
+  if (!site.marks.byRun && !site.since.known) {
     outWrite(*page, std::string("<p class=\"about\">") + kTextFirstExport + "</p>\n");
   } else {
-    outWrite(*page, std::string("<p class=\"about\">") + kTextNewAfter + htmlEscaped(site.since.lastCut) + "</p>\n");
+    std::string about = site.marks.byRun ? kTextNewOfRun + htmlEscaped(site.marks.runDate)
+                                         : kTextNewAfter + htmlEscaped(site.since.lastCut);
+    outWrite(*page, "<p class=\"about\" id=\"new-by\" data-by=\"" + std::string(site.marks.byRun ? "run" : "export") +
+                        "\">" + about + "</p>\n");
     std::string pieces, notes, roomList;
     for (const CalendarPiece& p : site.calendar.pieces) {
       if (!p.fresh) continue;
@@ -50,7 +53,7 @@ long writeNewPage(Site& site, const Collection& c, const std::vector<RoomSummary
       roomList += "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n";
       ++count;
     }
-    if (!count) outWrite(*page, std::string("<p>") + kTextNothingNew + "</p>\n");
+    if (!count) outWrite(*page, std::string("<p>") + (site.marks.byRun ? kTextNothingInRun : kTextNothingNew) + "</p>\n");
     if (!pieces.empty()) outWrite(*page, std::string("<h2>") + kTextPiecesNew + "</h2>\n<ol class=\"day\">\n" + pieces + "</ol>\n");
     if (!notes.empty()) outWrite(*page, std::string("<h2>") + kTextNotesNew + "</h2>\n<ul>\n" + notes + "</ul>\n");
     if (!roomList.empty()) outWrite(*page, std::string("<h2>") + kTextRoomsNew + "</h2>\n<ul>\n" + roomList + "</ul>\n");

@@ -66,6 +66,10 @@ inline constexpr char kTextNewSince[] = "新着";               // what is new
 inline constexpr char kTextFirstExport[] =                      // the first export marks nothing
     "初めての書き出しです。次からは、前回の書き出しのあとに切り出したものに「新着」の印が付きます。";
 inline constexpr char kTextNewAfter[] = "前回の書き出しのあとに切り出したもの。前回の時点で最後の切り出し: ";  // new since
+inline constexpr char kTextNewOfRun[] =                        // new in the latest run
+    "最後の切り出しで加わったもの（切り出しの索引による）。最後の切り出しの最後のログの日付: ";
+inline constexpr char kTextNothingInRun[] = "最後の切り出しで加わったものはありません。";  // the latest run added nothing
+inline constexpr char kTextLatestRunShort[] = "最後の切り出し";  // the latest run
 inline constexpr char kTextNothingNew[] = "前回の書き出しから、新しく切り出したものはありません。";  // nothing new
 inline constexpr char kTextPiecesNew[] = "新しい記録";        // new pieces
 inline constexpr char kTextNotesNew[] = "新しいノート・変わったノート";  // new or changed notes
