@@ -1,6 +1,9 @@
-// The pages of the room files: each room's visits as the file holds them,
-// one after the other (the file marks neither their start nor their date).
-// A room of more than about 1 MiB goes on over further pages.
+// The pages of the room files. Where the piece index covers a room file,
+// each visit is a section of its own, headed by the date of the log it was
+// cut from, in the file's order, and the page lists the visits at the top;
+// the part of the file before the first visit the index knows (all of a
+// file cut before there was an index) is one section without a date, first.
+// A room of more than about 1 MiB of pages goes on over further pages.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,14 +11,29 @@
 #include "export/collection.h"
 #include "export/site.h"
 
+struct RoomVisit {
+  std::string date;    ///< of the log it was cut from; empty for the part the index does not cover
+  int page = 1;        ///< the room's page it begins on, from 1
+  bool fresh = false;  ///< of the latest run
+};
+
 struct RoomSummary {
   std::string file;
   std::string name;  ///< the file's name, UTF-8
   std::string page;  ///< the first page
   int pages = 0;
   uint64_t size = 0;
-  bool fresh = false;  ///< grown since the last export
+  bool fresh = false;  ///< grown since the last export, or a visit of the latest run
+  std::vector<RoomVisit> visits;  ///< the sections, in the file's order
+  long uncovered = 0;  ///< sections the index does not cover: 0 or 1, the first
 };
+
+/// The name of a room's page `number` (from 1).
+std::string roomPageName(const RoomSummary& room, int number);
+
+/// The anchor of a room's section: "v1" for the first visit the index
+/// knows, "v0" for the part it does not cover.
+std::string roomSectionId(const RoomSummary& room, size_t section);
 
 /// False on failure (recorded in `site`).
 bool exportRooms(Site& site, const Collection& collection, std::vector<RoomSummary>& rooms);
