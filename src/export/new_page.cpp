@@ -50,13 +50,25 @@ long writeNewPage(Site& site, const Collection& c, const std::vector<RoomSummary
       }
     for (const RoomSummary& r : rooms) {
       if (!r.fresh) continue;
-      roomList += "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n";
-      ++count;
+      if (!site.marks.byRun) {
+        roomList += "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n";
+        ++count;
+        continue;
+      }
+      for (size_t i = 0; i < r.visits.size(); ++i) {
+        const RoomVisit& v = r.visits[i];
+        if (!v.fresh) continue;
+        roomList += "<li><time>" + htmlEscaped(v.date) + "</time> " +
+                    pageLink(roomPageName(r, v.page) + "#" + roomSectionId(r, i), htmlEscaped(r.name)) + "</li>\n";
+        ++count;
+      }
     }
     if (!count) outWrite(*page, std::string("<p>") + (site.marks.byRun ? kTextNothingInRun : kTextNothingNew) + "</p>\n");
     if (!pieces.empty()) outWrite(*page, std::string("<h2>") + kTextPiecesNew + "</h2>\n<ol class=\"day\">\n" + pieces + "</ol>\n");
     if (!notes.empty()) outWrite(*page, std::string("<h2>") + kTextNotesNew + "</h2>\n<ul>\n" + notes + "</ul>\n");
-    if (!roomList.empty()) outWrite(*page, std::string("<h2>") + kTextRoomsNew + "</h2>\n<ul>\n" + roomList + "</ul>\n");
+    if (!roomList.empty())
+      outWrite(*page, std::string("<h2>") + (site.marks.byRun ? kTextVisitsNew : kTextRoomsNew) + "</h2>\n<ul>\n" +
+                          roomList + "</ul>\n");
   }
   endPage(*page, "");
   closeSiteFile(site, *page);

@@ -78,6 +78,7 @@ inline constexpr char kTextNothingNew[] = "前回の書き出しから、新し�
 inline constexpr char kTextPiecesNew[] = "新しい記録";        // new pieces
 inline constexpr char kTextNotesNew[] = "新しいノート・変わったノート";  // new or changed notes
 inline constexpr char kTextRoomsNew[] = "発言が増えたトークルーム";      // rooms that grew
+inline constexpr char kTextVisitsNew[] = "トークルームへの入室";  // visits to talk rooms (that are new)
 inline constexpr char kTextFirstExportShort[] = "初めての書き出し";  // the first export
 inline constexpr char kTextCounted[] = "数えたもの";          // what is counted
 inline constexpr char kTextNoteFiles[] = "ノートのファイル";   // note files
