@@ -93,6 +93,16 @@ void writeSearchForm(Site& site, OutFile& page) {
 void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[KindCount],
                 const std::vector<RoomSummary>& rooms, long fresh, OutFile& page) {
   if (!openSiteFile(site, page, "index.html")) return;
+  // Visits as --summary counts them where the index tells them apart; the
+  // part of a file it does not cover counts as one.
+  long visits = 0, uncovered = 0;
+  for (const RoomSummary& r : rooms) {
+    visits += long(r.visits.size());
+    uncovered += r.uncovered;
+  }
+  bool byVisit = visits > uncovered;
+  const KindSummary& telegrams = kinds[Telegrams];
+  bool telegramLines = telegrams.present && (!telegrams.indexed || telegrams.unsplitLines);
   beginPage(page, kTextSiteTitle, "", PageRole::Index);
   outWrite(page, "<p class=\"news\">" +
                      pageLink(kNewPage, std::string(kTextNewSince) + " " + std::to_string(fresh) + kTextPieces) +
@@ -114,11 +124,17 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
     std::string name = s.present ? pageLink(std::string(kKindFiles[k].page) + ".html", kKindFiles[k].label)
                                  : std::string(kKindFiles[k].label);
     if (k == Mails && s.present) name += " · " + pageLink(kMailThreadsPage, kTextByThread);
-    // Telegrams are counted one a record: the file keeps no mark of where
-    // an arrived block began, which is what --summary counts.
-    long count = k == Telegrams ? s.lines : s.pieces;
+    // Telegrams are counted as the index split them, and one a line where
+    // it does not tell: the file keeps no mark of where an arrived block
+    // began, which is what --summary counts.
+    long count = s.pieces;
+    const char* what = kCountedAs[k];
+    if (k == Telegrams) {
+      count = s.indexed ? s.indexed + s.unsplitLines : s.lines;
+      what = !s.indexed ? what : s.unsplitLines ? kTextTelegramsPartly : kTextTelegramsIndexed;
+    }
     outWrite(page, "<tr data-kind=\"" + std::string(kKindFiles[k].page) + "\">" + cell(name) +
-                       cell(std::to_string(count), "n") + cell(kCountedAs[k], "what") +
+                       cell(std::to_string(count), "n") + cell(what, "what") +
                        cell(s.dated ? stampText(s.first) : "") +
                        cell(s.dated ? stampText(s.last) : "") + "</tr>\n");
     if (s.dated) {
@@ -127,7 +143,10 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
       dated = true;
     }
   }
-  outWrite(page, std::string("</tbody></table></div>\n<p class=\"about\">") + kTextCountsNote +
+  std::string about = kTextCountsNote;
+  if (telegramLines) about += kTextTelegramsByLine;
+  if (!byVisit && !rooms.empty()) about += kTextRoomsByFile;
+  outWrite(page, std::string("</tbody></table></div>\n<p class=\"about\">") + about +
                      "</p>\n<p id=\"period\">" + kTextPeriod + ": " +
                      (dated ? stampText(first) + " – " + stampText(last) : kTextNothing) + "</p>\n</section>\n");
 
@@ -140,10 +159,16 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
   for (const BoardEntry& b : c.boards)
     outWrite(page, "<li>" + pageLink(b.page, htmlEscaped(utf8OfSjis(site.sjis, b.name, undecodable))) + " — " +
                        std::to_string(b.notes.size()) + " " + kTextNotes + "</li>\n");
-  outWrite(page, std::string("</ul>\n</section>\n<section id=\"rooms\">\n<h2>") + kTextRooms + " (" +
-                     std::to_string(rooms.size()) + kTextRoomFiles + ")</h2>\n<ul>\n");
+  std::string heading = std::string(kTextRooms) + " (" + std::to_string(rooms.size()) + kTextRoomFiles;
+  if (byVisit) heading += std::string(" · ") + kTextVisits + " " + std::to_string(visits) + kTextTimes;
+  outWrite(page, "</ul>\n</section>\n<section id=\"rooms\">\n<h2>" + heading + ")</h2>\n");
+  if (byVisit && uncovered)
+    outWrite(page, std::string("<p class=\"about\">") + kTextRoomsUncovered + "（" + std::to_string(uncovered) +
+                       kTextRoomFiles + "）</p>\n");
+  outWrite(page, "<ul>\n");
   for (const RoomSummary& r : rooms)
-    outWrite(page, "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n");
+    outWrite(page, "<li>" + pageLink(r.page, htmlEscaped(r.name)) +
+                       (byVisit ? " — " + std::to_string(r.visits.size()) + kTextTimes : std::string()) + "</li>\n");
   outWrite(page, "</ul>\n</section>\n");
   endPage(page, "", PageRole::Index);
   closeSiteFile(site, page);

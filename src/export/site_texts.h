@@ -91,8 +91,18 @@ inline constexpr const char* kCountedAs[] = {
     "受信メール",                                      // received mails
     "送信メール",                                      // sent mails
 };
+inline constexpr char kTextTelegramsIndexed[] = "電報（届いたひとまとまりで 1 通、送った 1 通で 1 通）";  // as --summary
+inline constexpr char kTextTelegramsPartly[] =         // partly as --summary, partly by line
+    "電報（索引のある分は --summary と同じ、ない分は記録の 1 行で 1 通）";
 inline constexpr char kTextCountsNote[] =              // how this compares with --summary
-    "--summary と同じ単位で数えます。ただし電報は記録の行数で、--summary は届いた電報をひとまとまりで 1 と数えるため、"
-    "ここの数の方が多くなることがあります。トークルームは部屋のファイルの数で、--summary は入室の回数です。";
+    "--summary と同じ単位で数えます。";
+inline constexpr char kTextTelegramsByLine[] =         // telegrams the index does not split
+    "ただし電報は記録の行数で、--summary は届いた電報をひとまとまりで 1 と数えるため、"
+    "ここの数の方が多くなることがあります。";
+inline constexpr char kTextRoomsByFile[] =             // rooms the index does not split
+    "トークルームは部屋のファイルの数で、--summary は入室の回数です。";
+inline constexpr char kTextTimes[] = " 回";            // times (after a count of visits)
+inline constexpr char kTextRoomsUncovered[] =          // what a part no index covers counts as
+    "索引のない部分は入室ごとに分けられず、1 ファイルの分を 1 回と数えます";
 inline constexpr char kTextWritten[] = "書き込み";           // written (the note line's date)
 inline constexpr char kTextSaved[] = "保存";                  // saved (the file's time)
