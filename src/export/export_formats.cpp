@@ -21,15 +21,19 @@ namespace {
 constexpr int kExitNothingCut = 1;
 constexpr int kExitFailed = 2;
 
+constexpr unsigned kMailKinds = pieceKindBit(PieceKind::Mail) | pieceKindBit(PieceKind::SentMail);
+constexpr unsigned kPieceKinds = kAllPieceKinds & ~pieceKindBit(PieceKind::Note);
+
 struct Format {
   const char* name;
   bool (*write)(ExportJob&, const Collection&);
-  const char* shown;  ///< what is printed when it is done, after DIR
+  const char* shown;       ///< what is printed when it is done, after DIR
+  unsigned indexKinds;     ///< the piece index's records it reads (pieceKindBit)
 };
 constexpr Format kFormats[] = {
-    {"text", writeTextMirror, ""},
-    {"mbox", writeMailboxes, "/received.mbox"},
-    {"jsonl", writeJsonLines, "/pieces.jsonl"},
+    {"text", writeTextMirror, "", 0},
+    {"mbox", writeMailboxes, "/received.mbox", kMailKinds},
+    {"jsonl", writeJsonLines, "/pieces.jsonl", kPieceKinds},
 };
 
 const Format* findFormat(const char* name) {
@@ -77,6 +81,9 @@ int exportFormat(Store& store, const char* formatName, const char* dir, const ch
     errorLine("--export: nothing was cut in %s; %s was not made", job->start.c_str(), where.target.c_str());
     return kExitNothingCut;
   }
+  if (format->indexKinds && !loadPieceIndex(store, job->start, format->indexKinds, job->index))
+    errorLine("--export: cannot read %s: %s; what it holds after that is left to the stamps", kPieceIndexName,
+              std::strerror(errno));
   if (!beginReplacedDir(where, why)) {
     errorLine("--export: %s", why.c_str());
     return kExitFailed;

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "export/piece_index_reader.h"
 #include "export/sjis_decode.h"
 #include "store/out_file.h"
 
@@ -12,6 +13,7 @@ struct Store;
 struct ExportJob {
   Store* store = nullptr;  ///< reads the collection's files
   SjisTable sjis;          ///< decodes what they hold
+  PieceIndex index;        ///< the piece index, loaded when the format reads pieces
   std::string start;       ///< the start directory, read from
   std::string building;    ///< the directory the export is written into
   std::string handle;      ///< the user's handle ($HANDLE), or empty

@@ -169,7 +169,10 @@ bool refill(TextReader& f) {
     }
   }
   char* mark = nullptr;
-  return takeRead(f, f.buffer, into, n, mark);
+  size_t before = f.fill;
+  if (!takeRead(f, f.buffer, into, n, mark)) return false;
+  f.taken += f.fill - before;
+  return true;
 }
 
 // Any line: long, cut by the size limit or the end of the block, or with a

@@ -58,6 +58,7 @@ struct TextReadState : ReadState {
   off_t readAt = -1;       ///< reading at this offset (pread), when not -1
   ssize_t heldRead = -1;   ///< borrowed: bytes read of what the store holds, -1 when it was written
   int64_t openedSize = -1; ///< keepAfter: the file's size when it was opened, for the journal
+  uint64_t taken = 0;      ///< bytes of the file taken into the buffer so far (up to a Ctrl-Z)
 };
 
 /// Any other text file: a note file, a format file, a capture file read
@@ -124,6 +125,10 @@ void markFailed(AppendState& file);
 /// more data.
 int readLine(LogReader& file, char* line, int size);
 int readLine(TextReader& file, char* line, int size);
+
+/// Where in the file, in bytes on the disk, the next readLine begins: the
+/// CR and NUL bytes it drops are counted.
+inline uint64_t readOffset(const TextReader& file) { return file.taken - (file.fill - file.start); }
 
 /// As readLine, but passes over every line that does not begin as one of
 /// `wanted` (line_starts.h): returns the next line that does, 0 when there
