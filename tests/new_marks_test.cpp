@@ -4,41 +4,47 @@
 
 #include "export/new_marks.h"
 #include "export/since_last.h"
-#include "export/stamp_line.h"
 
 namespace {
-PieceRecord record(uint64_t run, PieceKind kind, const char* path) {
-  PieceRecord r;
-  r.run = run;
-  r.kind = kind;
-  r.path = path;
-  r.date = "1994-05-14 22:08:12";
-  return r;
+PieceMark mark(uint32_t run, PieceKind kind, uint64_t offset = 0) {
+  PieceMark m;
+  m.run = run;
+  m.kind = kind;
+  m.offset = offset;
+  return m;
 }
 }  // namespace
 
-TEST(NewMarks, TheLatestRunIsTheLastRecordsAndTakesEveryKind) {
-  // Run 3 stopped, run 5 cut, then run 3's number again: a ledger begun anew.
+TEST(NewMarks, TheLatestRunTakesEveryKindNotesToo) {
+  PieceIndex index;
+  index.found = true;
+  index.latestRun = 5;
+  index.files["A/N.001"] = {mark(3, PieceKind::Note)};
+  index.files["A/N.002"] = {mark(5, PieceKind::Note)};
+  index.files["chat.log"] = {mark(3, PieceKind::Chat), mark(5, PieceKind::Chat, 90)};
   NewMarks marks;
+  readNewMarks(marks, index);
   SinceLast since;
-  PieceRecord records[] = {record(3, PieceKind::Note, "A/N.001"), record(3, PieceKind::Chat, "chat.log"),
-                           record(5, PieceKind::Note, "A/N.002"), record(3, PieceKind::Room, "room7.log"),
-                           record(3, PieceKind::Note, "A/N.003")};
-  for (const PieceRecord& r : records) addRecordToMarks(marks, r);
-  finishNewMarks(marks);
   EXPECT_TRUE(marks.byRun);
-  EXPECT_EQ(marks.run, 3u);
-  EXPECT_EQ(marks.notes, (std::set<std::string>{"A/N.001", "A/N.003"}));
-  EXPECT_TRUE(pieceIsNew(marks, since, &records[3], nullptr));
-  EXPECT_FALSE(pieceIsNew(marks, since, &records[2], nullptr));
+  EXPECT_TRUE(noteIsNew(marks, index, "A/N.002"));
+  EXPECT_TRUE(noteIsNew(marks, index, "a/n.002"));  // as the collection may spell it
+  EXPECT_FALSE(noteIsNew(marks, index, "A/N.001"));
+  EXPECT_FALSE(noteIsNew(marks, index, "A/N.003"));
+  PieceMarkFields older = markFields(index, index.files["chat.log"][0]), newer = markFields(index, index.files["chat.log"][1]);
+  EXPECT_TRUE(pieceIsNew(marks, since, &newer, nullptr));
+  EXPECT_FALSE(pieceIsNew(marks, since, &older, nullptr));
   // What the index does not cover is not new, whatever its date.
   StampTime t;
   since.newLogDates.insert(t.key());
   EXPECT_FALSE(pieceIsNew(marks, since, nullptr, &t));
 }
 
-TEST(NewMarks, WithoutAnIndexTheLogsCutSinceTheLastExportAreNew) {
+TEST(NewMarks, WithoutAnIndexOrItsRecordsTheLogsCutSinceTheLastExportAreNew) {
+  PieceIndex index;
+  index.found = true;  // there, but holding no record
   NewMarks marks;
+  readNewMarks(marks, index);
+  EXPECT_FALSE(marks.byRun);
   SinceLast since;
   StampTime cut, older;
   cut.year = 1994, older.year = 1993;
@@ -46,4 +52,5 @@ TEST(NewMarks, WithoutAnIndexTheLogsCutSinceTheLastExportAreNew) {
   EXPECT_TRUE(pieceIsNew(marks, since, nullptr, &cut));
   EXPECT_FALSE(pieceIsNew(marks, since, nullptr, &older));
   EXPECT_FALSE(pieceIsNew(marks, since, nullptr, nullptr));
+  EXPECT_FALSE(noteIsNew(marks, index, "A/N.001"));
 }

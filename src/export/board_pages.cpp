@@ -113,7 +113,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   std::string plainTitle = utf8OfSjis(site.sjis, title, counted);
   note.titleHtml = htmlEscaped(plainTitle);
   std::string plainName = utf8OfSjis(site.sjis, board.name, counted);
-  note.fresh = site.marks.byRun ? site.marks.notes.count(path) > 0 : changedSince(site.since, path, note.size);
+  note.fresh = site.news.byRun ? noteIsNew(site.news, site.index, path) : changedSince(site.since, path, note.size);
   site.sizes[path] = note.size;
 
   if (!openSiteFile(site, page, note.page)) {

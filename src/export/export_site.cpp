@@ -106,7 +106,7 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
   beginPage(page, kTextSiteTitle, "", PageRole::Index);
   outWrite(page, "<p class=\"news\">" +
                      pageLink(kNewPage, std::string(kTextNewSince) + " " + std::to_string(fresh) + kTextPieces) +
-                     (site.marks.byRun       ? std::string(" · ") + kTextLatestRunShort
+                     (site.news.byRun       ? std::string(" · ") + kTextLatestRunShort
                       : site.since.known ? ""
                                          : std::string(" · ") + kTextFirstExportShort) +
                      "</p>\n");
@@ -235,6 +235,15 @@ int exportSite(Store& store, const char* dir) {
   }
   if (ledgerError)
     errorLine("--html: cannot read %s: %s; nothing is marked new", kLedgerName, std::strerror(ledgerError));
+  // A site of half an index would tell its pieces apart otherwise than the
+  // whole one: like any file of the collection, it is read whole or not at all.
+  if (!loadPieceIndex(store, site->start, kAllPieceKinds, site->index)) {
+    std::string why = std::string("cannot read ") + kPieceIndexName + ": " + std::strerror(errno);
+    abandonReplacedDir(where);
+    errorLine("--html: %s; nothing was changed in %s", why.c_str(), where.target.c_str());
+    return kExitFailed;
+  }
+  readNewMarks(site->news, site->index);
   if (!listed) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {

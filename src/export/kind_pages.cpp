@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "export/calendar.h"
+#include "export/capture_pieces.h"
 #include "export/page.h"
 #include "export/site_days.h"
 #include "export/site_texts.h"
@@ -36,8 +37,9 @@ struct KindExport {
   long onCalendar = -1;  // the open piece's place in the calendar; -1 undated
   int pieceLines = 0;    // lines of the open piece so far
   StampTime stamp;
-  const PieceRecord* record = nullptr;  // the open piece's, where the index covers it
-  bool fresh = false;                   // the open piece is new
+  const PieceMarkFields* mark = nullptr;  // the open piece's mark, where the index covers it
+  bool fresh = false;                     // the open piece is new
+  bool split = false;                     // the open piece is one the index told apart
 };
 
 std::string monthLabel(long month) {
@@ -122,7 +124,10 @@ void endArticle(KindExport& k) {
 }
 
 bool openPiece(KindExport& k) {
-  k.fresh = pieceIsNew(k.site.marks, k.site.since, k.record, k.stamped ? &k.stamp : nullptr);
+  k.fresh = pieceIsNew(k.site.news, k.site.since, k.mark, k.stamped ? &k.stamp : nullptr);
+  // telegram.log's stamps are marked too, but split no telegrams apart.
+  k.split = k.mark && (k.kind != Telegrams || k.mark->kind == PieceKind::Telegram);
+  if (k.split) ++k.summary.indexed;
   long month = k.stamped ? long(k.stamp.year) * 12 + (k.stamp.month - 1) : -1;
   if (!k.partOpen || month != k.partMonth || outSize(*k.part) >= kPartBytes)
     if (!openPart(k, month)) return false;
@@ -147,6 +152,9 @@ bool openPiece(KindExport& k) {
   if (k.kind == Mails) {
     beginMail(k.site.mails, int32_t(k.summary.parts.size() - 1), int32_t(k.summary.pieces),
               k.stamped ? &k.stamp : nullptr);
+  } else if (k.kind == SentMails && k.mark && (!k.mark->to.empty() || !k.mark->subject.empty())) {
+    addSentMail(k.site.mails, int32_t(k.summary.parts.size() - 1), int32_t(k.summary.pieces),
+                k.stamped ? &k.stamp : nullptr, std::string(k.mark->to), std::string(k.mark->subject));
   }
   k.inPiece = true;
   k.pieceParts = 1;
@@ -174,39 +182,37 @@ void closePiece(KindExport& k) {
 }  // namespace
 
 bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary& summary) {
-  TextReader input;
   summary.present = true;
-  if (!openForRead(*site.store, input, (site.start + "/" + fileName).c_str())) {
+  auto pieces = std::make_unique<CapturePieces>();
+  CapturePieces& p = *pieces;
+  if (!openPieces(*site.store, site.start, p, fileName, &site.index, pieceKindsOf(kind))) {
     siteFailed(site, "cannot read " + fileName);
     return false;
   }
   KindExport k(site, kind, summary);
-  char line[4096];
-  bool atLineStart = true;
-  StampTime t;
-  for (int n; (n = readLine(input, line, sizeof line)) > 0;) {
-    size_t len = size_t(n);
-    if (atLineStart && readStampLine(line, len, t)) {
+  while (nextPieceLine(p)) {
+    if (p.opensPiece) {
       closePiece(k);
-      k.stamped = true;
-      k.stamp = t;
-      continue;
+      k.stamped = p.stamped;
+      k.stamp = p.stamp;
+      k.mark = p.marked ? &p.mark : nullptr;
+      if (!openPiece(k)) break;
+    } else if (!p.continues && outSize(*k.part) >= kPartBytes && !continuePiece(k)) {
+      break;
     }
-    if (!k.inPiece ? !openPiece(k) : atLineStart && outSize(*k.part) >= kPartBytes && !continuePiece(k)) break;
-    renderText(k.render, line, len);
-    if (line[len - 1] == '\n') ++summary.lines;
-    if (k.onCalendar >= 0) addBytes(k.site.calendar.pieces[size_t(k.onCalendar)], len);
+    renderText(k.render, p.line, p.len);
+    bool endsLine = p.line[p.len - 1] == '\n';
+    if (endsLine) {
+      ++summary.lines;
+      if (!k.split) ++summary.unsplitLines;
+    }
+    if (k.onCalendar >= 0) addBytes(k.site.calendar.pieces[size_t(k.onCalendar)], p.len);
     // A received mail's headers are among its first lines.
-    if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails, line, len);
-    atLineStart = line[len - 1] == '\n';
+    if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails, p.line, p.len);
   }
   closePiece(k);
   closePart(k, false);
-  bool readFailed = input.failed;
-  int error = input.error;
-  closeFile(input);
-  errno = error;
-  if (readFailed) siteFailed(site, "cannot read " + fileName);
+  if (!closePieces(p)) siteFailed(site, "cannot read " + fileName);
   reportUndecodable(site, fileName, k.render.undecodable);
   return site.failure.empty();
 }

@@ -3,23 +3,29 @@
 #include "export/new_marks.h"
 
 #include "export/since_last.h"
-#include "export/stamp_line.h"
 
-void addRecordToMarks(NewMarks& marks, const PieceRecord& record) {
-  marks.byRun = true;
-  marks.run = record.run;
-  marks.runDate = record.date;
-  if (record.kind == PieceKind::Note) marks.noteRecords.emplace_back(record.run, record.path);
+void readNewMarks(NewMarks& marks, const PieceIndex& index) {
+  marks = NewMarks{};
+  for (const auto& [path, list] : index.files)
+    for (const PieceMark& m : list) {
+      marks.byRun = true;
+      if (m.run != index.latestRun) continue;
+      PieceMarkFields f = markFields(index, m);
+      if (f.dated && (!marks.dated || f.date.key() > marks.last.key())) marks.last = f.date;
+      marks.dated = marks.dated || f.dated;
+    }
+  marks.run = index.latestRun;
 }
 
-void finishNewMarks(NewMarks& marks) {
-  marks.notes.clear();
-  for (const auto& [run, path] : marks.noteRecords)
-    if (run == marks.run) marks.notes.insert(path);
-  marks.noteRecords = {};
-}
-
-bool pieceIsNew(const NewMarks& marks, const SinceLast& since, const PieceRecord* record, const StampTime* stamp) {
-  if (marks.byRun) return record && record->run == marks.run;
+bool pieceIsNew(const NewMarks& marks, const SinceLast& since, const PieceMarkFields* mark, const StampTime* stamp) {
+  if (marks.byRun) return mark && mark->run == marks.run;
   return stamp && since.newLogDates.count(stamp->key()) > 0;
+}
+
+bool noteIsNew(const NewMarks& marks, const PieceIndex& index, const std::string& path) {
+  const std::vector<PieceMark>* list = marks.byRun ? marksOf(index, path) : nullptr;
+  if (list)
+    for (const PieceMark& m : *list)
+      if (m.kind == PieceKind::Note && m.run == marks.run) return true;
+  return false;
 }

@@ -24,12 +24,13 @@ long writeNewPage(Site& site, const Collection& c, const std::vector<RoomSummary
   if (!openSiteFile(site, *page, kNewPage)) return 0;
   beginPage(*page, kTextNewSince, "");
   long count = 0;
-  if (!site.marks.byRun && !site.since.known) {
+  if (!site.news.byRun && !site.since.known) {
     outWrite(*page, std::string("<p class=\"about\">") + kTextFirstExport + "</p>\n");
   } else {
-    std::string about = site.marks.byRun ? kTextNewOfRun + htmlEscaped(site.marks.runDate)
-                                         : kTextNewAfter + htmlEscaped(site.since.lastCut);
-    outWrite(*page, "<p class=\"about\" id=\"new-by\" data-by=\"" + std::string(site.marks.byRun ? "run" : "export") +
+    char last[20] = "";
+    if (site.news.dated) formatStampTime(site.news.last, last);
+    std::string about = site.news.byRun ? kTextNewOfRun + std::string(last) : kTextNewAfter + htmlEscaped(site.since.lastCut);
+    outWrite(*page, "<p class=\"about\" id=\"new-by\" data-by=\"" + std::string(site.news.byRun ? "run" : "export") +
                         "\">" + about + "</p>\n");
     std::string pieces, notes, roomList;
     for (const CalendarPiece& p : site.calendar.pieces) {
@@ -50,7 +51,7 @@ long writeNewPage(Site& site, const Collection& c, const std::vector<RoomSummary
       }
     for (const RoomSummary& r : rooms) {
       if (!r.fresh) continue;
-      if (!site.marks.byRun) {
+      if (!site.news.byRun) {
         roomList += "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n";
         ++count;
         continue;
@@ -58,16 +59,16 @@ long writeNewPage(Site& site, const Collection& c, const std::vector<RoomSummary
       for (size_t i = 0; i < r.visits.size(); ++i) {
         const RoomVisit& v = r.visits[i];
         if (!v.fresh) continue;
-        roomList += "<li><time>" + htmlEscaped(v.date) + "</time> " +
+        roomList += "<li><time>" + std::string(v.date) + "</time> " +
                     pageLink(roomPageName(r, v.page) + "#" + roomSectionId(r, i), htmlEscaped(r.name)) + "</li>\n";
         ++count;
       }
     }
-    if (!count) outWrite(*page, std::string("<p>") + (site.marks.byRun ? kTextNothingInRun : kTextNothingNew) + "</p>\n");
+    if (!count) outWrite(*page, std::string("<p>") + (site.news.byRun ? kTextNothingInRun : kTextNothingNew) + "</p>\n");
     if (!pieces.empty()) outWrite(*page, std::string("<h2>") + kTextPiecesNew + "</h2>\n<ol class=\"day\">\n" + pieces + "</ol>\n");
     if (!notes.empty()) outWrite(*page, std::string("<h2>") + kTextNotesNew + "</h2>\n<ul>\n" + notes + "</ul>\n");
     if (!roomList.empty())
-      outWrite(*page, std::string("<h2>") + (site.marks.byRun ? kTextVisitsNew : kTextRoomsNew) + "</h2>\n<ul>\n" +
+      outWrite(*page, std::string("<h2>") + (site.news.byRun ? kTextVisitsNew : kTextRoomsNew) + "</h2>\n<ul>\n" +
                           roomList + "</ul>\n");
   }
   endPage(*page, "");

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "export/capture_pieces.h"
 #include "export/page.h"
 #include "export/safe_name.h"
 #include "export/site_days.h"
@@ -24,29 +25,23 @@ struct RoomLine {
   const char* text;
   size_t len;
   bool opens;                    // a section begins here
-  const PieceRecord* visit;      // its record; nullptr for the part the index does not cover
+  const PieceMarkFields* visit;  // its mark; nullptr for the part the index does not cover
 };
 
 // Reads a room file's lines, handing each to `take`; false on a read failure
 // (recorded in `site`).
 template <class Take>
 bool readRoom(Site& site, const std::string& file, Take take) {
-  auto input = std::make_unique<TextReader>();
-  if (!openForRead(*site.store, *input, (site.start + "/" + file).c_str())) {
+  auto pieces = std::make_unique<CapturePieces>();
+  CapturePieces& p = *pieces;
+  p.stamps = false;
+  if (!openPieces(*site.store, site.start, p, file, &site.index, pieceKindBit(PieceKind::Room))) {
     siteFailed(site, "cannot read " + file);
     return false;
   }
-  char line[4096];
-  bool first = true;
-  for (int n; site.failure.empty() && (n = readLine(*input, line, sizeof line)) > 0;) {
-    take(RoomLine{line, size_t(n), first, nullptr});
-    first = false;
-  }
-  bool failed = input->failed;
-  int error = input->error;
-  closeFile(*input);
-  errno = error;
-  if (failed) siteFailed(site, "cannot read " + file);
+  while (site.failure.empty() && nextPieceLine(p))
+    take(RoomLine{p.line, p.len, p.opensPiece, p.opensPiece && p.marked ? &p.mark : nullptr});
+  if (!closePieces(p)) siteFailed(site, "cannot read " + file);
   return site.failure.empty();
 }
 
@@ -87,6 +82,10 @@ struct RoomWriter {
     if (pageNumber == 1 && size_t(room.uncovered) < room.visits.size()) writeVisitList();
   }
 
+  static std::string heading(const RoomVisit& v) {
+    return !v.covered ? kTextNotIndexed : v.date[0] ? std::string(v.date) : kTextUndated;
+  }
+
   // The visits, each a link to its section, on whichever page it begins.
   void writeVisitList() {
     std::string html = std::string("<nav class=\"visits\"><h2>") + kTextVisits + " (" +
@@ -94,8 +93,7 @@ struct RoomWriter {
     for (size_t i = 0; i < room.visits.size(); ++i) {
       const RoomVisit& v = room.visits[i];
       std::string href = (v.page == 1 ? "" : roomPageName(room, v.page)) + "#" + roomSectionId(room, i);
-      html += std::string(v.date.empty() ? "<li class=\"uncovered\">" : "<li>") +
-              pageLink(href, v.date.empty() ? kTextNotIndexed : htmlEscaped(v.date)) +
+      html += std::string(!v.covered ? "<li class=\"uncovered\">" : "<li>") + pageLink(href, heading(v)) +
               (v.fresh ? std::string(" <span class=\"new\">") + kTextNew + "</span>" : "") + "</li>\n";
     }
     outWrite(page, html + "</ol></nav>\n");
@@ -112,7 +110,7 @@ struct RoomWriter {
   void beginSection() {
     const RoomVisit& v = room.visits[size_t(section)];
     std::string id = roomSectionId(room, size_t(section));
-    std::string heading = v.date.empty() ? kTextNotIndexed : htmlEscaped(v.date);
+    std::string heading = RoomWriter::heading(v);
     if (sectionParts > 1) {
       id += '-';
       id += std::to_string(sectionParts);
@@ -120,21 +118,19 @@ struct RoomWriter {
     }
     std::string marks;
     if (v.fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
-    if (!v.date.empty()) {
-      int32_t day = std::stoi(v.date.substr(0, 4)) * 10000 + std::stoi(v.date.substr(5, 2)) * 100 +
-                    std::stoi(v.date.substr(8, 2));
-      marks += " <span class=\"days\">" + dayLinksHtml(site.days, day) + "</span>";
-    } else {
+    if (v.date[0]) {
+      marks += " <span class=\"days\">" + dayLinksHtml(site.days, v.day) + "</span>";
+    } else if (!v.covered) {
       marks += std::string(" <span class=\"about\">") + kTextNotIndexedWhy + "</span>";
     }
     outWrite(page, "<section id=\"" + id + "\" class=\"visit" + (v.fresh ? " new" : "") + "\"><h2>" +
                        pageLink("#" + id, heading) + marks + "</h2><pre>");
     render.html.file = &page;
     // The part not covered keeps the line anchors it had before visits were known.
-    render.lineIds = v.date.empty() ? std::string(1, 'L') : id + ".";
-    render.index = beginSearchEntry(site.search, roomPageName(room, pageNumber) + (v.date.empty() ? "" : "#" + id),
-                                    std::string(kTextRooms) + " " + room.name + (v.date.empty() ? "" : " " + v.date),
-                                    "room", v.date.c_str());
+    render.lineIds = !v.covered ? std::string(1, 'L') : id + ".";
+    render.index = beginSearchEntry(site.search, roomPageName(room, pageNumber) + (!v.covered ? "" : "#" + id),
+                                    std::string(kTextRooms) + " " + room.name + (!v.date[0] ? "" : " " + std::string(v.date)),
+                                    "room", v.date);
   }
 
   void endSection() {
@@ -155,8 +151,10 @@ bool planRoom(Site& site, RoomSummary& room) {
     RoomVisit v;
     v.page = pager.page;
     if (line.visit) {
-      v.date = line.visit->date;
-      v.fresh = pieceIsNew(site.marks, site.since, line.visit, nullptr);
+      v.covered = true;
+      if (line.visit->dated) formatStampTime(line.visit->date, v.date);
+      v.day = line.visit->date.year * 10000 + line.visit->date.month * 100 + line.visit->date.day;
+      v.fresh = pieceIsNew(site.news, site.since, line.visit, nullptr);
     } else {
       ++room.uncovered;
     }
@@ -220,7 +218,7 @@ bool exportRooms(Site& site, const Collection& collection, std::vector<RoomSumma
     rooms.push_back(room);
     RoomSummary& r = rooms.back();
     if (!planRoom(site, r) || !writeRoom(site, r, *page)) return false;
-    if (site.marks.byRun) {
+    if (site.news.byRun) {
       for (const RoomVisit& v : r.visits) r.fresh = r.fresh || v.fresh;
     } else {
       r.fresh = changedSince(site.since, file, r.size);

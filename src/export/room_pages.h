@@ -12,7 +12,9 @@
 #include "export/site.h"
 
 struct RoomVisit {
-  std::string date;    ///< of the log it was cut from; empty for the part the index does not cover
+  bool covered = false;  ///< a visit the index told; else the part it does not cover
+  char date[20] = "";  ///< of the log it was cut from, "1994-05-14 22:08:12"; empty when not known
+  int32_t day = 0;     ///< that date's day, year * 10000 + month * 100 + day
   int page = 1;        ///< the room's page it begins on, from 1
   bool fresh = false;  ///< of the latest run
 };

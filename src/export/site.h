@@ -26,7 +26,8 @@ struct Site {
   std::vector<int32_t> days;  ///< that have a day page, ascending (gatherDays)
   MailIndex mails;       ///< the received mails' headers, for reading them by thread
   SinceLast since;       ///< what the last export saw
-  NewMarks marks;        ///< what is marked new
+  PieceIndex index;      ///< the piece index, where the collection has one
+  NewMarks news;         ///< what is marked new
   std::map<std::string, uint64_t> sizes;  ///< of the note and room files now, for the next export
   long undecodable = 0;  ///< bytes shown as U+FFFD, in every file
   std::string failure;   ///< the first thing that went wrong, for the user
