@@ -92,6 +92,9 @@ TEST(SiteIndex, TheNewPageListsWhatTheLatestRunAddedOfEveryKind) {
             std::string::npos);
   std::string chat = box.read("site/chat-1.html");
   EXPECT_NE(chat.find("<article id=\"p2\" class=\"new\">"), std::string::npos);
+  // A note's page tells the log it was cut from, and the days around it.
+  EXPECT_NE(box.read("site/note-1-N.002.html").find("切り出し 1994-05-20 22:08:12 <span class=\"days\"><a href=\"day-19940514.html\">← 1994-05-14</a> · <a href=\"day-19940520.html\">この日</a></span>"),
+            std::string::npos);
   EXPECT_NE(chat.find("<article id=\"p1\"><h2>"), std::string::npos);
 }
 

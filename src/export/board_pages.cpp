@@ -10,6 +10,7 @@
 #include "export/history_section.h"
 #include "export/note_history.h"
 #include "export/page.h"
+#include "export/site_days.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
 #include "store/store.h"
@@ -69,6 +70,22 @@ std::string olderHtml(const Site& site, const NoteEntry& note) {
   return html;
 }
 
+// The date of the last log the index says the note was written from.
+bool lastCut(const PieceIndex& index, const std::string& path, StampTime& when) {
+  const std::vector<PieceMark>* marks = marksOf(index, path);
+  bool found = false;
+  uint32_t run = 0;
+  if (marks)
+    for (const PieceMark& m : *marks) {
+      PieceMarkFields f = markFields(index, m);
+      if (f.kind != PieceKind::Note || !f.dated || (found && (f.run < run || (f.run == run && f.date.key() < when.key())))) continue;
+      found = true;
+      run = f.run;
+      when = f.date;
+    }
+  return found;
+}
+
 // The first lines of `text`, for the title.
 int headOf(const std::string& text, std::string (&head)[kHeadLines], size_t& rest) {
   int count = 0;
@@ -124,6 +141,13 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   outWrite(page, "<p class=\"title\">" + note.titleHtml + "</p>\n<p class=\"about\">" +
                      (note.fresh ? std::string("<span class=\"new\">") + kTextNew + "</span> " : std::string()) +
                      std::to_string(note.size) + kTextBytes);
+  StampTime cut;
+  if (lastCut(site.index, path, cut)) {
+    char when[20];
+    formatStampTime(cut, when);
+    outWrite(page, std::string(" · ") + kTextCutFrom + when + " <span class=\"days\">" +
+                       dayLinksHtml(site.days, cut.year * 10000 + cut.month * 100 + cut.day) + "</span>");
+  }
   if (!versions.empty())
     outWrite(page, " · " + pageLink("#history", std::string(kTextHistory) + " " + std::to_string(versions.size()) +
                                                     kTextVersions));

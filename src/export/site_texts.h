@@ -70,6 +70,7 @@ inline constexpr char kTextNewOfRun[] =                        // new in the lat
     "最後の切り出しで加わったもの（切り出しの索引による）。最後の切り出しの最後のログの日付: ";
 inline constexpr char kTextNothingInRun[] = "最後の切り出しで加わったものはありません。";  // the latest run added nothing
 inline constexpr char kTextLatestRunShort[] = "最後の切り出し";  // the latest run
+inline constexpr char kTextCutFrom[] = "切り出し ";          // cut from (a log of this date)
 inline constexpr char kTextVisits[] = "入室";                 // visits (to a talk room)
 inline constexpr char kTextNotIndexed[] = "索引のない部分";      // the part the piece index does not cover
 inline constexpr char kTextNotIndexedWhy[] =                     // why it is one undated section
