@@ -384,6 +384,35 @@ TEST_F(Browser, TheCalendarShadesEachDayAndADayListsItsPiecesInTimeOrder) {
   EXPECT_NE(dom(box_, "site/chat-1.html").find("<a href=\"day-19940514.html\">この日</a>"), std::string::npos);
 }
 
+TEST_F(Browser, APiecesPreviousAndNextDayLinksLandOnThoseDays) {
+  NEED_CHROMIUM();
+  // The 14th has no piece of its own but a stamp with nothing after it.
+  box_.write("chat.log", dos(stampLine(1994, 5, 3) + "[A] third\n" + stampLine(1994, 5, 14) + stampLine(1994, 5, 20) +
+                             "[A] twentieth\n" + stampLine(1994, 6, 2) + "[A] june\n"));
+  box_.write("mail.log", dos(stampLine(1994, 5, 9) + "\nSender : HANAKO\nSubject: s\nbody\n"));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  // The May piece of the 20th: the day before with pieces is the mail's 9th, the
+  // day after the 2nd of June, on another month's page.
+  std::string d = dom(box_, "site/chat-1.html");
+  std::smatch links;
+  ASSERT_TRUE(std::regex_search(d, links, std::regex("<article id=\"p2\"><h2>.*?<span class=\"days\"><a href=\"([^\"]*)\">([^<]*)</a> · "
+                                                      "<a href=\"([^\"]*)\">この日</a> · <a href=\"([^\"]*)\">([^<]*)</a></span>")))
+      << d;
+  EXPECT_EQ(links[2].str(), "← 1994-05-09");
+  EXPECT_EQ(links[5].str(), "1994-06-02 →");
+  struct {
+    std::string href, title;
+  } lands[] = {{links[1], "1994-05-09（月）"}, {links[3], "1994-05-20（金）"}, {links[4], "1994-06-02（木）"}};
+  for (const auto& l : lands) {
+    std::string day = dom(box_, "site/" + l.href);
+    EXPECT_NE(day.find("<title>" + l.title + "</title>"), std::string::npos) << l.href;
+  }
+  // The first day has no day before it, the last none after it.
+  std::string june = dom(box_, "site/chat-2.html");
+  EXPECT_NE(june.find("<span class=\"days\"><a href=\"day-19940520.html\">← 1994-05-20</a> · <a href=\"day-19940602.html\">この日</a></span>"),
+            std::string::npos) << june;
+}
+
 TEST_F(Browser, ReceivedMailReadsByThreadCorrespondentAndDate) {
   NEED_CHROMIUM();
   auto mail = [](int day, const std::string& sender, const std::string& date, const std::string& subject) {
