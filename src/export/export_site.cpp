@@ -49,7 +49,7 @@ void writeKindPage(Site& site, Kind kind, const KindSummary& summary, OutFile& p
   if (!openSiteFile(site, page, std::string(kKindFiles[kind].page) + ".html")) return;
   beginPage(page, kKindFiles[kind].label, "");
   std::string more;
-  if (kind == Mails) more = " · " + pageLink(kMailThreadsPage, std::string(kTextByThread) + " · " + kTextByPerson);
+  if (kind == Mails || (kind == SentMails && site.mails.sentThreaded)) more = " · " + pageLink(kMailThreadsPage, std::string(kTextByThread) + " · " + kTextByPerson);
   outWrite(page, "<p>" + htmlEscaped(kKindFiles[kind].file) + " · " + std::to_string(summary.pieces) + kTextPieces +
                      more + "</p>\n<ul class=\"parts\">\n");
   std::vector<size_t> order(summary.parts.size());
@@ -123,7 +123,8 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
     const KindSummary& s = kinds[k];
     std::string name = s.present ? pageLink(std::string(kKindFiles[k].page) + ".html", kKindFiles[k].label)
                                  : std::string(kKindFiles[k].label);
-    if (k == Mails && s.present) name += " · " + pageLink(kMailThreadsPage, kTextByThread);
+    if ((k == Mails || (k == SentMails && site.mails.sentThreaded)) && s.present)
+      name += " · " + pageLink(kMailThreadsPage, kTextByThread);
     // Telegrams are counted as the index split them, and one a line where
     // it does not tell: the file keeps no mark of where an arrived block
     // began, which is what --summary counts.

@@ -94,15 +94,13 @@ bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary (&kinds
 
   auto page = std::make_unique<OutFile>();
   if (!openSiteFile(site, *page, kMailThreadsPage)) return false;
-  bool sentThreaded = false;
-  for (const MailEntry& m : mails.mails) sentThreaded = sentThreaded || m.sent;
   beginPage(*page, kTextMailReading, kinds[Mails].present ? pageLink("mail.html", kKindFiles[Mails].label) : "");
   // Built apart from the call: g++ 12 warns wrongly about a joined temporary there.
   std::string html = std::string("<nav class=\"tabs\"><a href=\"#threads\">") + kTextByThread +
                      "</a> · <a href=\"#people\">" + kTextByPerson + "</a> · <a href=\"#dates\">" + kTextByDate +
                      "</a></nav>\n";
   if (kinds[SentMails].present)
-    html += std::string("<p class=\"about\">") + (sentThreaded ? kTextSentMailIndexed : kTextSentMailNote) + " " +
+    html += std::string("<p class=\"about\">") + (mails.sentThreaded ? kTextSentMailIndexed : kTextSentMailNote) + " " +
             pageLink("sendmail.html", kKindFiles[SentMails].label) + "</p>\n";
   html += std::string("<section id=\"threads\">\n<h2>") + kTextByThread + "</h2>\n";
   outWrite(*page, html);

@@ -59,6 +59,7 @@ void addSentMail(MailIndex& index, int32_t part, int32_t piece, const StampTime*
   beginMail(index, part, piece, stamp);
   MailEntry& mail = index.mails.back();
   mail.sent = true;
+  index.sentThreaded = true;
   for (auto [value, header] : {std::pair{&to, &mail.sender}, {&subject, &mail.subject}}) {
     header->at = uint32_t(index.text.size());
     header->len = uint16_t(std::min<size_t>(value->size(), UINT16_MAX));

@@ -36,6 +36,7 @@ struct MailEntry {
 struct MailIndex {
   std::vector<MailEntry> mails;
   std::string text;  ///< the headers' bytes
+  bool sentThreaded = false;  ///< sent mails are among them
 };
 
 /// Begins the entry of the next mail.
