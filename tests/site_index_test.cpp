@@ -158,3 +158,24 @@ TEST(SiteIndex, TheIndexCountsTelegramsAndVisitsAsTheIndexSplitsThem) {
   EXPECT_NE(index.find("<h2>トークルーム (2 ファイル · 入室 4 回)</h2>"), std::string::npos);
   EXPECT_NE(index.find("索引のない部分は入室ごとに分けられず、1 ファイルの分を 1 回と数えます（2 ファイル）"), std::string::npos);
 }
+
+TEST(SiteIndex, AVisitListedOnTheFirstPageLinksToThePageItBeginsOn) {
+  Sandbox box;
+  std::string longVisit;
+  while (longVisit.size() < (400u << 10)) longVisit += dos("[A] " + std::string(200, 'x') + "\n");
+  const std::string before = dos("[OLD] before\n");
+  box.write("room7.log", before + longVisit + dos("[B] later\n"));
+  writeIndex(box, {at(1, PieceKind::Room, "room7.log", before.size(), "1994-05-14 22:08:12"),
+                   at(2, PieceKind::Room, "room7.log", before.size() + longVisit.size(), "1994-05-20 22:08:12")});
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  std::string first = box.read("site/room-1-room7.log.html"), second = box.read("site/room-1-room7.log-2.html");
+  size_t list = first.find("<nav class=\"visits\">");
+  ASSERT_NE(list, std::string::npos);
+  EXPECT_EQ(found(first.substr(list, first.find("</nav>", list) - list), "<a href=\"([^\"]*)\""),
+            (std::vector<std::string>{"#v0", "#v1", "room-1-room7.log-2.html#v2"}));
+  // The long visit goes on over the next page, then the later one begins there.
+  EXPECT_EQ(found(second, "<section id=\"([^\"]*)\""), (std::vector<std::string>{"v1-2", "v2"})) << second.substr(0, 2000);
+  EXPECT_NE(second.find("<a href=\"#v1-2\">1994-05-14 22:08:12 （続き）</a>"), std::string::npos);
+  EXPECT_EQ(second.find("<nav class=\"visits\">"), std::string::npos);
+  EXPECT_FALSE(box.exists("site/room-1-room7.log-3.html"));
+}

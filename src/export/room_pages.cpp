@@ -4,7 +4,6 @@
 // read, the same in both passes.
 #include "export/room_pages.h"
 
-#include <cerrno>
 #include <memory>
 
 #include "export/capture_pieces.h"
@@ -13,8 +12,6 @@
 #include "export/site_days.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
-#include "store/store.h"
-#include "store/text_files.h"
 
 namespace {
 // Bytes of the room file on a page: about 1 MiB of HTML.
@@ -69,8 +66,9 @@ struct RoomWriter {
   OutFile& page;
   TextRender render;
   int pageNumber = 0;
-  long section = -1;  // the open section, an index of room.visits
+  long section = -1;  // the section of the lines so far, an index of room.visits
   int sectionParts = 0;
+  bool sectionOpen = false;
 
   void openPage() {
     ++pageNumber;
@@ -123,6 +121,7 @@ struct RoomWriter {
     } else if (!v.covered) {
       marks += std::string(" <span class=\"about\">") + kTextNotIndexedWhy + "</span>";
     }
+    sectionOpen = true;
     outWrite(page, "<section id=\"" + id + "\" class=\"visit" + (v.fresh ? " new" : "") + "\"><h2>" +
                        pageLink("#" + id, heading) + marks + "</h2><pre>");
     render.html.file = &page;
@@ -134,7 +133,8 @@ struct RoomWriter {
   }
 
   void endSection() {
-    if (section < 0) return;
+    if (!sectionOpen) return;
+    sectionOpen = false;
     endText(render);
     endSearchEntry(site.search);
     outWrite(page, "</pre></section>\n");
