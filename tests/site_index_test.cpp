@@ -103,7 +103,8 @@ TEST(SiteIndex, ASentMailWithItsSubjectIsInTheThreadItAnswers) {
   box.write("mail.log", dos(stampLine(1994, 5, 13) + sj("\nSender : HANAKO   (花子)\nDate   : 94/05/13 23:10\n"
                                                          "Subject: 日曜日のオフ会\n行きますか\n")));
   const std::string sent = dos(stampLine(1994, 5, 14) + sj("行きます\n")), other = dos(stampLine(1994, 5, 15) + "x\n");
-  box.write("sendmail.log", sent + other + dos(stampLine(1994, 5, 14) + "not in the index\n"));
+  const std::string hostile = dos(stampLine(1994, 5, 14) + "y\n");
+  box.write("sendmail.log", sent + other + hostile + dos(stampLine(1994, 5, 14) + "not in the index\n"));
   PieceRecord reply = at(1, PieceKind::SentMail, "sendmail.log", 0, "1994-05-14 22:08:12");
   reply.to = "hanako";
   reply.subject = sj("Re: 日曜日のオフ会");
@@ -111,7 +112,11 @@ TEST(SiteIndex, ASentMailWithItsSubjectIsInTheThreadItAnswers) {
   PieceRecord toJiro = at(1, PieceKind::SentMail, "sendmail.log", sent.size(), "1994-05-15 22:08:12");
   toJiro.to = "JIRO";
   toJiro.subject = "shogi";
-  writeIndex(box, {reply, toJiro});
+  // The index's texts are the user's too: they stay text.
+  PieceRecord markup = at(1, PieceKind::SentMail, "sendmail.log", sent.size() + other.size(), "1994-05-13 22:08:12");
+  markup.to = "<b>X";
+  markup.subject = "<script>document.title='PWNED'</script>";
+  writeIndex(box, {reply, toJiro, markup});
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   std::string d = box.read("site/mail-threads.html");
   auto section = [&](const char* id) {
@@ -129,11 +134,16 @@ TEST(SiteIndex, ASentMailWithItsSubjectIsInTheThreadItAnswers) {
     return out;
   };
   EXPECT_EQ(groups(section("threads")),
-            (std::vector<std::string>{"shogi sendmail-1.html#p2", "日曜日のオフ会 mail-1.html#p1 sendmail-1.html#p1"}))
+            (std::vector<std::string>{"shogi sendmail-1.html#p2", "日曜日のオフ会 mail-1.html#p1 sendmail-1.html#p1",
+                                      "&lt;script&gt;document.title=&#39;PWNED&#39;&lt;/script&gt; sendmail-1.html#p3"}))
       << d;
   EXPECT_EQ(groups(section("people")),
-            (std::vector<std::string>{"JIRO sendmail-1.html#p2", "HANAKO (花子) mail-1.html#p1 sendmail-1.html#p1"}));
-  EXPECT_EQ(d.find("sendmail-1.html#p3"), std::string::npos) << "a sent mail the index does not name is by date only";
+            (std::vector<std::string>{"JIRO sendmail-1.html#p2", "HANAKO (花子) mail-1.html#p1 sendmail-1.html#p1",
+                                      "&lt;b&gt;X sendmail-1.html#p3"}));
+  EXPECT_EQ(d.find("sendmail-1.html#p4"), std::string::npos) << "a sent mail the index does not name is by date only";
+  EXPECT_NE(d.find("→ &lt;b&gt;X"), std::string::npos);
+  EXPECT_EQ(d.find("<script>document"), std::string::npos);
+  EXPECT_EQ(d.find("<b>"), std::string::npos);
 }
 
 TEST(SiteIndex, TheIndexCountsTelegramsAndVisitsAsTheIndexSplitsThem) {
