@@ -94,7 +94,7 @@ bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary (&kinds
 
   auto page = std::make_unique<OutFile>();
   if (!openSiteFile(site, *page, kMailThreadsPage)) return false;
-  beginPage(*page, kTextMailReading, kinds[Mails].present ? pageLink("mail.html", kKindFiles[Mails].label) : "");
+  beginPage(*page, mails.sentThreaded ? kTextAllMailReading : kTextMailReading, kinds[Mails].present ? pageLink("mail.html", kKindFiles[Mails].label) : "");
   // Built apart from the call: g++ 12 warns wrongly about a joined temporary there.
   std::string html = std::string("<nav class=\"tabs\"><a href=\"#threads\">") + kTextByThread +
                      "</a> · <a href=\"#people\">" + kTextByPerson + "</a> · <a href=\"#dates\">" + kTextByDate +

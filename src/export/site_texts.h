@@ -48,6 +48,7 @@ inline constexpr char kTextPreviousDay[] = "← 前の日";        // the day be
 inline constexpr char kTextNextDay[] = "次の日 →";            // the day after
 inline constexpr char kTextThisDay[] = "この日";              // this day
 inline constexpr char kTextMailReading[] = "受信メールを読む";  // reading received mail
+inline constexpr char kTextAllMailReading[] = "メールを読む";  // reading mail, received and sent
 inline constexpr char kTextByThread[] = "スレッド別";          // by thread
 inline constexpr char kTextByPerson[] = "相手別";              // by correspondent
 inline constexpr char kTextByDate[] = "日付順";                // by date
