@@ -189,3 +189,26 @@ TEST(SiteIndex, AVisitListedOnTheFirstPageLinksToThePageItBeginsOn) {
   EXPECT_EQ(second.find("<nav class=\"visits\">"), std::string::npos);
   EXPECT_FALSE(box.exists("site/room-1-room7.log-3.html"));
 }
+
+TEST(SiteIndex, ALatestRunOfManyPiecesIsListedOverPages) {
+  Sandbox box;
+  std::string chat;
+  std::vector<PieceRecord> records;
+  for (int i = 0; i < 2001; ++i) {
+    records.push_back(at(1, PieceKind::Chat, "chat.log", chat.size(), "1994-05-14 22:08:12"));
+    chat += dos(stampLine() + "[X] " + std::to_string(i) + "\n");
+  }
+  box.write("chat.log", chat);
+  box.write("CLUB/N.001", dos("Note 1    TARO      94/05/14 20:00\n[ BASENOTE ]\nTitle: t\n"));
+  records.push_back(at(1, PieceKind::Note, "CLUB/N.001", 0, "1994-05-14 22:08:12"));
+  writeIndex(box, records);
+  ASSERT_EQ(box.run({"--html", "site"}).code, 0);
+  std::string first = box.read("site/new.html"), second = box.read("site/new-2.html");
+  EXPECT_EQ(found(first, "<li>(<time>)").size(), 2000u);
+  EXPECT_NE(first.find("<a href=\"new-2.html\">次へ</a>"), std::string::npos);
+  EXPECT_EQ(found(second, "<h2>([^<]*)</h2>"), (std::vector<std::string>{"新しい記録 （続き）", "新しいノート・変わったノート"}));
+  EXPECT_NE(second.find("<a href=\"chat-1.html#p2001\">"), std::string::npos);
+  EXPECT_NE(second.find("<a href=\"new.html\">前へ</a>"), std::string::npos);
+  EXPECT_FALSE(box.exists("site/new-3.html"));
+  EXPECT_NE(box.read("site/index.html").find("新着 2002件"), std::string::npos);
+}

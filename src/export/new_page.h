@@ -12,7 +12,7 @@
 
 inline constexpr char kNewPage[] = "new.html";
 
-/// Writes kNewPage, after the pages it links to; returns how many things
-/// it lists. The calendar's pieces must be in time order (writeDayPages).
+/// Writes kNewPage (and "new-2.html" on, 2,000 things a page), after the
+/// pages it links to; returns how many things it lists. The calendar's pieces must be in time order (writeDayPages).
 long writeNewPage(Site& site, const Collection& collection, const std::vector<RoomSummary>& rooms,
                   const KindSummary (&kinds)[KindCount]);
