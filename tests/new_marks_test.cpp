@@ -15,35 +15,37 @@ PieceMark mark(uint32_t run, PieceKind kind, uint64_t offset = 0) {
 }
 }  // namespace
 
-TEST(NewMarks, TheLatestRunTakesEveryKindNotesToo) {
-  PieceIndex index;
-  index.found = true;
-  index.latestRun = 5;
-  index.files["A/N.001"] = {mark(3, PieceKind::Note)};
-  index.files["A/N.002"] = {mark(5, PieceKind::Note)};
-  index.files["chat.log"] = {mark(3, PieceKind::Chat), mark(5, PieceKind::Chat, 90)};
+TEST(NewMarks, TheLatestRunIsOfEveryKindNotesToo) {
+  PieceIndex pieces, notes;
+  pieces.found = notes.found = true;
+  pieces.latestRun = 5;
+  pieces.files["chat.log"] = {mark(3, PieceKind::Chat), mark(5, PieceKind::Chat, 90)};
   NewMarks marks;
-  readNewMarks(marks, index);
+  readNewMarks(marks, pieces, notes);
   SinceLast since;
   EXPECT_TRUE(marks.byRun);
-  EXPECT_TRUE(noteIsNew(marks, index, "A/N.002"));
-  EXPECT_TRUE(noteIsNew(marks, index, "a/n.002"));  // as the collection may spell it
-  EXPECT_FALSE(noteIsNew(marks, index, "A/N.001"));
-  EXPECT_FALSE(noteIsNew(marks, index, "A/N.003"));
-  PieceMarkFields older = markFields(index, index.files["chat.log"][0]), newer = markFields(index, index.files["chat.log"][1]);
+  EXPECT_EQ(marks.run, 5u);
+  PieceMarkFields older = markFields(pieces, pieces.files["chat.log"][0]),
+                  newer = markFields(pieces, pieces.files["chat.log"][1]);
   EXPECT_TRUE(pieceIsNew(marks, since, &newer, nullptr));
   EXPECT_FALSE(pieceIsNew(marks, since, &older, nullptr));
   // What the index does not cover is not new, whatever its date.
   StampTime t;
   since.newLogDates.insert(t.key());
   EXPECT_FALSE(pieceIsNew(marks, since, nullptr, &t));
+  // A run that wrote notes alone is the latest too.
+  notes.latestRun = 6;
+  notes.files["A/N.001"] = {mark(6, PieceKind::Note)};
+  readNewMarks(marks, pieces, notes);
+  EXPECT_EQ(marks.run, 6u);
+  EXPECT_FALSE(pieceIsNew(marks, since, &newer, nullptr));
 }
 
 TEST(NewMarks, WithoutAnIndexOrItsRecordsTheLogsCutSinceTheLastExportAreNew) {
-  PieceIndex index;
-  index.found = true;  // there, but holding no record
+  PieceIndex pieces, notes;
+  pieces.found = true;  // there, but holding no record
   NewMarks marks;
-  readNewMarks(marks, index);
+  readNewMarks(marks, pieces, notes);
   EXPECT_FALSE(marks.byRun);
   SinceLast since;
   StampTime cut, older;
@@ -52,5 +54,4 @@ TEST(NewMarks, WithoutAnIndexOrItsRecordsTheLogsCutSinceTheLastExportAreNew) {
   EXPECT_TRUE(pieceIsNew(marks, since, nullptr, &cut));
   EXPECT_FALSE(pieceIsNew(marks, since, nullptr, &older));
   EXPECT_FALSE(pieceIsNew(marks, since, nullptr, nullptr));
-  EXPECT_FALSE(noteIsNew(marks, index, "A/N.001"));
 }

@@ -238,13 +238,19 @@ int exportSite(Store& store, const char* dir) {
     errorLine("--html: cannot read %s: %s; nothing is marked new", kLedgerName, std::strerror(ledgerError));
   // A site of half an index would tell its pieces apart otherwise than the
   // whole one: like any file of the collection, it is read whole or not at all.
-  if (!loadPieceIndex(store, site->start, kAllPieceKinds, site->index)) {
+  // Notes are read apart and only each one's latest record kept: a note has
+  // a record for each time it was written to, each response appended.
+  auto notes = std::make_unique<PieceIndex>();
+  if (!loadPieceIndex(store, site->start, kAllPieceKinds & ~pieceKindBit(PieceKind::Note), site->index) ||
+      !loadPieceIndex(store, site->start, pieceKindBit(PieceKind::Note), *notes)) {
     std::string why = std::string("cannot read ") + kPieceIndexName + ": " + std::strerror(errno);
     abandonReplacedDir(where);
     errorLine("--html: %s; nothing was changed in %s", why.c_str(), where.target.c_str());
     return kExitFailed;
   }
-  readNewMarks(site->news, site->index);
+  readNewMarks(site->news, site->index, *notes);
+  markNotes(*notes, collection);
+  notes.reset();
   if (!listed) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {

@@ -125,9 +125,8 @@ void endArticle(KindExport& k) {
 
 bool openPiece(KindExport& k) {
   k.fresh = pieceIsNew(k.site.news, k.site.since, k.mark, k.stamped ? &k.stamp : nullptr);
-  // telegram.log's stamps are marked too, but split no telegrams apart.
-  k.split = k.mark && (k.kind != Telegrams || k.mark->kind == PieceKind::Telegram);
-  if (k.split) ++k.summary.indexed;
+  k.split = k.mark != nullptr;
+  if (k.split && k.kind != Telegrams) ++k.summary.indexed;
   long month = k.stamped ? long(k.stamp.year) * 12 + (k.stamp.month - 1) : -1;
   if (!k.partOpen || month != k.partMonth || outSize(*k.part) >= kPartBytes)
     if (!openPart(k, month)) return false;
@@ -190,8 +189,20 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
     return false;
   }
   KindExport k(site, kind, summary);
+  uint64_t lineEnd = 0;         // where on the disk the line before ended
+  bool telegramMarked = false;  // the telegram being read is one the index told apart
   while (nextPieceLine(p)) {
-    if (p.opensPiece) {
+    bool opens = p.opensPiece;
+    // The telegrams the index tells apart are counted, but a log's telegrams
+    // stay the one piece its stamp heads: a new one begins only where a
+    // stamp line was passed over.
+    if (kind == Telegrams && opens) {
+      telegramMarked = p.marked && p.mark.kind == PieceKind::Telegram;
+      if (telegramMarked) ++summary.indexed;
+      opens = p.piece == 1 || p.lineOffset != lineEnd;
+    }
+    lineEnd = readOffset(p.input);
+    if (opens) {
       closePiece(k);
       k.stamped = p.stamped;
       k.stamp = p.stamp;
@@ -204,7 +215,7 @@ bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary&
     bool endsLine = p.line[p.len - 1] == '\n';
     if (endsLine) {
       ++summary.lines;
-      if (!k.split) ++summary.unsplitLines;
+      if (kind == Telegrams ? !telegramMarked : !k.split) ++summary.unsplitLines;
     }
     if (k.onCalendar >= 0) addBytes(k.site.calendar.pieces[size_t(k.onCalendar)], p.len);
     // A received mail's headers are among its first lines.

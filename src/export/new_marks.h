@@ -17,14 +17,12 @@ struct NewMarks {
   StampTime last;        ///< the latest date of a log that run cut
 };
 
-/// Reads what is new from the loaded `index`; an index of no records
-/// leaves new to the last export.
-void readNewMarks(NewMarks& marks, const PieceIndex& index);
+/// Reads what is new from the loaded index, its records read as two
+/// (`pieces` and `notes`); an index of no records leaves new to the last
+/// export.
+void readNewMarks(NewMarks& marks, const PieceIndex& pieces, const PieceIndex& notes);
 
 /// Whether a piece is new: by the mark it begins at (nullptr where the
 /// index does not cover it) when there is an index, else by the date of
 /// the log it was cut from (`stamp`, nullptr when it has none).
 bool pieceIsNew(const NewMarks& marks, const SinceLast& since, const PieceMarkFields* mark, const StampTime* stamp);
-
-/// Whether the note file at `path` was written by the latest run.
-bool noteIsNew(const NewMarks& marks, const PieceIndex& index, const std::string& path);
