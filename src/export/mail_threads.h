@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <deque>
 #include <vector>
 
 #include "export/stamp_line.h"
@@ -34,7 +35,7 @@ struct MailEntry {
 };
 
 struct MailIndex {
-  std::vector<MailEntry> mails;
+  std::deque<MailEntry> mails;  ///< a deque: growing never holds two copies at once
   std::string text;  ///< the headers' bytes
   bool sentThreaded = false;  ///< sent mails are among them
 };
