@@ -175,17 +175,31 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
   closeSiteFile(site, page);
 }
 
+// The piece index is read in two parts, each held only while its files are
+// read, so that the records of a large collection are never all in memory.
+constexpr unsigned kFirstIndexPart = pieceKindBit(PieceKind::Stamp) | pieceKindBit(PieceKind::Telegram) |
+                                     pieceKindBit(PieceKind::Chat) | pieceKindBit(PieceKind::Topic);
+constexpr unsigned kSecondIndexPart =
+    pieceKindBit(PieceKind::Mail) | pieceKindBit(PieceKind::SentMail) | pieceKindBit(PieceKind::Room);
+
+void loadIndexPart(Site& site, unsigned kinds) {
+  site.index = PieceIndex{};
+  if (!loadPieceIndex(*site.store, site.start, kinds, site.index)) siteFailed(site, std::string("cannot read ") + kPieceIndexName);
+}
+
 bool writeSite(Site& site, Collection& c) {
   auto page = std::make_unique<OutFile>();
   KindSummary kinds[KindCount];
   gatherDays(site, c, site.days);
   for (int k = 0; k < KindCount && site.failure.empty(); ++k) {
+    if (k == Telegrams || k == Mails) loadIndexPart(site, k == Telegrams ? kFirstIndexPart : kSecondIndexPart);
     if (c.kindPath[k].empty()) continue;
     if (exportKind(site, Kind(k), c.kindPath[k], kinds[k])) writeKindPage(site, Kind(k), kinds[k], *page);
   }
   std::vector<RoomSummary> rooms;
   if (site.failure.empty()) exportBoards(site, c);
   if (site.failure.empty()) exportRooms(site, c, rooms);
+  site.index = PieceIndex{};
   if (site.failure.empty()) writeDayPages(site, site.calendar, kinds);
   if (site.failure.empty() && (kinds[Mails].present || !site.mails.mails.empty()))
     writeMailThreadPage(site, site.mails, kinds);
@@ -241,14 +255,13 @@ int exportSite(Store& store, const char* dir) {
   // Notes are read apart and only each one's latest record kept: a note has
   // a record for each time it was written to, each response appended.
   auto notes = std::make_unique<PieceIndex>();
-  if (!loadPieceIndex(store, site->start, kAllPieceKinds & ~pieceKindBit(PieceKind::Note), site->index) ||
+  if (!readNewMarks(store, site->start, site->news) ||
       !loadPieceIndex(store, site->start, pieceKindBit(PieceKind::Note), *notes)) {
     std::string why = std::string("cannot read ") + kPieceIndexName + ": " + std::strerror(errno);
     abandonReplacedDir(where);
     errorLine("--html: %s; nothing was changed in %s", why.c_str(), where.target.c_str());
     return kExitFailed;
   }
-  readNewMarks(site->news, site->index, *notes);
   markNotes(*notes, collection);
   notes.reset();
   if (!listed) {
