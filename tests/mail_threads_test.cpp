@@ -57,10 +57,10 @@ TEST(MailThreads, SentMailMeetsReceivedMailByFoldedSubjectAndHandle) {
     readMailHeader(index, line, std::char_traits<char>::length(line));
   addSentMail(index, 0, 1, nullptr, "hanako", "Re: shogi");
   addSentMail(index, 0, 2, nullptr, "JIRO", "shogi club");
-  finishMails(index, table);
-  const MailEntry &got = index.mails[0], &reply = index.mails[1], &other = index.mails[2];
-  EXPECT_TRUE(reply.sent && !got.sent);
-  EXPECT_EQ(headerText(index, reply.sender), "hanako");
+  std::vector<MailKeys> keys = finishMails(index, table);
+  EXPECT_TRUE(index.mails[1].sent && !index.mails[0].sent);
+  EXPECT_EQ(headerText(index, index.mails[1].sender), "hanako");
+  const MailKeys &got = keys[0], &reply = keys[1], &other = keys[2];
   EXPECT_EQ(reply.thread, got.thread);
   EXPECT_EQ(reply.person, got.person);
   EXPECT_NE(other.thread, got.thread);

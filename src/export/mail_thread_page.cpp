@@ -15,6 +15,7 @@ namespace {
 struct Writer {
   Site& site;
   const MailIndex& index;
+  const std::vector<MailKeys>& keys;
   const KindSummary (&kinds)[KindCount];
   OutFile& page;
   long undecodable = 0;  // counted with mail.log's pages
@@ -53,18 +54,18 @@ struct Writer {
 
   // Each group (mails of one key) oldest first, the groups by their newest
   // mail, newest first; `byTime` holds the mails oldest first.
-  void groups(const std::vector<uint32_t>& byTime, uint64_t MailEntry::*key, bool thread) {
+  void groups(const std::vector<uint32_t>& byTime, uint64_t MailKeys::*key, bool thread) {
     std::vector<uint32_t> order = byTime;
     std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return index.mails[a].*key < index.mails[b].*key; });
+                     [&](uint32_t a, uint32_t b) { return keys[a].*key < keys[b].*key; });
     struct Group {
       size_t first, end;
       int64_t newest;
     };
     std::vector<Group> found;
     for (size_t i = 0; i < order.size(); ++i) {
-      const MailEntry& m = index.mails[order[i]];
-      if (found.empty() || index.mails[order[found.back().first]].*key != m.*key) found.push_back({i, i, 0});
+      const MailKeys& m = keys[order[i]];
+      if (found.empty() || keys[order[found.back().first]].*key != m.*key) found.push_back({i, i, 0});
       found.back().end = i + 1;
       found.back().newest = std::max(found.back().newest, m.time);
     }
@@ -86,11 +87,11 @@ struct Writer {
 }  // namespace
 
 bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary (&kinds)[KindCount]) {
-  finishMails(mails, site.sjis);
+  std::vector<MailKeys> keys = finishMails(mails, site.sjis);
   std::vector<uint32_t> byTime(mails.mails.size());
   for (size_t i = 0; i < byTime.size(); ++i) byTime[i] = uint32_t(i);
   std::stable_sort(byTime.begin(), byTime.end(),
-                   [&](uint32_t a, uint32_t b) { return mails.mails[a].time < mails.mails[b].time; });
+                   [&](uint32_t a, uint32_t b) { return keys[a].time < keys[b].time; });
 
   auto page = std::make_unique<OutFile>();
   if (!openSiteFile(site, *page, kMailThreadsPage)) return false;
@@ -104,11 +105,11 @@ bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary (&kinds
             pageLink("sendmail.html", kKindFiles[SentMails].label) + "</p>\n";
   html += std::string("<section id=\"threads\">\n<h2>") + kTextByThread + "</h2>\n";
   outWrite(*page, html);
-  Writer w{site, mails, kinds, *page};
-  w.groups(byTime, &MailEntry::thread, true);
+  Writer w{site, mails, keys, kinds, *page};
+  w.groups(byTime, &MailKeys::thread, true);
   html = std::string("</section>\n<section id=\"people\">\n<h2>") + kTextByPerson + "</h2>\n";
   outWrite(*page, html);
-  w.groups(byTime, &MailEntry::person, false);
+  w.groups(byTime, &MailKeys::person, false);
   html = std::string("</section>\n<section id=\"dates\">\n<h2>") + kTextByDate + "</h2>\n<ol>\n";
   outWrite(*page, html);
   for (auto it = byTime.rbegin(); it != byTime.rend(); ++it) w.item(mails.mails[*it], true);

@@ -84,18 +84,21 @@ std::string headerText(const MailIndex& index, const MailHeader& header) {
   return index.text.substr(header.at, header.len);
 }
 
-void finishMails(MailIndex& index, const SjisTable& table) {
+std::vector<MailKeys> finishMails(const MailIndex& index, const SjisTable& table) {
   auto hash = [](const std::string& s) {
     uint64_t h = 14695981039346656037ull;  // FNV-1a
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     return h;
   };
   long undecodable = 0;  // counted with mail.log's pages
-  for (MailEntry& m : index.mails) {
-    m.time = mailTime(headerText(index, m.date), m.stampKey);
-    m.thread = hash(threadSubject(utf8OfSjis(table, headerText(index, m.subject), undecodable)));
-    m.person = hash(handleOf(utf8OfSjis(table, headerText(index, m.sender), undecodable)));
+  std::vector<MailKeys> keys(index.mails.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const MailEntry& m = index.mails[i];
+    keys[i].time = mailTime(headerText(index, m.date), m.stampKey);
+    keys[i].thread = hash(threadSubject(utf8OfSjis(table, headerText(index, m.subject), undecodable)));
+    keys[i].person = hash(handleOf(utf8OfSjis(table, headerText(index, m.sender), undecodable)));
   }
+  return keys;
 }
 
 std::string threadSubject(const std::string& subject) {

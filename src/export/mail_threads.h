@@ -29,9 +29,14 @@ struct MailEntry {
   MailHeader sender;         ///< "HANAKO   (花子)", Shift-JIS, as the "Sender : " line has it
   MailHeader date;           ///< "94/05/13 23:10", as the "Date   : " line has it
   MailHeader subject;        ///< as the "Subject: " line has it
-  int64_t time = 0;          ///< set by finishMails: orders mails by when they were sent
-  uint64_t thread = 0;       ///< set by finishMails: the folded subject's hash
-  uint64_t person = 0;       ///< set by finishMails: the hash of the correspondent's handle
+};
+
+/// What a mail is ordered and grouped by, worked out only once every mail
+/// is read.
+struct MailKeys {
+  int64_t time = 0;     ///< orders mails by when they were sent
+  uint64_t thread = 0;  ///< the folded subject's hash
+  uint64_t person = 0;  ///< the hash of the correspondent's handle
 };
 
 struct MailIndex {
@@ -54,8 +59,8 @@ void readMailHeader(MailIndex& index, const char* line, size_t len);
 /// A header's bytes.
 std::string headerText(const MailIndex& index, const MailHeader& header);
 
-/// Sets each mail's time, thread and person.
-void finishMails(MailIndex& index, const SjisTable& table);
+/// Each mail's time, thread and person, by the mails' order.
+std::vector<MailKeys> finishMails(const MailIndex& index, const SjisTable& table);
 
 /// `subject` (UTF-8) without its reply marks: "Re: Re[2]: Ｒｅ：x" is "x".
 std::string threadSubject(const std::string& subject);

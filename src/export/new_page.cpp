@@ -124,7 +124,7 @@ long writeNewPage(Site& site, const Collection& c, const std::vector<RoomSummary
       const RoomVisit& v = r.visits[i];
       if (!v.fresh) continue;
       out.add(kTextVisitsNew, false,
-              "<li><time>" + std::string(v.date) + "</time> " +
+              "<li><time>" + visitDate(v) + "</time> " +
                   pageLink(roomPageName(r, v.page) + "#" + roomSectionId(r, i), htmlEscaped(r.name)) + "</li>\n");
     }
   }

@@ -4,6 +4,7 @@
 // read, the same in both passes.
 #include "export/room_pages.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "export/capture_pieces.h"
@@ -81,7 +82,7 @@ struct RoomWriter {
   }
 
   static std::string heading(const RoomVisit& v) {
-    return !v.covered ? kTextNotIndexed : v.date[0] ? std::string(v.date) : kTextUndated;
+    return !v.covered ? kTextNotIndexed : v.day ? visitDate(v) : kTextUndated;
   }
 
   // The visits, each a link to its section, on whichever page it begins.
@@ -116,7 +117,7 @@ struct RoomWriter {
     }
     std::string marks;
     if (v.fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
-    if (v.date[0]) {
+    if (v.day) {
       marks += " <span class=\"days\">" + dayLinksHtml(site.days, v.day) + "</span>";
     } else if (!v.covered) {
       marks += std::string(" <span class=\"about\">") + kTextNotIndexedWhy + "</span>";
@@ -128,8 +129,8 @@ struct RoomWriter {
     // The part not covered keeps the line anchors it had before visits were known.
     render.lineIds = !v.covered ? std::string(1, 'L') : id + ".";
     render.index = beginSearchEntry(site.search, roomPageName(room, pageNumber) + (!v.covered ? "" : "#" + id),
-                                    std::string(kTextRooms) + " " + room.name + (!v.date[0] ? "" : " " + std::string(v.date)),
-                                    "room", v.date);
+                                    std::string(kTextRooms) + " " + room.name + (v.day ? " " + visitDate(v) : ""),
+                                    "room", visitDate(v).c_str());
   }
 
   void endSection() {
@@ -152,13 +153,16 @@ bool planRoom(Site& site, RoomSummary& room) {
     v.page = pager.page;
     if (line.visit) {
       v.covered = true;
-      if (line.visit->dated) formatStampTime(line.visit->date, v.date);
-      v.day = line.visit->date.year * 10000 + line.visit->date.month * 100 + line.visit->date.day;
+      const StampTime& t = line.visit->date;
+      if (line.visit->dated) {
+        v.day = t.year * 10000 + t.month * 100 + t.day;
+        v.second = (t.hour * 60 + t.minute) * 60 + t.second;
+      }
       v.fresh = pieceIsNew(site.news, site.since, line.visit, nullptr);
     } else {
       ++room.uncovered;
     }
-    room.visits.push_back(std::move(v));
+    room.visits.push_back(v);
   });
 }
 
@@ -198,6 +202,14 @@ bool writeRoom(Site& site, RoomSummary& room, OutFile& page) {
 }
 }  // namespace
 
+std::string visitDate(const RoomVisit& v) {
+  if (!v.day) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", v.day / 10000 % 10000, v.day / 100 % 100,
+                v.day % 100, v.second / 3600 % 100, v.second / 60 % 60, v.second % 60);
+  return text;
+}
+
 std::string roomPageName(const RoomSummary& room, int number) {
   if (number == 1) return room.page;
   return room.page.substr(0, room.page.size() - 5) + "-" + std::to_string(number) + ".html";
@@ -217,7 +229,9 @@ bool exportRooms(Site& site, const Collection& collection, std::vector<RoomSumma
     room.page = pageName("room", long(rooms.size() + 1), file, &site.sjis);
     rooms.push_back(room);
     RoomSummary& r = rooms.back();
-    if (!planRoom(site, r) || !writeRoom(site, r, *page)) return false;
+    if (!planRoom(site, r)) return false;
+    r.visits.shrink_to_fit();
+    if (!writeRoom(site, r, *page)) return false;
     if (site.news.byRun) {
       for (const RoomVisit& v : r.visits) r.fresh = r.fresh || v.fresh;
     } else {

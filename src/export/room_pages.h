@@ -12,12 +12,15 @@
 #include "export/site.h"
 
 struct RoomVisit {
+  int32_t day = 0;       ///< of the log it was cut from, year * 10000 + month * 100 + day; 0 when not known
+  int32_t second = 0;    ///< and its time of day
+  int32_t page = 1;      ///< the room's page it begins on, from 1
   bool covered = false;  ///< a visit the index told; else the part it does not cover
-  char date[20] = "";  ///< of the log it was cut from, "1994-05-14 22:08:12"; empty when not known
-  int32_t day = 0;     ///< that date's day, year * 10000 + month * 100 + day
-  int page = 1;        ///< the room's page it begins on, from 1
-  bool fresh = false;  ///< of the latest run
+  bool fresh = false;    ///< of the latest run
 };
+
+/// "1994-05-14 22:08:12"; empty when the visit's date is not known.
+std::string visitDate(const RoomVisit& visit);
 
 struct RoomSummary {
   std::string file;
