@@ -40,6 +40,8 @@ struct KindExport {
   const PieceMarkFields* mark = nullptr;  // the open piece's mark, where the index covers it
   bool fresh = false;                     // the open piece is new
   bool split = false;                     // the open piece is one the index told apart
+  int32_t linksDay = -1;                  // the day `links` lead from
+  std::string links;
 };
 
 std::string monthLabel(long month) {
@@ -105,7 +107,10 @@ void beginArticle(KindExport& k, int continued) {
   if (fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
   if (k.stamped) {
     marks += " <span class=\"days\">";
-    marks += dayLinksHtml(k.site.days, k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day);
+    int32_t day = k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day;
+    if (day != k.linksDay) k.links = dayLinksHtml(k.site.days, day);  // a log's pieces share them
+    k.linksDay = day;
+    marks += k.links;
     marks += "</span>";
   }
   outWrite(*k.part, "<article id=\"" + id + (fresh ? "\" class=\"new" : "") + "\"><h2>" + pageLink("#" + id, date) +

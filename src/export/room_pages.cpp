@@ -70,6 +70,8 @@ struct RoomWriter {
   long section = -1;  // the section of the lines so far, an index of room.visits
   int sectionParts = 0;
   bool sectionOpen = false;
+  int32_t linksDay = -1;  // the day `links` lead from
+  std::string links;
 
   void openPage() {
     ++pageNumber;
@@ -118,7 +120,9 @@ struct RoomWriter {
     std::string marks;
     if (v.fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
     if (v.day) {
-      marks += " <span class=\"days\">" + dayLinksHtml(site.days, v.day) + "</span>";
+      if (v.day != linksDay) links = dayLinksHtml(site.days, v.day);  // a room's visits of one day share them
+      linksDay = v.day;
+      marks += " <span class=\"days\">" + links + "</span>";
     } else if (!v.covered) {
       marks += std::string(" <span class=\"about\">") + kTextNotIndexedWhy + "</span>";
     }
