@@ -376,8 +376,9 @@ void addLines(std::set<std::string>& lines, const std::string& bytes) {
 std::set<std::string> linesOf(const Tree& tree) {
   std::set<std::string> lines;
   for (const auto& [rel, bytes] : tree) {
-    // The ledger holds when and where its logs were cut: its own bookkeeping.
-    if (isLog(rel) || rel == ".snipwell-ledger") continue;
+    // The ledger holds when and where its logs were cut, the piece index
+    // where its pieces went: their own bookkeeping.
+    if (isLog(rel) || rel == ".snipwell-ledger" || rel == ".snipwell-pieces") continue;
     if (!isArchive(rel)) {
       addLines(lines, bytes);
       continue;

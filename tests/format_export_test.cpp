@@ -354,8 +354,9 @@ TEST(FormatExport, AFailedExportLeavesTheOldOneWhole) {
     const char* format;
     const char* fault;
   } rows[] = {
+      // The export reads the cut's piece index first: one close more.
       {"text", "mkdir:2"},  {"text", "write:3"},  {"text", "close:4"}, {"text", "rename:1"}, {"text", "rename:2"},
-      {"text", "read:2"},   {"mbox", "write:1"},  {"mbox", "close:4"}, {"jsonl", "write:1"}, {"jsonl", "open:2"},
+      {"text", "read:2"},   {"mbox", "write:1"},  {"mbox", "close:5"}, {"jsonl", "write:1"}, {"jsonl", "open:2"},
   };
   for (const Row& row : rows) {
     ASSERT_EQ(box.run({"--export", row.format, "out"}).code, 0) << row.format;

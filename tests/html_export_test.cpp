@@ -118,7 +118,7 @@ TEST(HtmlExport, ASecondExportReplacesTheSite) {
   // Nothing is left beside it.
   std::set<std::string> top = entriesOf(box.dir());
   EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) {
-    return n[0] == '.' && n != kLedgerFile && n != kLockFile;  // the cut's own
+    return n[0] == '.' && n != kLedgerFile && n != kLockFile && n != kPiecesFile;  // the cut's own
   }));
 }
 
@@ -177,7 +177,7 @@ TEST(HtmlExport, AFailedCallLeavesTheOldSiteOrGivesTheWholeNewOne) {
       EXPECT_EQ(box.files(), before) << fault << ": " << r.err;
       std::set<std::string> top = entriesOf(box.dir());
       EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& n) {
-        return n[0] == '.' && n != kLedgerFile && n != kLockFile;  // the cut's own
+        return n[0] == '.' && n != kLedgerFile && n != kLockFile && n != kPiecesFile;  // the cut's own
       })) << fault;
     }
   }

@@ -64,11 +64,12 @@ struct Outcome {
   int code = -1;
   Files files;
   size_t records = 0;
+  std::string pieces;  ///< the piece index, which files() leaves out
 };
 
 Outcome outcomeOf(const Sandbox& box, int code) {
   EXPECT_FALSE(box.exists(kJournalFile)) << "a run that ended leaves no journal";
-  return {code, box.files(), ledgerRecords(box).size()};
+  return {code, box.files(), ledgerRecords(box).size(), box.read(kPiecesFile)};
 }
 
 // A log is gone only once the ledger records it: until then its bytes are
@@ -133,7 +134,9 @@ TEST(StoppedRun, EndedBeforeEachChangeThenRunAgainLeavesTheTreeOfOneRun) {
       RunResult stopped = box.runWithFault("die:" + std::to_string(n), c.args, env);
       if (stopped.code != 128 + SIGKILL) {
         // Past its last change the run was not stopped: it is the clean run.
-        EXPECT_EQ(outcomeOf(box, stopped.code).files, want.files) << c.what;
+        Outcome whole = outcomeOf(box, stopped.code);
+        EXPECT_EQ(whole.files, want.files) << c.what;
+        EXPECT_EQ(whole.pieces, want.pieces) << c.what;
         break;
       }
       ++points;
@@ -152,6 +155,7 @@ TEST(StoppedRun, EndedBeforeEachChangeThenRunAgainLeavesTheTreeOfOneRun) {
       EXPECT_EQ(got.code, code) << at << "\n" << again.err;
       EXPECT_EQ(got.records, want.records) << at;
       EXPECT_TRUE(got.files == want.files) << at << "\n" << ::testing::PrintToString(got.files);
+      EXPECT_EQ(got.pieces, want.pieces) << at;
       if (HasFailure()) return;
     }
     // Every kind of piece and both logs: many places to be stopped at.
@@ -181,6 +185,7 @@ TEST(StoppedRun, AStopWhileUndoingIsUndoneByTheNextRun) {
       Outcome got = outcomeOf(box, third.code);
       EXPECT_EQ(got.code, code) << at << "\n" << third.err;
       EXPECT_TRUE(got.files == want.files) << at << "\n" << ::testing::PrintToString(got.files);
+      EXPECT_EQ(got.pieces, want.pieces) << at;
       if (HasFailure()) return;
     }
   }
@@ -228,6 +233,7 @@ TEST(StoppedRun, KilledFromOutsideAtRandomMomentsThenRunAgainLeavesTheTreeOfOneR
     EXPECT_EQ(got.code, code) << at << "\n" << again.err;
     EXPECT_EQ(got.records, want.records) << at;
     EXPECT_TRUE(got.files == want.files) << at;
+    EXPECT_EQ(got.pieces, want.pieces) << at;
     if (HasFailure()) return;
   }
   EXPECT_GE(stopped, 30) << "kills that landed inside the run";

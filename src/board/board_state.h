@@ -75,6 +75,11 @@ void enterBoardDir(Store& store, BoardState& board);
 /// opens the note file and writes its block. Body, or LogEnded.
 BoardStep startNote(PassContext& pass, BoardState& board);
 
+/// Cuts a sent mail begun inside the current note (cutSendMail), its piece
+/// recorded as from the note's file. `noteOpen`: the note body's, with the
+/// note's file open as the capture stream (else it may hold the last note's).
+PieceEnd mailFromNote(PassContext& pass, const BoardState& board, bool noteOpen);
+
 /// Writes the note's lines up to its end; the step after it.
 BoardStep cutNoteBody(PassContext& pass, BoardState& board);
 

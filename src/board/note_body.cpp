@@ -232,7 +232,7 @@ BoardStep cutNoteBody(PassContext& pass, BoardState& board) {
         break;
       }
       case Rule::SendMail:
-        switch (cutSendMail(pass)) {
+        switch (mailFromNote(pass, board, true)) {
           case PieceEnd::LogEnded: return leave(pass, board, BoardStep::LogEnded);
           case PieceEnd::Failed: return BoardStep::Failed;
           default: break;

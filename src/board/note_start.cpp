@@ -15,6 +15,7 @@
 #include "capture/lines.h"
 #include "capture/mail.h"
 #include "platform/screen.h"
+#include "scan/piece_records.h"
 #include "scan/streams.h"
 #include "store/note_heads.h"
 #include "store/text_files.h"
@@ -39,7 +40,10 @@ const char* openPath(const BoardState& board) { return board.inBoardDir ? board.
 
 bool openNoteFile(PassContext& pass, const BoardState& board) {
   screenPrintf("File:%s\n", board.noteFileName);
-  return openCapture(pass, pass.captureStream, kCutBoards, openPath(board), kExitCannotOpenLog, board.noteFileName);
+  if (!openCapture(pass, pass.captureStream, kCutBoards, openPath(board), kExitCannotOpenLog, board.noteFileName))
+    return false;
+  recordPiece(pass, PieceKind::Note, pass.captureStream);
+  return true;
 }
 
 bool put(PassContext& pass, const char* line) { return put(pass, pass.captureStream, line); }
@@ -72,7 +76,7 @@ struct Reading {
 // note's own screen lines, which come first, are known once its text ends.
 PieceEnd cutHeldMail(PassContext& pass, BoardState& board) {
   pass.heldScreen = &board.heldScreen;
-  PieceEnd end = cutSendMail(pass);
+  PieceEnd end = mailFromNote(pass, board, false);
   pass.heldScreen = nullptr;
   return end;
 }
@@ -179,6 +183,16 @@ BoardStep startNewNote(PassContext& pass, BoardState& board) {
   return openNoteFile(pass, board) && writeNewNoteBlock(pass, board, !stopped) ? BoardStep::Body : BoardStep::Failed;
 }
 }  // namespace
+
+PieceEnd mailFromNote(PassContext& pass, const BoardState& board, bool noteOpen) {
+  // As the note's own record names it: by the note file open for its body,
+  // else resolved (a stored note's text is read before its file is opened).
+  if (noteOpen && isOpen(pass.captureStream) && !pass.captureStream.discard)
+    return cutSendMail(pass, pass.store.names.startRelativeView(pass.captureStream.path));
+  std::string note;
+  pass.store.names.resolvePlace(openPath(board), note);
+  return cutSendMail(pass, note);
+}
 
 BoardStep startNote(PassContext& pass, BoardState& board) {
   std::memcpy(board.noteLine, pass.currentLine, sizeof board.noteLine);

@@ -7,6 +7,7 @@
 #include "capture/lines.h"
 #include "capture/telegram.h"
 #include "scan/notice.h"
+#include "scan/piece_records.h"
 #include "scan/streams.h"
 #include "text/sjis.h"
 
@@ -18,8 +19,9 @@ constexpr size_t kEscapeSkip = 3;
 PieceEnd cutChat(PassContext& pass) {
   ++pass.counts.chatRooms;
   char line[256];
-  if (!openCapture(pass, pass.captureStream, kCutChat, "chat.log") || !putStamp(pass, pass.captureStream))
-    return PieceEnd::Failed;
+  if (!openCapture(pass, pass.captureStream, kCutChat, "chat.log")) return PieceEnd::Failed;
+  recordPiece(pass, PieceKind::Chat, pass.captureStream);
+  if (!putStamp(pass, pass.captureStream)) return PieceEnd::Failed;
   // A message longer than a line arrives in pieces; the pieces after a
   // written one are the rest of it, whatever they begin with.
   bool rest = false;

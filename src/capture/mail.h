@@ -1,5 +1,7 @@
 // Mail received (into mail.log) and sent (cleaned, into sendmail.log).
 #pragma once
+#include <string_view>
+
 #include "scan/pass_context.h"
 #include "scan/piece_end.h"
 
@@ -14,5 +16,7 @@ PieceEnd cutMail(PassContext& pass);
 
 /// Entered with the "[メール送信]" line in currentLine. Returns with the line
 /// that ended the mail, cleaned, in currentLine, where a board note that the
-/// mail was begun in takes it as its own next line.
-PieceEnd cutSendMail(PassContext& pass);
+/// mail was begun in takes it as its own next line. `fromNote`: that note's
+/// file, as the piece index names it (empty for a mail begun elsewhere).
+PieceEnd cutSendMail(PassContext& pass, std::string_view fromNote);
+inline PieceEnd cutSendMail(PassContext& pass) { return cutSendMail(pass, {}); }

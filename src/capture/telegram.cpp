@@ -7,6 +7,7 @@
 
 #include "capture/lines.h"
 #include "scan/cut_bs.h"
+#include "scan/piece_records.h"
 #include "scan/streams.h"
 #include "text/sjis.h"
 
@@ -35,6 +36,7 @@ PieceEnd sendTelegram(PassContext& pass, char* line, bool* wentOn) {
     tail = length - kSentSkip;
     std::memcpy(record + kSentHeadLength, line + kSentSkip, tail);
   }
+  recordPiece(pass, PieceKind::Telegram, pass.sideStream);
   if (!putLine(pass, pass.sideStream, record, kSentHeadLength + tail)) return PieceEnd::Failed;
   // A line that the log's end cut short, even at a whole read, is the line
   // it always was; only a piece that really follows is its rest.
@@ -57,6 +59,7 @@ PieceEnd cutTelegram(PassContext& pass) {
   ++pass.counts.telegrams;
   char line[256];
   if (!openCapture(pass, pass.sideStream, kCutTelegram, "telegram.log")) return PieceEnd::Failed;
+  recordPiece(pass, PieceKind::Telegram, pass.sideStream);
   // Big enough for a whole pair: nothing of a telegram is cut short.
   char pair[2 * 256];
   // The closing line ends the block wherever it stands, so that a block

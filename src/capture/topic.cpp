@@ -4,6 +4,7 @@
 
 #include "capture/lines.h"
 #include "scan/notice.h"
+#include "scan/piece_records.h"
 #include "scan/streams.h"
 
 namespace {
@@ -15,6 +16,7 @@ PieceEnd cutTopic(PassContext& pass) {
   char* line = pass.currentLine;
   if (!openCapture(pass, pass.captureStream, kCutTopics, "topics.log")) return PieceEnd::Failed;
   if (!pass.captureStream.discard) printNotice(pass.options.hideStatus, kColourTopicMail, "** Found Topic **");
+  recordPiece(pass, PieceKind::Topic, pass.captureStream);
   if (!putStamp(pass, pass.captureStream)) return PieceEnd::Failed;
   for (;;) {
     size_t length = nextLine(pass, line);

@@ -7,7 +7,7 @@ namespace faults {
 namespace {
 [[maybe_unused]] const char* const kNames[CallCount] = {
     "open", "read", "write", "close", "rename", "remove", "mkdir", "chdir",
-    "stat", "opendir", "getcwd", "screen", "isatty", "signal", "spawn", "ledger", "lock", "look", "journal", "truncate", "link", "mark", "own"};
+    "stat", "opendir", "getcwd", "screen", "isatty", "signal", "spawn", "ledger", "lock", "look", "journal", "truncate", "link", "mark", "own", "index"};
 long seen[CallCount];
 long failAt[CallCount];
 long failed[CallCount];

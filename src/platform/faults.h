@@ -5,8 +5,8 @@
 // screen). The ledger's calls, the run lock's, the reads of a log before its
 // pass, the journal's and the run mark's calls, and the reads that tell a
 // collection's note file from a log count apart, as "ledger", "lock",
-// "look", "journal", "mark" and "own", whatever call they are, so that they
-// shift no other count.
+// "look", "journal", "mark" and "own", and the piece index's as "index",
+// whatever call they are, so that they shift no other count.
 //
 // "die:N" ends the process abruptly, as kill -9 would (SIGKILL, no cleanup),
 // just before its Nth change to the disk: a write, rename, removal,
@@ -18,7 +18,7 @@
 namespace faults {
 enum Call {
   Open, Read, Write, Close, Rename, Remove, Mkdir, Chdir,
-  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, Ledger, Lock, Look, Journal, Truncate, Link, Mark, Own, CallCount
+  Stat, Opendir, Getcwd, Screen, Isatty, Signal, Spawn, Ledger, Lock, Look, Journal, Truncate, Link, Mark, Own, Index, CallCount
 };
 /// True when this call of `call` is to fail; counts the call.
 bool shouldFail(Call call);

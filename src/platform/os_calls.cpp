@@ -78,9 +78,9 @@ off_t seek(int fd, off_t offset) {
   return ::lseek(fd, offset, SEEK_SET);
 }
 
-ssize_t writev(int fd, const struct iovec* parts, int count) {
+ssize_t writev(int fd, const struct iovec* parts, int count, faults::Call as) {
   changing();
-  if (injected(faults::Write, ENOSPC)) return -1;
+  if (injected(as, ENOSPC)) return -1;
   ssize_t r;
   do r = ::writev(fd, parts, count);
   while (r < 0 && errno == EINTR);

@@ -23,7 +23,7 @@ ssize_t pread(int fd, void* buf, size_t n, off_t offset, faults::Call as = fault
 /// "read".
 off_t seek(int fd, off_t offset);
 /// One write of several parts; it counts as a "write".
-ssize_t writev(int fd, const struct iovec* parts, int count);
+ssize_t writev(int fd, const struct iovec* parts, int count, faults::Call as = faults::Write);
 int close(int fd, faults::Call as = faults::Close);
 /// A whole-file write lock (fcntl), or a read lock when `shared`: 0, or -1
 /// with EAGAIN when another process holds one that stops it and `wait` is

@@ -18,6 +18,7 @@
 #include "capture/topic.h"
 #include "platform/screen.h"
 #include "scan/notice.h"
+#include "scan/piece_records.h"
 #include "scan/streams.h"
 #include "talk/room.h"
 #include "text/line_starts.h"
@@ -157,9 +158,9 @@ PassResult cutLog(Run& run, const LogEntry& entry) {
   screenPrintf("\n<<<Target Logfile is %s >>>\n", entry.path);
   // The stamp heads this log's telegrams and is written before the log is
   // opened, so a log that cannot be opened still leaves it.
-  if (!openCapture(pass, pass.captureStream, kCutTelegram, "telegram.log") || !putStamp(pass, pass.captureStream) ||
-      !closeCapture(pass, pass.captureStream))
-    return resultOf(pass);
+  if (!openCapture(pass, pass.captureStream, kCutTelegram, "telegram.log")) return resultOf(pass);
+  recordPiece(pass, PieceKind::Stamp, pass.captureStream);
+  if (!putStamp(pass, pass.captureStream) || !closeCapture(pass, pass.captureStream)) return resultOf(pass);
 
   if (!openLog(run.store, pass.logStream, entry.path, entry.filter, entry.from)) {
     failPass(pass, failureOf(kExitCannotOpenLog, "cannot open %s: %s", entry.path, std::strerror(errno)));

@@ -231,6 +231,7 @@ int cutLogs(Run& run, const char* pattern) {
   // What a stopped run of this command recorded is this run's own.
   Ledger stoppedRun;
   size_t marked = takeRunMark(startDirectory, run.commandHash, ledger.entries.size());
+  runOptions.pieceRun = marked;
   stoppedRun.entries.assign(ledger.entries.begin() + long(marked), ledger.entries.end());
   ledger.entries.resize(marked);
   RunSummary summary;

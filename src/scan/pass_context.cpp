@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/dos_time.h"
+
 PassContext::PassContext(const RunOptions& runOptions, const BoardSelectionList& boardList, Store& runStore,
                          const LogEntry& entry, PassStreams& streams)
     : PassState{},
@@ -15,9 +17,11 @@ PassContext::PassContext(const RunOptions& runOptions, const BoardSelectionList&
       logStream(streams.log),
       captureStream(streams.capture),
       sideStream(streams.side),
-      roomStream(streams.room) {
+      roomStream(streams.room),
+      index(streams.index) {
   formatCaptureStamp(stamp, entry.date, entry.time);
   stampLength = std::strlen(stamp);
+  makePieceRecordHead(runOptions.pieceRun, dosStampText(entry.date, entry.time), index.head);
 }
 
 PieceEnd failPass(PassContext& pass, Failure failure) {

@@ -14,6 +14,7 @@
 #include "scan/piece_end.h"
 #include "scan/piece_counts.h"
 #include "scan/run_options.h"
+#include "store/piece_index.h"
 #include "store/store.h"
 #include "store/text_files.h"
 #include "text/stamp.h"
@@ -37,6 +38,17 @@ enum class PassOutcome {
   Failed,      ///< the run ends: the pass's failure says why
 };
 
+/// The piece index (store/piece_index.h) as the passes of a run append to
+/// it: opened at a pass's first record and closed with the pass's files.
+/// It never stops a cut: once it fails, that is said and the run goes on
+/// without it.
+struct PieceIndexStream {
+  AppendFile file;
+  bool givenUp = false;  ///< it failed in this run: said once, and left alone
+  PieceRecordHead head;  ///< the run and the pass's log's date, made once a pass
+  std::string line;      ///< a record too long for the room on the stack, reused
+};
+
 /// The streams of a pass, each holding at most one open file: `log` the
 /// log; `capture` chat.log, topics.log, mail.log or a note file; `side`
 /// telegram.log or sendmail.log, so that a telegram or a sent mail can be
@@ -45,6 +57,7 @@ enum class PassOutcome {
 struct PassStreams {
   LogReader log;
   AppendFile capture, side, room;
+  PieceIndexStream index;
 };
 
 /// One log pass: its PassState, what it was given and what it works with.
@@ -57,6 +70,8 @@ struct PassContext : PassState {
   AppendFile& captureStream;
   AppendFile& sideStream;
   AppendFile& roomStream;
+  /// The run's index; its head holds the run and this log's date.
+  PieceIndexStream& index;
   char stamp[kStampSize];  ///< the CaptureStamp of the log, which heads every piece
   size_t stampLength = 0;
   PassOutcome outcome = PassOutcome::Cut;  ///< set by the end-of-log step

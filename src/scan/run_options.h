@@ -18,4 +18,7 @@ struct RunOptions {
   /// --archiver PROGRAM: the outside archiver that packs changed notes
   /// (found on PATH); null for the built-in writer.
   const char* archiver = nullptr;
+  /// The run as the piece index names it: the ledger's records when it
+  /// began (run/run_mark.h).
+  uint64_t pieceRun = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/links.h"
 #include "scan/notice.h"
+#include "scan/piece_records.h"
 #include "store/store.h"
 
 namespace {
@@ -75,8 +76,14 @@ void endOfLog(PassContext& pass) {
   // What follows a Ctrl-Z in mid-log was never cut: -d must not delete it.
   bool textUncut = pass.options.deleteLog && hasTextAfterEndMark(pass.logStream);
   if (FileLoss loss; !pass.store.closeAll(&loss)) {
-    failPass(pass, failureOf(loss.failureCode, "%s", lossMessage(loss).c_str()));
-    return;
+    // The index alone losing bytes costs the cut nothing.
+    bool indexOnly = loss.others.empty() && loss.unnamed == 0 && !pass.index.file.path.empty() &&
+                     loss.path == pass.store.shownPath(pass.index.file.path);
+    if (!indexOnly) {
+      failPass(pass, failureOf(loss.failureCode, "%s", lossMessage(loss).c_str()));
+      return;
+    }
+    giveUpIndex(pass.index, std::strerror(loss.error ? loss.error : EIO));
   }
   // The rest of the log was not cut: keep it, and do not call the run a success.
   if (readFailed) {

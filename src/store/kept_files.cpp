@@ -95,22 +95,22 @@ namespace {
 // cut off again, so that no line, stamp or record is left torn (the
 // journal puts back the rest when the run is undone). errno is the
 // write's.
-bool writeWhole(int fd, const char* first, size_t firstLen, const char* second, size_t secondLen) {
+bool writeWhole(int fd, const char* first, size_t firstLen, const char* second, size_t secondLen, faults::Call as) {
   size_t done = 0, total = firstLen + secondLen;
   while (done < total) {
     ssize_t n;
     if (done < firstLen && secondLen > 0) {
       iovec parts[2] = {{const_cast<char*>(first + done), firstLen - done}, {const_cast<char*>(second), secondLen}};
-      n = os::writev(fd, parts, 2);
+      n = os::writev(fd, parts, 2, as);
     } else if (done < firstLen) {
-      n = os::write(fd, first + done, firstLen - done);
+      n = os::write(fd, first + done, firstLen - done, as);
     } else {
-      n = os::write(fd, second + (done - firstLen), total - done);
+      n = os::write(fd, second + (done - firstLen), total - done, as);
     }
     if (n <= 0) {
       int error = n == 0 ? EIO : errno;
       struct stat st;
-      if (done > 0 && os::fstat(fd, &st) == 0 && uint64_t(st.st_size) >= done)
+      if (done > 0 && os::fstat(fd, &st, as == faults::Write ? faults::Stat : as) == 0 && uint64_t(st.st_size) >= done)
         os::truncateOpen(fd, off_t(uint64_t(st.st_size) - done));
       errno = error;
       return false;
@@ -130,7 +130,9 @@ bool KeptFiles::announce(const Kept& e) {
 // What is held, then `more`, in one write.
 bool KeptFiles::writeHeldAnd(Kept& e, const char* more, size_t len) {
   if (!announce(e)) return false;
-  return writeWhole(e.fd, e.held.data(), e.held.size(), more, len);
+  bool ok = writeWhole(e.fd, e.held.data(), e.held.size(), more, len, e.book ? faults::Index : faults::Write);
+  e.diskSize = ok && e.diskSize >= 0 ? e.diskSize + int64_t(e.held.size() + len) : -1;
+  return ok;
 }
 
 void KeptFiles::dropHeld(int i) {
@@ -148,7 +150,12 @@ void KeptFiles::dropHeld(int i) {
 void KeptFiles::flushEntry(int i) {
   Kept& e = entries[size_t(i)];
   if (e.held.empty()) return;
-  if (!announce(e) || !writeWhole(e.fd, e.held.data(), e.held.size(), nullptr, 0)) lose(e);
+  if (announce(e) && writeWhole(e.fd, e.held.data(), e.held.size(), nullptr, 0, e.book ? faults::Index : faults::Write)) {
+    if (e.diskSize >= 0) e.diskSize += int64_t(e.held.size());
+  } else {
+    e.diskSize = -1;
+    lose(e);
+  }
   dropHeld(i);
 }
 
@@ -156,7 +163,7 @@ void KeptFiles::flushEntry(int i) {
 // returned when the close failed.
 bool KeptFiles::forget(int i) {
   Kept& e = entries[size_t(i)];
-  bool closed = os::close(e.fd) == 0;
+  bool closed = os::close(e.fd, e.book ? faults::Index : faults::Close) == 0;
   byKey.erase(e.key);
   auto same = byFile.find({e.device, e.inode});
   if (same != byFile.end() && same->second == i) byFile.erase(same);
@@ -205,7 +212,8 @@ int KeptFiles::openFile(const char* path, int flags, faults::Call as) {
     evictIdle(byKey.size() / 4 + 1);
     fd = os::open(path, guarded, 0666, as);
   }
-  if (fd < 0 && writes && errno == ELOOP && mayFollowLink(path)) fd = os::open(path, flags, 0666, as);
+  if (fd < 0 && writes && errno == ELOOP && as != faults::Index && mayFollowLink(path))
+    fd = os::open(path, flags, 0666, as);
   return fd;
 }
 
@@ -236,6 +244,8 @@ int KeptFiles::newEntry(int fd, std::string key, bool readable, dev_t device, in
   e.inode = inode;
   e.key = std::move(key);
   e.readable = readable;
+  e.book = false;
+  e.diskSize = -1;
   e.serial = ++serials;
   byKey[e.key] = i;
   byFile[{e.device, e.inode}] = i;
@@ -252,9 +262,10 @@ int KeptFiles::newEntry(int fd, std::string key, bool readable, dev_t device, in
   return i;
 }
 
-bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size, struct timespec* modified) {
+bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size, struct timespec* modified,
+                    faults::Call as) {
   struct stat st;
-  bool told = os::fstat(fd, &st) == 0;
+  bool told = os::fstat(fd, &st, as) == 0;
   if (!told || S_ISDIR(st.st_mode)) {
     int error = told ? EISDIR : errno;
     os::close(fd);
@@ -318,7 +329,8 @@ void KeptFiles::rememberAsked(const AppendFile& f, const char* asked) {
 }
 
 bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, const std::string& resolved,
-                         bool existed) {
+                         bool existed, bool book) {
+  faults::Call opens = book ? faults::Index : faults::Open;
   std::string_view key = names.startRelativeView(resolved);
   auto known = byKey.find(key);
   if (known != byKey.end()) {
@@ -350,7 +362,7 @@ bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, cons
     // counts apart, so that faults count one open per file as without a
     // journal.
     if (existed) {
-      fd = openAppendable(resolved.c_str(), readable, false, faults::Open);
+      fd = openAppendable(resolved.c_str(), readable, false, opens);
       if (fd < 0 && errno == ENOENT) {
         if (!recordNew(journal, resolved)) return false;
         fd = openAppendable(resolved.c_str(), readable, true, faults::Journal);
@@ -358,7 +370,7 @@ bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, cons
       }
     } else {
       if (!recordNew(journal, resolved)) return false;
-      fd = openAppendable(resolved.c_str(), readable, true, faults::Open, O_EXCL);
+      fd = openAppendable(resolved.c_str(), readable, true, opens, O_EXCL);
       made = true;
       if (fd < 0 && errno == EEXIST) {
         fd = openAppendable(resolved.c_str(), readable, false, faults::Journal);
@@ -366,12 +378,12 @@ bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, cons
       }
     }
   } else {
-    fd = openAppendable(resolved.c_str(), readable, true, faults::Open);
+    fd = openAppendable(resolved.c_str(), readable, true, opens);
   }
   dev_t device;
   ino_t inode;
   uint64_t size = 0;
-  if (fd < 0 || !identifyOpened(fd, device, inode, &size)) return false;
+  if (fd < 0 || !identifyOpened(fd, device, inode, &size, nullptr, book ? faults::Index : faults::Stat)) return false;
   // A file that was there after all: the journal's word that it was made
   // is taken back.
   if (journal.logOpen && !made && !(existed ? recordAppend(journal, resolved, size) : recordFound(journal, resolved, size))) {
@@ -383,6 +395,8 @@ bool KeptFiles::openKept(NameIndex& names, Journal& journal, AppendFile& f, cons
   releaseKeptFile(device, inode);
   int i = newEntry(fd, std::string(key), readable, device, inode, 1);
   Kept& e = entries[size_t(i)];
+  e.book = book;
+  e.diskSize = int64_t(size);
   e.journaledIn = journal.logOpen ? journal.logSerial : 0;
   // Held when it was an append (recordAppend); said at once when made or found.
   e.entryHeldAt = journal.logOpen && !made && existed ? journal.writes + 1 : 0;
@@ -420,7 +434,8 @@ void KeptFiles::keepOpened(int fd, std::string key, dev_t device, ino_t inode, i
     os::close(fd);
     return;
   }
-  entries[size_t(newEntry(fd, std::move(key), true, device, inode, 0))].sizeOpened = size;
+  Kept& e = entries[size_t(newEntry(fd, std::move(key), true, device, inode, 0))];
+  e.sizeOpened = e.diskSize = size;
 }
 
 bool KeptFiles::writeKept(AppendFile& f, size_t upTo) {

@@ -46,7 +46,7 @@ constexpr size_t kNamedLosses = 9;
 /// modification time, when asked); false, with `fd` closed and errno set
 /// (EISDIR for a directory), when it is no file to read or append.
 bool identifyOpened(int fd, dev_t& device, ino_t& inode, uint64_t* size = nullptr,
-                    struct timespec* modified = nullptr);
+                    struct timespec* modified = nullptr, faults::Call as = faults::Stat);
 
 /// Writes all of `data`; false, with errno set, when the system took less.
 bool writeAll(int fd, const char* data, size_t len);
@@ -73,6 +73,12 @@ struct KeptFiles {
     /// this less one (0: it is not): only then must they go out before its bytes.
     uint64_t entryHeldAt = 0;
     int64_t sizeOpened = -1;   ///< kept from a read: the size it was opened at, -1 when unknown
+    /// The piece index: its calls count apart (fault name "index"), and it
+    /// is never opened through a symbolic link.
+    bool book = false;
+    /// The file's size on the disk as this process wrote it, so that where
+    /// a piece begins costs no system call; -1 when not known.
+    int64_t diskSize = -1;
   };
   /// Entries by number, in blocks that never move, so that growing copies
   /// nothing and a reference stays good; a power of two to a block, so that
@@ -145,7 +151,8 @@ struct KeptFiles {
   /// or that it is new, before the file is touched. False, with errno set,
   /// when it cannot be opened or is a directory, or the journal cannot be
   /// written.
-  bool openKept(NameIndex& names, Journal& journal, AppendFile& file, const std::string& resolved, bool existed);
+  bool openKept(NameIndex& names, Journal& journal, AppendFile& file, const std::string& resolved, bool existed,
+                bool book = false);
 
   /// For reading the file at `key` (NameIndex::startRelative) through the
   /// descriptor kept for it, when one is kept that can be read: that
@@ -184,7 +191,8 @@ struct KeptFiles {
   /// Kept descriptors give way when the process may open no more: an open
   /// that fails so is tried again once after the idle ones were closed. An
   /// open for writing follows a symbolic link only when mayFollowLink
-  /// allows it (platform/links.h); else it fails with ELOOP.
+  /// allows it (platform/links.h), and never for the piece index (`as`
+  /// "index"); else it fails with ELOOP.
   int openFile(const char* path, int flags, faults::Call as = faults::Open);
 
  private:

@@ -2,26 +2,36 @@
 // that a person or a script can read it too.
 #include "store/piece_index.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "text/percent_escape.h"
 
 namespace {
 constexpr char kKindNames[][9] = {"stamp", "telegram", "chat", "topic", "mail", "sendmail", "note", "room"};
 
-void appendNumber(uint64_t value, std::string& out) {
-  char digits[24];
-  out.append(digits, size_t(std::snprintf(digits, sizeof digits, "%" PRIu64, value)));
+// A record for every piece: no printf for its two numbers.
+char* putNumber(uint64_t value, char* out) {
+  char digits[20];
+  char* at = digits + sizeof digits;
+  do *--at = char('0' + value % 10);
+  while ((value /= 10) != 0);
+  size_t length = size_t(digits + sizeof digits - at);
+  std::memcpy(out, at, length);
+  return out + length;
 }
 
-void appendExtra(const char* key, const std::string& value, std::string& out) {
-  if (value.empty()) return;
-  out += '\t';
-  out += key;
-  out += '=';
-  appendPercentEscaped(value, out);
+char* putText(std::string_view text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+char* putExtra(std::string_view key, std::string_view value, char* out) {
+  if (value.empty()) return out;
+  *out++ = '\t';
+  out = putText(key, out);
+  *out++ = '=';
+  return putPercentEscaped(value, out);
 }
 
 bool number(std::string_view field, uint64_t& value) {
@@ -46,20 +56,46 @@ std::string_view nextField(std::string_view line, size_t& at) {
 
 const char* pieceKindName(PieceKind kind) { return kKindNames[size_t(kind)]; }
 
+void makePieceRecordHead(uint64_t run, std::string_view date, PieceRecordHead& head) {
+  char digits[24];
+  head.run.assign(digits, size_t(putNumber(run, digits) - digits));
+  head.run += '\t';
+  head.date = '\t';
+  appendPercentEscaped(date, head.date);
+}
+
+size_t pieceRecordRoom(const PieceRecordHead& head, const PieceFields& f) {
+  // Each escaped byte takes three; the numbers twenty; the rest of the
+  // line its kind, TABs, keys and line end.
+  return head.run.size() + head.date.size() + 3 * (f.path.size() + f.note.size() + f.to.size() + f.subject.size()) +
+         20 + 48;
+}
+
+char* putPieceRecord(const PieceRecordHead& head, const PieceFields& f, char* out) {
+  out = putText(head.run, out);
+  // Nine bytes each, NULs after the name: one fixed copy, then the TAB
+  // where the name ends.
+  std::memcpy(out, kKindNames[size_t(f.kind)], sizeof kKindNames[0]);
+  out += std::char_traits<char>::length(kKindNames[size_t(f.kind)]);
+  *out++ = '\t';
+  out = putPercentEscaped(f.path, out);
+  *out++ = '\t';
+  out = putNumber(f.offset, out);
+  out = putText(head.date, out);
+  out = putExtra("note", f.note, out);
+  out = putExtra("to", f.to, out);
+  out = putExtra("subject", f.subject, out);
+  *out++ = '\n';
+  return out;
+}
+
 void appendPieceRecord(const PieceRecord& record, std::string& out) {
-  appendNumber(record.run, out);
-  out += '\t';
-  out += pieceKindName(record.kind);
-  out += '\t';
-  appendPercentEscaped(record.path, out);
-  out += '\t';
-  appendNumber(record.offset, out);
-  out += '\t';
-  appendPercentEscaped(record.date, out);
-  appendExtra("note", record.note, out);
-  appendExtra("to", record.to, out);
-  appendExtra("subject", record.subject, out);
-  out += '\n';
+  PieceRecordHead head;
+  makePieceRecordHead(record.run, record.date, head);
+  PieceFields fields{record.kind, record.path, record.offset, record.note, record.to, record.subject};
+  size_t at = out.size();
+  out.resize(at + pieceRecordRoom(head, fields));
+  out.resize(size_t(putPieceRecord(head, fields, out.data() + at) - out.data()));
 }
 
 bool parsePieceRecord(std::string_view line, PieceRecord& record) {

@@ -51,6 +51,29 @@ const char* pieceKindName(PieceKind kind);
 /// Appends the record's line, "\n" included, to `out`.
 void appendPieceRecord(const PieceRecord& record, std::string& out);
 
+/// What the records of one log share, its run and date, made into their
+/// fields once: a cut writes a record for every piece.
+struct PieceRecordHead {
+  std::string run;   ///< "RUN\t"
+  std::string date;  ///< "\tDATE", escaped
+};
+void makePieceRecordHead(uint64_t run, std::string_view date, PieceRecordHead& head);
+
+/// The fields of a record besides those of its head.
+struct PieceFields {
+  PieceKind kind = PieceKind::Stamp;
+  std::string_view path;
+  uint64_t offset = 0;
+  std::string_view note, to, subject;  ///< empty when not known
+};
+
+/// The most bytes putPieceRecord writes for `head` and `fields`.
+size_t pieceRecordRoom(const PieceRecordHead& head, const PieceFields& fields);
+
+/// Writes the line that appendPieceRecord makes of the record of `head`
+/// and `fields` at `out`, which has pieceRecordRoom bytes; returns its end.
+char* putPieceRecord(const PieceRecordHead& head, const PieceFields& fields, char* out);
+
 /// Reads one line of the index (without its "\n"). False for the heading,
 /// a comment or a line that is not a record; unknown extras are passed
 /// over.

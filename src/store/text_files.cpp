@@ -137,6 +137,14 @@ bool takeRead(ReadState& f, const char* buffer, char* into, ssize_t n, char*& ma
 
 bool refill(LogReader& f) {
   if (f.atEnd) return false;
+  // What goes from the buffer's front, the last of it kept behind.
+  if (size_t gone = f.start; gone > 0) {
+    size_t take = std::min(gone, sizeof f.behind);
+    size_t keep = std::min(f.behindFill, sizeof f.behind - take);
+    std::memmove(f.behind, f.behind + f.behindFill - keep, keep);
+    std::memcpy(f.behind + keep, f.buffer + gone - take, take);
+    f.behindFill = keep + take;
+  }
   size_t want = makeRoom(f);
   char* into = f.buffer + f.fill;
   ssize_t n = f.filter ? readThroughFilter(*f.filter, f.fd, into, want) : os::read(f.fd, into, want);
@@ -372,7 +380,7 @@ bool openForReadThenAppend(Store& store, TextReader& f, const char* path, size_t
   return openText(store, f, path, readSize, true);
 }
 
-bool openForAppend(Store& store, AppendFile& f, const char* path) {
+bool openForAppend(Store& store, AppendFile& f, const char* path, bool book) {
   if (isOpen(f)) closeFile(f);
   static_cast<AppendState&>(f) = AppendState{};
   f.store = &store;
@@ -385,7 +393,7 @@ bool openForAppend(Store& store, AppendFile& f, const char* path) {
       errno = ENOENT;
       return false;
     }
-    if (!store.kept.openKept(store.names, store.journal, f, resolved, existed)) return false;
+    if (!store.kept.openKept(store.names, store.journal, f, resolved, existed, book)) return false;
     f.path = resolved;
     store.kept.rememberAsked(f, path);
   }
@@ -402,6 +410,35 @@ std::string shownPath(const AppendFile& f) { return f.store ? f.store->shownPath
 
 int readLine(LogReader& f, char* line, int size) { return readLineOf(f, line, size); }
 int readLine(TextReader& f, char* line, int size) { return readLineOf(f, line, size); }
+
+size_t logBytesBefore(const LogReader& f, char* out, size_t n) {
+  n = std::min(n, kLogBehind / 2);
+  // The data before the reader's position: behind, then the buffer's front.
+  if (f.start == 0 || f.buffer[f.start - 1] != '\n') return 0;
+  // Where the line began: in the buffer, or in what is kept behind it.
+  size_t lineStart;  // counted from the first byte kept behind
+  const void* nl = f.start > 1 ? memrchr(f.buffer, '\n', f.start - 1) : nullptr;
+  if (nl) {
+    lineStart = f.behindFill + size_t(static_cast<const char*>(nl) - f.buffer) + 1;
+  } else {
+    nl = f.behindFill > 0 ? memrchr(f.behind, '\n', f.behindFill) : nullptr;
+    lineStart = nl ? size_t(static_cast<const char*>(nl) - f.behind) + 1 : 0;
+  }
+  size_t from = lineStart > n ? lineStart - n : 0;
+  // Up to two pieces: the part kept behind, then the buffer's front.
+  size_t copied = 0;
+  if (from < f.behindFill) {
+    size_t take = std::min(f.behindFill, lineStart) - from;
+    std::memcpy(out, f.behind + from, take);
+    copied = take;
+  }
+  if (lineStart > f.behindFill) {
+    size_t at = std::max(from, f.behindFill) - f.behindFill;
+    std::memcpy(out + copied, f.buffer + at, lineStart - f.behindFill - at);
+    copied += lineStart - f.behindFill - at;
+  }
+  return copied;
+}
 
 bool hasTextAfterEndMark(LogReader& f) {
   if (!f.endMark) return false;
@@ -439,6 +476,35 @@ bool writeText(AppendFile& f, const char* text, size_t len) {
     text += used;
     len -= used;
   }
+  return true;
+}
+
+bool writeBytes(AppendFile& f, const char* bytes, size_t len) {
+  if (f.discard) return true;
+  if (!isOpen(f) || f.failed) return false;
+  while (len > 0) {
+    if (f.fill == sizeof f.buffer && !flush(f)) return false;
+    size_t chunk = std::min(len, sizeof f.buffer - f.fill);
+    std::memcpy(f.buffer + f.fill, bytes, chunk);
+    f.fill += chunk;
+    bytes += chunk;
+    len -= chunk;
+  }
+  return true;
+}
+
+bool appendOffset(const AppendFile& f, uint64_t& offset) {
+  if (!isOpen(f)) return false;
+  KeptFiles::Kept& e = f.store->kept.entries[size_t(f.slot)];
+  if (e.diskSize < 0) {
+    struct stat st;
+    if (os::fstat(f.fd, &st, faults::Index) != 0) return false;
+    e.diskSize = st.st_size;
+  }
+  offset = uint64_t(e.diskSize) + e.held.size();
+  const Store& store = *f.store;
+  for (int i = 0; i < store.used; ++i)
+    if (const AppendFile* other = store.open[i].appending(); other && other->slot == f.slot) offset += other->fill;
   return true;
 }
 

@@ -22,6 +22,8 @@
 struct LogFilter;
 struct Store;
 constexpr size_t kTextBuffer = 64 * 1024;
+/// How much of a log before its buffer its reader keeps (logBytesBefore).
+constexpr size_t kLogBehind = 2048;
 
 /// What each reader keeps of its file besides its bytes.
 struct ReadState {
@@ -43,12 +45,17 @@ struct LogState : ReadState {
   /// The log as it was opened: -d removes it only when it is still so.
   uint64_t openedSize = 0;
   struct timespec openedModified {};
+  size_t behindFill = 0;  ///< bytes of LogReader::behind that hold data
 };
 
 /// A log, read through its filter.
 struct LogReader : LogState {
   // Two bytes over, as every reader's buffer: a full buffer is a whole block.
   char buffer[kTextBuffer + 2];
+  /// The data just before buffer's first byte, its last behindFill bytes
+  /// kept at each refill, so that what came before a line can be looked
+  /// at wherever the buffer's blocks begin.
+  char behind[kLogBehind];
 };
 
 struct TextReadState : ReadState {
@@ -106,8 +113,10 @@ bool openForRead(Store& store, TextReader& file, const char* path, size_t readSi
 /// with the written files, so that the file is opened once per run.
 bool openForReadThenAppend(Store& store, TextReader& file, const char* path, size_t readSize);
 
-/// Opens `path` for appending, creating it when missing.
-bool openForAppend(Store& store, AppendFile& file, const char* path);
+/// Opens `path` for appending, creating it when missing. `book`: the piece
+/// index, whose calls count apart for fault injection ("index") and which
+/// is never opened through a symbolic link (ELOOP).
+bool openForAppend(Store& store, AppendFile& file, const char* path, bool book = false);
 
 /// The file as messages name it (Store::shownPath).
 std::string shownPath(const AppendFile& file);
@@ -135,6 +144,12 @@ inline uint64_t readOffset(const TextReader& file) { return file.taken - (file.f
 /// is none. The lines passed over are consumed exactly as readLine would
 /// have read them.
 int readLineBeginningWith(LogReader& file, char* line, int size, const LineBeginnings& wanted);
+
+/// Copies to `out` up to `n` bytes (at most kLogBehind / 2) of the log's
+/// data that come before the line just read, which ended at a "\n": as the
+/// filter gave them, CRs and NULs still in them. Returns how many: fewer
+/// only where the data began (or the reader's start, for a grown log).
+size_t logBytesBefore(const LogReader& file, char* out, size_t n);
 
 /// True when the data ended at a Ctrl-Z and the file holds more after it
 /// than padding (Ctrl-Z, CR, LF and NUL bytes): text that reading never
@@ -180,6 +195,17 @@ inline bool writeLine(AppendFile& file, const char* line, size_t len) {
   }
   return writeText(file, line, len);
 }
+
+/// Appends `len` bytes as they stand: no line end is turned into CR LF.
+/// False once the file has failed.
+bool writeBytes(AppendFile& file, const char* bytes, size_t len);
+
+/// Where the next byte written to the open `file` lands in it, in bytes on
+/// the disk: its size there, plus what the store still holds of it (its
+/// kept bytes, and what every open AppendFile on it buffers). False, with
+/// errno set, when the size cannot be told. Its call counts as the
+/// index's ("index"), for which alone it is asked.
+bool appendOffset(const AppendFile& file, uint64_t& offset);
 
 /// Closes. For an appending file, false when something written to it is
 /// known to be lost. A file written to stays open behind the scenes, with

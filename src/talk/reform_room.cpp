@@ -12,6 +12,7 @@
 #include "store/text_files.h"
 #include "scan/cut_bs.h"
 #include "scan/notice.h"
+#include "scan/piece_records.h"
 #include "scan/streams.h"
 #include "talk/talk_command.h"
 #include "text/sjis.h"
@@ -138,6 +139,7 @@ Visit passOverOpening(PassContext& pass, char* line) {
 
 PieceEnd reformRoom(PassContext& pass, const char* roomFile) {
   if (!openCapture(pass, pass.roomStream, kCutTalk, roomFile, kExitLogReadError)) return PieceEnd::Failed;
+  recordPiece(pass, PieceKind::Room, pass.roomStream);
   char hand[256];   // the line in hand
   char ahead[256];  // the next line, read one ahead
   char* line = hand;

@@ -4,10 +4,21 @@
 #include <cstring>
 
 namespace {
-bool keptAsItIs(unsigned char c) {
-  return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         (c != 0 && std::strchr("._-/+,:=@", c) != nullptr);
+constexpr bool keptAsItIs(unsigned char c) {
+  if (c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  for (char k : "._-/+,:=@")
+    if (k != '\0' && c == static_cast<unsigned char>(k)) return true;
+  return false;
 }
+
+// A table, as the index escapes a path and a date for every piece cut.
+struct KeptTable {
+  bool kept[256];
+  constexpr KeptTable() : kept() {
+    for (int c = 0; c < 256; ++c) kept[c] = keptAsItIs(static_cast<unsigned char>(c));
+  }
+};
+constexpr KeptTable kKept;
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -17,18 +28,31 @@ int hexValue(char c) {
 }
 }  // namespace
 
-void appendPercentEscaped(std::string_view text, std::string& out) {
+char* putPercentEscaped(std::string_view text, char* out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (char ch : text) {
+  // Mostly a name kept whole: one copy of it.
+  size_t kept = 0;
+  while (kept < text.size() && kKept.kept[static_cast<unsigned char>(text[kept])]) ++kept;
+  std::memcpy(out, text.data(), kept);
+  out += kept;
+  for (char ch : text.substr(kept)) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (keptAsItIs(c)) {
-      out += ch;
+    if (kKept.kept[c]) {
+      *out++ = ch;
     } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      out[0] = '%';
+      out[1] = kHex[c >> 4];
+      out[2] = kHex[c & 15];
+      out += 3;
     }
   }
+  return out;
+}
+
+void appendPercentEscaped(std::string_view text, std::string& out) {
+  size_t at = out.size();
+  out.resize(at + 3 * text.size());
+  out.resize(size_t(putPercentEscaped(text, out.data() + at) - out.data()));
 }
 
 std::string percentEscaped(std::string_view text) {

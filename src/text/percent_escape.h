@@ -8,6 +8,9 @@
 
 /// Appends `text`, escaped, to `out`.
 void appendPercentEscaped(std::string_view text, std::string& out);
+/// Writes `text`, escaped, at `out`, which has room for three bytes of
+/// each of its bytes; returns the end.
+char* putPercentEscaped(std::string_view text, char* out);
 std::string percentEscaped(std::string_view text);
 
 /// The bytes `text` stands for. False when a "%" is not followed by two

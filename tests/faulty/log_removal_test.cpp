@@ -116,7 +116,7 @@ TEST(LogRemoval, AGrownLogThatCannotBePutBackEndsTheRunAndIsUndoneByTheNext) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".snipwell-ledger", ".snipwell-lock", "chat.log", "telegram.log"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".snipwell-ledger", ".snipwell-lock", ".snipwell-pieces", "chat.log", "telegram.log"}));
   fs::remove_all(dir);
 }
 }  // namespace

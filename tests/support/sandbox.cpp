@@ -26,6 +26,7 @@ const char kLedgerFile[] = ".snipwell-ledger";
 const char kLockFile[] = ".snipwell-lock";
 const char kJournalFile[] = ".snipwell-journal";
 const char kRunMarkFile[] = ".snipwell-run";
+const char kPiecesFile[] = ".snipwell-pieces";
 
 const char kBanner[] = "Fennick for Ostrel and Tarsk(Ostrel shell) Version 2.54p1\n\n";
 
@@ -227,7 +228,9 @@ std::map<std::string, std::string> Sandbox::files() const {
   for (auto& e : fs::recursive_directory_iterator(dir_)) {
     if (!e.is_regular_file()) continue;
     std::string leaf = e.path().filename().string();
-    if (leaf == kLedgerFile || leaf == kLockFile || leaf == kJournalFile || leaf == kRunMarkFile) continue;
+    if (leaf == kLedgerFile || leaf == kLockFile || leaf == kJournalFile || leaf == kRunMarkFile ||
+        leaf == kPiecesFile)
+      continue;
     std::string rel = fs::relative(e.path(), dir_).string();
     out[rel] = read(rel);
   }

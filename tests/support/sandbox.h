@@ -28,11 +28,12 @@ std::string dos(const std::string& text);
 
 /// The run's own bookkeeping in the start directory, which files() leaves
 /// out: the ledger of logs cut, the run lock, and the journal that a run
-/// stopped in the middle of a log leaves for the next.
+/// stopped in the middle of a log leaves for the next, and the piece index.
 extern const char kLedgerFile[];
 extern const char kLockFile[];
 extern const char kJournalFile[];
 extern const char kRunMarkFile[];
+extern const char kPiecesFile[];
 
 /// The banner and its empty line.
 extern const char kBanner[];
