@@ -9,6 +9,7 @@
 #include <string>
 
 #include "export_cases.h"
+#include "store/piece_index.h"
 #include "support/sandbox.h"
 
 namespace fs = std::filesystem;
@@ -81,9 +82,10 @@ TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
   // Rooms and boards by name, numbers in them by value: room 7 before room 12.
   std::string home = box.read("site/index.html");
   EXPECT_LT(home.find(">room7.log<"), home.find(">room12.log<"));
-  // The index's search files: one entry per piece, note, older version and room page.
+  // The index's search files: one entry per piece, note, older version and
+  // room visit.
   std::string index = box.read("site/search-1.js");
-  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 2 + 2 + 1);
+  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 2 + 3 + 1);
 }
 
 TEST(HtmlExport, HostileTextsAndNamesStayTextAndInsideTheSite) {
@@ -334,9 +336,12 @@ TEST(HtmlExport, APieceGoingOnOverAPageKeepsItsColour) {
   EXPECT_NE(rest.find("<pre><span id=\"p1-2.1\"><span class=\"f1\">[A] xxx"), std::string::npos);
 }
 
+// Cut before there was a piece index: what is new is what was cut since the
+// last export.
 TEST(HtmlExport, WhatWasCutSinceTheLastExportIsMarkedNew) {
   Sandbox box;
   ASSERT_EQ(cutSample(box).code, 0);  // dated 1994-05-14 22:08:12
+  fs::remove(box.path(kPieceIndexName));
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 0件</a> · 初めての書き出し"), std::string::npos);
   EXPECT_NE(box.read("site/new.html").find("初めての書き出しです。"), std::string::npos);
@@ -348,9 +353,11 @@ TEST(HtmlExport, WhatWasCutSinceTheLastExportIsMarkedNew) {
                    "\x1b[36m参加者: JIRO\x1b[0m\n\x1b[33m-- ようこそ --\n[JIRO] again\n[JIRO] bye\n-- 一時退室します --\n")),
             testTime(1994, 5, 20));
   ASSERT_EQ(box.run({"-t", "B.LOG"}).code, 0);
+  fs::remove(box.path(kPieceIndexName));
   RunResult r = box.run({"--html", "site"});
   ASSERT_EQ(r.code, 0) << r.err;
   std::string fresh = box.read("site/new.html");
+  EXPECT_NE(fresh.find("data-by=\"export\">前回の書き出しのあとに切り出したもの"), std::string::npos);
   EXPECT_NE(fresh.find("<li><time>1994-05-20 22:08:12</time> <a href=\"telegram-1.html#p2\">電報</a></li>"),
             std::string::npos) << fresh;
   EXPECT_EQ(fresh.find("1994-05-14"), std::string::npos) << "the earlier log's pieces are not new";
