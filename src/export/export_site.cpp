@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -179,12 +180,29 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
 // read, so that the records of a large collection are never all in memory.
 constexpr unsigned kFirstIndexPart = pieceKindBit(PieceKind::Stamp) | pieceKindBit(PieceKind::Telegram) |
                                      pieceKindBit(PieceKind::Chat) | pieceKindBit(PieceKind::Topic);
-constexpr unsigned kSecondIndexPart =
-    pieceKindBit(PieceKind::Mail) | pieceKindBit(PieceKind::SentMail) | pieceKindBit(PieceKind::Room);
+constexpr unsigned kSecondIndexPart = pieceKindBit(PieceKind::Mail) | pieceKindBit(PieceKind::SentMail) |
+                                      pieceKindBit(PieceKind::Room) | pieceKindBit(PieceKind::Note);
 
-void loadIndexPart(Site& site, unsigned kinds) {
+void loadIndexPart(Site& site, Collection& c, unsigned kinds) {
   site.index = PieceIndex{};
-  if (!loadPieceIndex(*site.store, site.start, kinds, site.index)) siteFailed(site, std::string("cannot read ") + kPieceIndexName);
+  if (!loadPieceIndex(*site.store, site.start, kinds, site.index)) {
+    siteFailed(site, std::string("cannot read ") + kPieceIndexName);
+    return;
+  }
+  if (!(kinds & pieceKindBit(PieceKind::Note))) return;
+  // A note has a record for each time it was written to (each response
+  // appended): each note keeps its latest, and the rest go at once.
+  markNotes(site.index, c);
+  for (auto it = site.index.files.begin(); it != site.index.files.end();)
+    it = !it->second.empty() && it->second[0].kind == PieceKind::Note ? site.index.files.erase(it) : std::next(it);
+}
+
+// The addressees and subjects are in the mail threads once sent mail is
+// read; the rooms' records, read after, have no texts.
+void forgetIndexTexts(PieceIndex& index) {
+  for (auto& [path, marks] : index.files)
+    for (PieceMark& m : marks) m.extras = 0;
+  index.extras = std::string();
 }
 
 bool writeSite(Site& site, Collection& c) {
@@ -192,9 +210,10 @@ bool writeSite(Site& site, Collection& c) {
   KindSummary kinds[KindCount];
   gatherDays(site, c, site.days);
   for (int k = 0; k < KindCount && site.failure.empty(); ++k) {
-    if (k == Telegrams || k == Mails) loadIndexPart(site, k == Telegrams ? kFirstIndexPart : kSecondIndexPart);
+    if (k == Telegrams || k == Mails) loadIndexPart(site, c, k == Telegrams ? kFirstIndexPart : kSecondIndexPart);
     if (c.kindPath[k].empty()) continue;
     if (exportKind(site, Kind(k), c.kindPath[k], kinds[k])) writeKindPage(site, Kind(k), kinds[k], *page);
+    if (k == SentMails) forgetIndexTexts(site.index);
   }
   std::vector<RoomSummary> rooms;
   if (site.failure.empty()) exportBoards(site, c);
@@ -252,18 +271,12 @@ int exportSite(Store& store, const char* dir) {
     errorLine("--html: cannot read %s: %s; nothing is marked new", kLedgerName, std::strerror(ledgerError));
   // A site of half an index would tell its pieces apart otherwise than the
   // whole one: like any file of the collection, it is read whole or not at all.
-  // Notes are read apart and only each one's latest record kept: a note has
-  // a record for each time it was written to, each response appended.
-  auto notes = std::make_unique<PieceIndex>();
-  if (!readNewMarks(store, site->start, site->news) ||
-      !loadPieceIndex(store, site->start, pieceKindBit(PieceKind::Note), *notes)) {
+  if (!readNewMarks(store, site->start, site->news)) {
     std::string why = std::string("cannot read ") + kPieceIndexName + ": " + std::strerror(errno);
     abandonReplacedDir(where);
     errorLine("--html: %s; nothing was changed in %s", why.c_str(), where.target.c_str());
     return kExitFailed;
   }
-  markNotes(*notes, collection);
-  notes.reset();
   if (!listed) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {
