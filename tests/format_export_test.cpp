@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "board/lzh_writer.h"
+#include "store/piece_index.h"
 #include "export_cases.h"
 #include "support/sandbox.h"
 
@@ -113,9 +114,18 @@ for name in sys.argv[1:]:
         def h(k):
             v = m[k]
             return '' if v is None else str(email.header.make_header(email.header.decode_header(v)))
+        board = [h('X-Snipwell-Board'), h('X-Snipwell-Note')] if m['X-Snipwell-Board'] else []
         print('|'.join([name, h('From'), h('To'), h('Subject'), h('Date'), h('Message-ID'), m.get_content_type(),
-                        m.get_content_charset() or '', m.get_payload(decode=True).decode('utf-8').replace('\n', '\\n')]))
+                        m.get_content_charset() or '', m.get_payload(decode=True).decode('utf-8').replace('\n', '\\n')]
+                       + board))
 )";
+
+// A piece index as a cut writes it: the heading, then `records`.
+std::string pieceIndex(std::initializer_list<PieceRecord> records) {
+  std::string index = kPieceIndexHeading;
+  for (const PieceRecord& r : records) appendPieceRecord(r, index);
+  return index;
+}
 }  // namespace
 
 TEST(FormatExport, TheTextMirrorIsTheCutFilesInUtf8) {
@@ -223,11 +233,13 @@ TEST(FormatExport, MailboxesReadInPythonAndFrm) {
             "<19940514220812.received.1@snipwell.invalid>|text/plain|utf-8|"
             "KENJI さん、こんばんは。\\n日曜日のオフ会、駅前の喫茶店に八時でどうでしょう？\\n"
             "参加できるか返事をください。\\n                    花子\\n\n"
-            "out/sent.mbox|<KENJI>|||Sat, 14 May 1994 22:08:12 -0000|<19940514220812.sent.1@snipwell.invalid>|"
+            // To and Subject from the piece index; the second was sent from inside a note.
+            "out/sent.mbox|<KENJI>|<HANAKO>|Re: 日曜日のオフ会|Sat, 14 May 1994 22:08:12 -0000|"
+            "<19940514220812.sent.1@snipwell.invalid>|"
             "text/plain|utf-8|花子さん、メールありがとう。\\n日曜日、了解です。八時に駅前の喫茶店ですね。\\n"
             "当日はよろしく。\\n\n"
             "out/sent.mbox|<KENJI>|||Sat, 14 May 1994 22:08:12 -0000|<19940514220812.sent.2@snipwell.invalid>|"
-            "text/plain|utf-8|参加します！　KENJI\\n\n");
+            "text/plain|utf-8|参加します！　KENJI\\n|SAMPLE.NEWS|SAMPLE/NEWS.012\n");
   // A second export names every mail alike.
   std::string first = box.read("out/received.mbox") + box.read("out/sent.mbox");
   ASSERT_EQ(box.run({"--export", "mbox", "out"}, {"HANDLE=KENJI"}).code, 0);
@@ -267,18 +279,15 @@ TEST(FormatExport, JsonLinesReadInJqAndAgreeWithTheSummary) {
     lines >> kind;
     counted[kind] = n;
   }
-  // telegram.log keeps a line per telegram but not which of them arrived
-  // in one block, which the summary counts as one: a record per line.
-  std::string telegrams = box.read("telegram.log");
-  EXPECT_EQ(counted["telegram"], std::count(telegrams.begin(), telegrams.end(), '\n') - 1);
-  EXPECT_GE(counted["telegram"], summary["telegrams"]);
+  // The cut's piece index tells a block of telegrams that arrived at once
+  // and the visits a room file holds, as the summary counts them.
+  EXPECT_EQ(counted["telegram"], summary["telegrams"]);
   EXPECT_EQ(counted["chat"], summary["chat rooms"]);
   EXPECT_EQ(counted["topic"], summary["topics"]);
   EXPECT_EQ(counted["mail"], summary["mail"]);
   EXPECT_EQ(counted["sentmail"], summary["sent mail"]);
   EXPECT_EQ(counted["note"], summary["notes new"]);
-  // A room file holds its visits with nothing between them: one record each.
-  EXPECT_EQ(counted["room"], 2);
+  EXPECT_EQ(counted["room"], summary["room visits"]);
 
   ToolRun mail = tool(box, "jq -c 'select(.kind == \"mail\") | [.file, .piece, .date, .written, .handles]' out/pieces.jsonl");
   EXPECT_EQ(mail.out, "[\"mail.log\",1,\"1994-05-14T22:08:12\",\"1994-05-13T23:10:00\",[\"HANAKO\"]]\n");
@@ -295,6 +304,12 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   // Two boards whose names are no Shift-JIS alike: both show as U+FFFD.
   box.write("\x82\xff" "B/N.001", dos("Note 1    ONE\n"));
   box.write("\x83\xff" "B/N.001", dos("Note 1    TWO\n"));
+  // A line end in a name, which would split its line of the export's mark.
+  box.write("two\nlines/N.001", dos("Note 1    LF\n"));
+  // 200 half-width katakana: 600 bytes in UTF-8, too long for a name.
+  const std::string longName(200, '\xb1');
+  box.write(longName + "/N.001", dos("Note 1    LONG\n"));
+  box.write("room" + longName + ".log", dos("[LONG] room\n"));
   auto before = box.files();
   box.write("read.py", kReadMailboxes);
   before["read.py"] = kReadMailboxes;
@@ -304,8 +319,15 @@ TEST(FormatExport, TheHostileCollectionStaysInsideAndWhole) {
   EXPECT_NE(text.err.find("chat.log: 2 byte(s) are not Shift-JIS; shown as U+FFFD"), std::string::npos) << text.err;
   std::set<std::string> tree = treeOf(box.path("out-text"));
   for (const char* want : {"94-5-14.lzh/__/__/__/UP.001", "94-5-14.lzh/A/__/__/B.002", "94-5-14.lzh/表/NEWS.003",
-                           "x..%3F?#<i>/N.001", "..%2F..%2Fup/Q.002", "room<i>.log"})
+                           "x..%3F?#<i>/N.001", "..%2F..%2Fup/Q.002", "room<i>.log", "two␊lines/N.001"})
     EXPECT_TRUE(tree.count(want)) << want;
+  // Cut between characters, to 240 bytes or less, the extension kept.
+  std::string katakana;
+  for (int i = 0; i < 80; ++i) katakana += "ｱ";
+  EXPECT_TRUE(tree.count(katakana + "/N.001"));
+  EXPECT_TRUE(tree.count("room" + katakana.substr(0, 77 * 3) + ".log"));
+  RunResult again = box.run({"--export", "text", "out-text"});
+  EXPECT_EQ(again.code, 0) << again.err;
   const std::string twoFffd = "\xef\xbf\xbd\xef\xbf\xbd";
   EXPECT_EQ(box.read("out-text/" + twoFffd + "B/N.001") + box.read("out-text/" + twoFffd + "B~2/N.001"),
             "Note 1    ONE\nNote 1    TWO\n");
@@ -354,9 +376,10 @@ TEST(FormatExport, AFailedExportLeavesTheOldOneWhole) {
     const char* format;
     const char* fault;
   } rows[] = {
-      // The export reads the cut's piece index first: one close more.
+      // mbox reads the cut's piece index first, twice (its records counted,
+      // then kept): two closes more.
       {"text", "mkdir:2"},  {"text", "write:3"},  {"text", "close:4"}, {"text", "rename:1"}, {"text", "rename:2"},
-      {"text", "read:2"},   {"mbox", "write:1"},  {"mbox", "close:5"}, {"jsonl", "write:1"}, {"jsonl", "open:2"},
+      {"text", "read:2"},   {"mbox", "write:1"},  {"mbox", "close:6"}, {"jsonl", "write:1"}, {"jsonl", "open:2"},
   };
   for (const Row& row : rows) {
     ASSERT_EQ(box.run({"--export", row.format, "out"}).code, 0) << row.format;
@@ -370,5 +393,108 @@ TEST(FormatExport, AFailedExportLeavesTheOldOneWhole) {
     std::set<std::string> after;
     for (auto& e : fs::directory_iterator(box.dir())) after.insert(e.path().filename().string());
     EXPECT_EQ(after, names) << row.format << " " << row.fault << ": nothing is left beside";
+  }
+}
+
+// Where the piece index marks them, telegrams and room visits are records
+// of their own, and sent mail has the addressee, subject and note the
+// index keeps; what it does not cover is exported as before.
+TEST(FormatExport, ThePieceIndexDividesAndNamesThePieces) {
+  NEED("jq");
+  NEED("python3");
+  Sandbox box;
+  const std::string day2 = stampLine(1994, 5, 15, 9, 0, 0);
+  const std::string oldLog = stampLine() + "[OLD] one\r\n[OLD] two\r\n";
+  box.write("telegram.log", oldLog + day2 + "[KENJI] sent\r\n[HANAKO] came\r\n[TARO] with it\r\n");
+  const uint64_t t = oldLog.size(), sent = t + day2.size(), came = sent + 14;
+  const std::string before = "[A] before the index\r\n", visit1 = "[A] first\r\n[B] still first\r\n";
+  box.write("room3.log", before + visit1 + "[A] second\r\n");
+  const std::string mail1 = stampLine() + "hello\r\n";
+  box.write("sendmail.log", mail1 + day2 + "from the note\r\n");
+  const char d1[] = "1994-05-14 22:08:12", d2[] = "1994-05-15 09:00:00";
+  box.write(kPieceIndexName,
+            pieceIndex({{1, PieceKind::Stamp, "telegram.log", t, d2, "", "", ""},
+                        {1, PieceKind::Telegram, "telegram.log", sent, d2, "", "", ""},
+                        {1, PieceKind::Telegram, "telegram.log", came, d2, "", "", ""},
+                        {0, PieceKind::Room, "room3.log", before.size(), d1, "", "", ""},
+                        {1, PieceKind::Room, "room3.log", before.size() + visit1.size(), d2, "", "", ""},
+                        {0, PieceKind::SentMail, "sendmail.log", 0, d1, "", "HANAKO", sj("日曜日のオフ会")},
+                        {1, PieceKind::SentMail, "sendmail.log", mail1.size(), d2, sj("趣味") + "/" + sj("将棋") + ".001",
+                         "TARO (" + sj("太郎") + ")", "Re: plan"}}));
+
+  ASSERT_EQ(box.run({"--export", "jsonl", "out"}).code, 0);
+  ToolRun pieces = tool(box, "jq -c '[.kind, .piece, .date, .run, .to, .subject, .note, .lines]' out/pieces.jsonl");
+  EXPECT_EQ(pieces.out,
+            "[\"telegram\",1,\"1994-05-14T22:08:12\",null,null,null,null,[\"[OLD] one\"]]\n"
+            "[\"telegram\",2,\"1994-05-14T22:08:12\",null,null,null,null,[\"[OLD] two\"]]\n"
+            "[\"telegram\",3,\"1994-05-15T09:00:00\",1,null,null,null,[\"[KENJI] sent\"]]\n"
+            "[\"telegram\",4,\"1994-05-15T09:00:00\",1,null,null,null,[\"[HANAKO] came\",\"[TARO] with it\"]]\n"
+            "[\"sentmail\",1,\"1994-05-14T22:08:12\",0,\"HANAKO\",\"日曜日のオフ会\",null,[\"hello\"]]\n"
+            "[\"sentmail\",2,\"1994-05-15T09:00:00\",1,\"TARO (太郎)\",\"Re: plan\",\"趣味/将棋.001\",[\"from the note\"]]\n"
+            "[\"room\",1,null,null,null,null,null,[\"[A] before the index\"]]\n"
+            "[\"room\",2,\"1994-05-14T22:08:12\",0,null,null,null,[\"[A] first\",\"[B] still first\"]]\n"
+            "[\"room\",3,\"1994-05-15T09:00:00\",1,null,null,null,[\"[A] second\"]]\n");
+
+  ASSERT_EQ(box.run({"--export", "mbox", "out"}, {"HANDLE=KENJI"}).code, 0);
+  box.write("read.py", kReadMailboxes);
+  ToolRun read = tool(box, "python3 read.py out/sent.mbox");
+  ASSERT_EQ(read.code, 0) << read.out;
+  EXPECT_EQ(read.out,
+            "out/sent.mbox|<KENJI>|<HANAKO>|日曜日のオフ会|Sat, 14 May 1994 22:08:12 -0000|"
+            "<19940514220812.sent.1@snipwell.invalid>|text/plain|utf-8|hello\\n\n"
+            "out/sent.mbox|<KENJI>|TARO (太郎)|Re: plan|Sun, 15 May 1994 09:00:00 -0000|"
+            "<19940515090000.sent.2@snipwell.invalid>|text/plain|utf-8|from the note\\n|趣味.将棋|趣味/将棋.001\n");
+
+  // An index that cannot be read fails the export as any file would.
+  fs::remove(box.path(kPieceIndexName));
+  box.mkdir(kPieceIndexName);
+  auto files = box.files();
+  RunResult unread = box.run({"--export", "jsonl", "out"});
+  EXPECT_EQ(unread.code, 2);
+  EXPECT_NE(unread.err.find("cannot read .snipwell-pieces"), std::string::npos) << unread.err;
+  EXPECT_EQ(box.files(), files);
+}
+
+// A cut that writes the piece index: pieces.jsonl then counts telegrams
+// (one sent, one block of two that arrived) and room visits (one a log, in
+// one room file) as the cut's summary does.
+TEST(FormatExport, JsonLinesOfAnIndexedCutCountAsItsSummary) {
+  Sandbox box;
+  const std::string E = "\x1b";
+  const std::string leave = dos(sj("** 退室します **\n"));
+  auto visit = [&](const std::string& name) {
+    std::string lines = "[Room 12] " + name + "\r\n";
+    for (int i = 1; i <= 4; ++i) lines += E + "[33m" + name + std::to_string(i) + "\r\n";
+    return lines + leave;
+  };
+  box.write("A.LOG", dos(sj("電文TARO hello\n")) + visit("first"));
+  box.write("B.LOG", dos(sj("-- 電報が届きました --\n*from TARO\nhello\n*from JIRO\nbye\n-- 以上です --\n")) + visit("second"),
+            testTime(1994, 5, 15, 9, 0, 0));
+  RunResult cut = box.run({"-t", "--summary", "?.LOG"});
+  ASSERT_EQ(cut.code, 0) << cut.err;
+  std::map<std::string, int> summary = summaryCounts(cut.out);
+  ASSERT_EQ(summary["telegrams"], 2) << cut.out;
+  ASSERT_EQ(summary["room visits"], 2) << cut.out;
+
+  ASSERT_EQ(box.run({"--export", "jsonl", "out"}).code, 0);
+  // Counted by jq where it is installed, else by Python's json module.
+  ToolRun kinds = have("jq") ? tool(box, "jq -r .kind out/pieces.jsonl | sort | uniq -c")
+                             : tool(box, "python3 -c 'import json,sys,collections\n"
+                                         "c=collections.Counter(json.loads(l)[\"kind\"] for l in open(sys.argv[1],encoding=\"utf-8\"))\n"
+                                         "for k in sorted(c): print(c[k], k)' out/pieces.jsonl");
+  ASSERT_EQ(kinds.code, 0);
+  std::map<std::string, int> counted;
+  std::istringstream lines(kinds.out);
+  for (int n; lines >> n;) {
+    std::string kind;
+    lines >> kind;
+    counted[kind] = n;
+  }
+  EXPECT_EQ(counted["telegram"], summary["telegrams"]) << kinds.out;
+  EXPECT_EQ(counted["room"], summary["room visits"]) << kinds.out;
+  if (have("jq")) {
+    ToolRun rooms = tool(box, "jq -c 'select(.kind == \"room\") | [.date, .lines]' out/pieces.jsonl");
+    EXPECT_EQ(rooms.out, "[\"1994-05-14T22:08:12\",[\"first2\",\"first3\"]]\n"
+                         "[\"1994-05-15T09:00:00\",[\"second2\",\"second3\"]]\n");
   }
 }

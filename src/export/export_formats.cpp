@@ -21,7 +21,7 @@ namespace {
 constexpr int kExitNothingCut = 1;
 constexpr int kExitFailed = 2;
 
-constexpr unsigned kMailKinds = pieceKindBit(PieceKind::Mail) | pieceKindBit(PieceKind::SentMail);
+constexpr unsigned kMailKinds = pieceKindBit(PieceKind::SentMail);
 constexpr unsigned kPieceKinds = kAllPieceKinds & ~pieceKindBit(PieceKind::Note);
 
 struct Format {
@@ -81,9 +81,13 @@ int exportFormat(Store& store, const char* formatName, const char* dir, const ch
     errorLine("--export: nothing was cut in %s; %s was not made", job->start.c_str(), where.target.c_str());
     return kExitNothingCut;
   }
-  if (format->indexKinds && !loadPieceIndex(store, job->start, format->indexKinds, job->index))
-    errorLine("--export: cannot read %s: %s; what it holds after that is left to the stamps", kPieceIndexName,
-              std::strerror(errno));
+  // The index is read as every file of the collection is: one that cannot
+  // be read fails the export, rather than leave its pieces undivided.
+  if (format->indexKinds && !loadPieceIndex(store, job->start, format->indexKinds, job->index)) {
+    errorLine("--export: cannot read %s: %s; nothing was changed in %s", kPieceIndexName, std::strerror(errno),
+              where.target.c_str());
+    return kExitFailed;
+  }
   if (!beginReplacedDir(where, why)) {
     errorLine("--export: %s", why.c_str());
     return kExitFailed;

@@ -137,28 +137,76 @@ void endRecord(Record& r) {
 
 std::string nameOf(Record& r, const std::string& sjis) { return utf8OfSjis(r.job.sjis, sjis, r.undecodable); }
 
-// A capture file: a record per piece; telegram.log, whose pieces are the
-// logs, a record per telegram, which is a line of it. (Which telegrams
-// arrived in one block the file does not keep.)
+// The fields a piece's mark and stamp give, after its number.
+void putPieceFields(Record& r, const CapturePieces& p) {
+  if (p.stamped) putTime(r.out, "date", p.stamp);
+  else if (p.marked && p.mark.dated) putTime(r.out, "date", p.mark.date);
+  if (!p.marked) return;
+  outWrite(r.out, ",\"run\":" + std::to_string(p.mark.run));
+  if (!p.mark.to.empty()) putField(r.out, "to", nameOf(r, std::string(p.mark.to)));
+  if (!p.mark.subject.empty()) putField(r.out, "subject", nameOf(r, std::string(p.mark.subject)));
+  if (!p.mark.note.empty()) putField(r.out, "note", nameOf(r, std::string(p.mark.note)));
+}
+
+// A capture file: a record per piece. telegram.log's pieces are its logs,
+// and each telegram (a sent one, or a block that arrived) is a piece only
+// where the index marks it; elsewhere a record per line, since the file
+// does not keep which lines arrived in one block.
 bool writeKind(Record& r, Kind kind, const std::string& file) {
   auto pieces = std::make_unique<CapturePieces>();
   pieces->keepEmpty = kind != Telegrams;
-  if (!openCapturePieces(r.job, *pieces, file)) return false;
+  if (!openCapturePieces(r.job, *pieces, file, pieceKindsOf(kind))) return false;
   CapturePieces& p = *pieces;
   long number = 0;
   long undecodable = r.render.undecodable;
+  bool markedTelegram = false;
   while (nextPieceLine(p)) {
-    bool opens = kind == Telegrams ? !p.continues : p.opensPiece;
+    if (p.opensPiece) markedTelegram = p.marked && p.mark.kind == PieceKind::Telegram;
+    bool opens = kind == Telegrams && !markedTelegram ? !p.continues : p.opensPiece;
     if (opens) {
       endRecord(r);
       beginRecord(r, kKindNames[kind], kLineKinds[kind]);
       putField(r.out, "file", nameOf(r, file));
       outWrite(r.out, ",\"piece\":" + std::to_string(++number));
-      if (p.stamped) putTime(r.out, "date", p.stamp);
+      putPieceFields(r, p);
     }
     if (p.len == 0) continue;
     recordLine(r, p.line, p.len, p.continues);
   }
+  endRecord(r);
+  countUndecodable(r.job, file, r.render.undecodable - undecodable);
+  return closeCapturePieces(r.job, p);
+}
+
+// "room12.log" is room "12".
+std::string roomOf(const std::string& file) {
+  std::string room = file.size() > 8 ? file.substr(4, file.size() - 8) : file;
+  return room;
+}
+
+// A room file: a record per visit the index marks, with what comes before
+// the first mark (all of a file cut before the index) as one.
+bool writeRoom(Record& r, const std::string& file) {
+  auto pieces = std::make_unique<CapturePieces>();
+  pieces->stamps = false;
+  if (!openCapturePieces(r.job, *pieces, file, pieceKindBit(PieceKind::Room))) return false;
+  CapturePieces& p = *pieces;
+  long undecodable = r.render.undecodable;
+  auto begin = [&] {
+    endRecord(r);
+    beginRecord(r, "room", LineKind::Room);
+    putField(r.out, "file", nameOf(r, file));
+    putField(r.out, "room", nameOf(r, roomOf(file)));
+    outWrite(r.out, ",\"piece\":" + std::to_string(p.piece > 0 ? p.piece : 1));
+  };
+  while (nextPieceLine(p)) {
+    if (p.opensPiece) {
+      begin();
+      putPieceFields(r, p);
+    }
+    recordLine(r, p.line, p.len, p.continues);
+  }
+  if (p.piece == 0) begin();  // an empty file is a visit of no lines, as it always was
   endRecord(r);
   countUndecodable(r.job, file, r.render.undecodable - undecodable);
   return closeCapturePieces(r.job, p);
@@ -284,12 +332,6 @@ bool writeArchives(Record& r, const Collection& c) {
   }
   return true;
 }
-
-// "room12.log" is room "12".
-std::string roomOf(const std::string& file) {
-  std::string room = file.size() > 8 ? file.substr(4, file.size() - 8) : file;
-  return room;
-}
 }  // namespace
 
 bool writeJsonLines(ExportJob& job, const Collection& c) {
@@ -305,10 +347,7 @@ bool writeJsonLines(ExportJob& job, const Collection& c) {
   if (job.failure.empty()) writeArchives(*r, c);
   for (const std::string& room : c.rooms) {
     if (!job.failure.empty()) break;
-    beginRecord(*r, "room", LineKind::Room);
-    putField(*out, "file", nameOf(*r, room));
-    putField(*out, "room", nameOf(*r, roomOf(room)));
-    writeFileLines(*r, room);
+    writeRoom(*r, room);
   }
   closeExportFile(job, *out);
   job.undecodable += r->undecodable;

@@ -136,7 +136,9 @@ struct Mailbox {
   bool stamped = false;
   StampTime stamp;
   long number = 0;
-  std::string sender, senderHandle, subject;  ///< UTF-8, as the head lines give them
+  std::string sender, senderHandle, subject;  ///< UTF-8, as the head lines (or the index) give them
+  std::string to;                             ///< a sent mail's addressee, UTF-8, from the index
+  std::string board, note;                    ///< the board and note file a mail was sent from, UTF-8
   bool dated = false;
   StampTime date;
 
@@ -168,10 +170,13 @@ void writeHeaders(Mailbox& m) {
   if (m.received) {
     if (!m.sender.empty() || !m.senderHandle.empty()) h += "From: " + mailbox(m.sender, m.senderHandle) + "\n";
     if (addressable(m.job.handle)) h += "To: <" + m.job.handle + ">\n";
-  } else if (addressable(m.job.handle)) {
-    h += "From: <" + m.job.handle + ">\n";
+  } else {
+    if (addressable(m.job.handle)) h += "From: <" + m.job.handle + ">\n";
+    if (!m.to.empty()) h += "To: " + mailbox("", m.to) + "\n";
   }
   if (!m.subject.empty()) h += "Subject: " + unstructured(m.subject) + "\n";
+  if (!m.board.empty()) h += "X-Snipwell-Board: " + unstructured(m.board) + "\n";
+  if (!m.note.empty()) h += "X-Snipwell-Note: " + unstructured(m.note) + "\n";
   h += "Message-ID: <" + std::string(id) + "." + m.kind + "." + std::to_string(m.number) + "@snipwell.invalid>\n";
   h += "MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n\n";
   outWrite(m.out, h);
@@ -229,6 +234,29 @@ void endMessage(Mailbox& m) {
   m.open = false;
 }
 
+// "CLUB/GAMES/CHESS.003" is of the board CLUB.GAMES.CHESS, as the
+// collection names a board by its directory and its notes' prefix.
+std::string boardOfNote(std::string_view note) {
+  size_t slash = note.rfind('/');
+  std::string_view file = slash == std::string_view::npos ? note : note.substr(slash + 1);
+  std::string board(slash == std::string_view::npos ? "" : note.substr(0, slash));
+  std::replace(board.begin(), board.end(), '/', '.');
+  std::string_view prefix = file.substr(0, file.rfind('.'));
+  return board.empty() ? std::string(prefix) : board + "." + std::string(prefix);
+}
+
+// What the index knows of a sent mail that its lines do not say.
+void takeMark(Mailbox& m, const CapturePieces& p) {
+  if (!p.marked || p.mark.kind != PieceKind::SentMail) return;
+  if (!p.mark.to.empty()) m.to = rendered(m, p.mark.to.data(), p.mark.to.size());
+  if (!p.mark.subject.empty()) m.subject = rendered(m, p.mark.subject.data(), p.mark.subject.size());
+  if (!p.mark.note.empty()) {
+    std::string board = boardOfNote(p.mark.note);
+    m.board = rendered(m, board.data(), board.size());
+    m.note = rendered(m, p.mark.note.data(), p.mark.note.size());
+  }
+}
+
 void beginMessage(Mailbox& m, const CapturePieces& p) {
   endMessage(m);
   m.open = true;
@@ -240,7 +268,11 @@ void beginMessage(Mailbox& m, const CapturePieces& p) {
   m.sender.clear();
   m.senderHandle.clear();
   m.subject.clear();
+  m.to.clear();
+  m.board.clear();
+  m.note.clear();
   m.dated = false;
+  if (!m.received) takeMark(m, p);
 }
 
 bool writeMailbox(ExportJob& job, const std::string& captureFile, const char* name, const char* kind, bool received) {
@@ -253,7 +285,7 @@ bool writeMailbox(ExportJob& job, const std::string& captureFile, const char* na
   if (!captureFile.empty()) {
     auto pieces = std::make_unique<CapturePieces>();
     pieces->keepEmpty = true;
-    if (openCapturePieces(job, *pieces, captureFile)) {
+    if (openCapturePieces(job, *pieces, captureFile, pieceKindsOf(received ? Mails : SentMails))) {
       CapturePieces& p = *pieces;
       while (nextPieceLine(p)) {
         if (p.opensPiece) beginMessage(*m, p);

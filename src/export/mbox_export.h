@@ -13,8 +13,9 @@
 // Message-ID is the stamp and the mail's number in its file, which only
 // grows, so a second export gives the same ids. The stamps carry no time
 // zone: dates say -0000, "zone unknown". A sent mail's file holds neither
-// addressee nor subject, so sent.mbox has only what it holds, with
-// $HANDLE as From.
+// addressee nor subject: sent.mbox has $HANDLE as From, and To and Subject
+// where the piece index knows them; a mail sent from inside a board note
+// has X-Snipwell-Board (the board's name) and X-Snipwell-Note (its file).
 #pragma once
 
 #include "export/collection.h"

@@ -78,23 +78,22 @@ std::string_view takeText(const std::string& pool, size_t& at) {
 }
 
 void keep(PieceIndex& index, const PieceRecord& r) {
+  if (r.offset >> 40) return;
   PieceMark m;
   m.offset = r.offset;
-  m.run = r.run > UINT32_MAX ? UINT32_MAX : uint32_t(r.run);
+  m.run = r.run > kLastRun ? kLastRun : uint32_t(r.run);
   m.date = dateOf(r.date);
   m.kind = r.kind;
-  if (!r.note.empty() || !r.to.empty() || !r.subject.empty()) {
-    // Offset 0 stands for none, so the pool begins with a byte of its own.
-    if (index.extras.empty()) index.extras += '\0';
-    if (index.extras.size() < UINT32_MAX - 3 * (sizeof(uint32_t) + kLongestRecord)) {
-      m.extras = uint32_t(index.extras.size());
-      putText(index.extras, r.note);
-      putText(index.extras, r.to);
-      putText(index.extras, r.subject);
-    }
+  if ((!r.note.empty() || !r.to.empty() || !r.subject.empty()) && index.extrasAt.size() < (1u << 24) - 1 &&
+      index.extras.size() < UINT32_MAX - 3 * (sizeof(uint32_t) + kLongestRecord)) {
+    index.extrasAt.push_back(uint32_t(index.extras.size()));
+    m.extras = uint32_t(index.extrasAt.size());
+    putText(index.extras, r.note);
+    putText(index.extras, r.to);
+    putText(index.extras, r.subject);
   }
   index.files[r.path].push_back(m);
-  index.latestRun = std::max(index.latestRun, m.run);
+  index.latestRun = std::max(index.latestRun, uint32_t(m.run));
 }
 
 // Sorted by offset; of two records of one offset the later, which a run
@@ -108,15 +107,26 @@ void sortMarks(std::vector<PieceMark>& marks) {
     marks[kept++] = marks[i];
   }
   marks.resize(kept);
-  marks.shrink_to_fit();
 }
-}  // namespace
 
-bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, PieceIndex& index) {
-  index = PieceIndex{};
+// Whether the line's kind (its second field) is one of `kinds`: a record
+// of another kind is passed over before it is parsed whole.
+bool ofKinds(std::string_view line, unsigned kinds) {
+  size_t from = line.find('\t');
+  size_t to = from == std::string_view::npos ? from : line.find('\t', from + 1);
+  if (to == std::string_view::npos) return false;
+  std::string_view kind = line.substr(from + 1, to - from - 1);
+  for (unsigned k = 0; k <= unsigned(PieceKind::Room); ++k)
+    if (kind == pieceKindName(PieceKind(k))) return kinds & pieceKindBit(PieceKind(k));
+  return false;
+}
+
+// Calls `take` for each record of the index at `path`, of a kind in
+// `kinds`. False, errno set, when it cannot be opened or read to its end.
+template <typename Take>
+bool forEachRecord(Store& store, const std::string& path, unsigned kinds, Take take) {
   auto input = std::make_unique<TextReader>();
-  if (!openForRead(store, *input, (start + "/" + kPieceIndexName).c_str())) return errno == ENOENT;
-  index.found = true;
+  if (!openForRead(store, *input, path.c_str())) return false;
   char part[4096];
   std::string line;
   PieceRecord record;
@@ -129,19 +139,45 @@ bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, Piec
       line.clear();
     }
     if (!ends) continue;
-    if (!tooLong && parsePieceRecord(line, record) && (kinds & pieceKindBit(record.kind)) &&
+    if (!tooLong && ofKinds(line, kinds) && parsePieceRecord(line, record) &&
         record.path.find('\0') == std::string::npos)
-      keep(index, record);
+      take(record);
     line.clear();
     tooLong = false;
   }
   // A last line with no line end is a record cut short by a stop: left out.
-  for (auto& [path, marks] : index.files) sortMarks(marks);
   bool failed = input->failed;
   int error = input->error;
   closeFile(*input);
   errno = error;
   return !failed;
+}
+}  // namespace
+
+bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, PieceIndex& index) {
+  index = PieceIndex{};
+  std::string path = start + "/" + kPieceIndexName;
+  // The records are counted first, so that each file's marks take the
+  // room they need and no more: grown by doubling, the marks of a large
+  // collection would cost half as much again at their peak.
+  std::unordered_map<std::string, size_t> counts;
+  size_t extras = 0, withExtras = 0;
+  bool counted = forEachRecord(store, path, kinds, [&](const PieceRecord& r) {
+    ++counts[r.path];
+    if (r.note.empty() && r.to.empty() && r.subject.empty()) return;
+    extras += 3 * sizeof(uint32_t) + r.note.size() + r.to.size() + r.subject.size();
+    ++withExtras;
+  });
+  if (!counted && errno == ENOENT) return true;
+  index.found = true;
+  if (!counted) return false;
+  for (const auto& [file, n] : counts) index.files[file].reserve(n);
+  index.extras.reserve(extras);
+  index.extrasAt.reserve(withExtras);
+  counts = {};
+  bool read = forEachRecord(store, path, kinds, [&](const PieceRecord& r) { keep(index, r); });
+  for (auto& [file, marks] : index.files) sortMarks(marks);
+  return read;
 }
 
 const std::vector<PieceMark>* marksOf(const PieceIndex& index, const std::string& path) {
@@ -152,6 +188,8 @@ const std::vector<PieceMark>* marksOf(const PieceIndex& index, const std::string
   return nullptr;
 }
 
+static_assert(sizeof(PieceMark) == 16);
+
 PieceMarkFields markFields(const PieceIndex& index, const PieceMark& mark) {
   PieceMarkFields f;
   f.kind = mark.kind;
@@ -159,7 +197,7 @@ PieceMarkFields markFields(const PieceIndex& index, const PieceMark& mark) {
   f.dated = mark.date != 0;
   if (f.dated) f.date = unpackDate(mark.date);
   if (mark.extras != 0) {
-    size_t at = mark.extras;
+    size_t at = index.extrasAt[mark.extras - 1];
     f.note = takeText(index.extras, at);
     f.to = takeText(index.extras, at);
     f.subject = takeText(index.extras, at);

@@ -22,21 +22,23 @@
 
 struct Store;
 
-/// One record of the index, packed.
+/// One record of the index, packed into 16 bytes.
 struct PieceMark {
-  uint64_t offset = 0;
-  uint32_t run = 0;     ///< saturated at UINT32_MAX
-  uint32_t date = 0;    ///< packed; 0 when the record gives none that reads as a date
-  uint32_t extras = 0;  ///< where its note, to and subject lie in PieceIndex::extras; 0 for none
-  PieceKind kind = PieceKind::Stamp;
+  uint64_t offset : 40 = 0;  ///< under 1 TiB; a record past that is left out
+  uint64_t run : 24 = 0;     ///< saturated at kLastRun
+  uint32_t date = 0;         ///< packed; 0 when the record gives none that reads as a date
+  uint32_t extras : 24 = 0;  ///< 1 + its place in PieceIndex::extrasAt; 0 for none
+  PieceKind kind : 8 = PieceKind::Stamp;
 };
+inline constexpr uint32_t kLastRun = (1u << 24) - 1;
 
 struct PieceIndex {
-  bool found = false;   ///< the start directory holds an index
+  bool found = false;      ///< the start directory holds an index
   uint32_t latestRun = 0;  ///< the highest run of the marks kept
   /// By path as the records give it (relative to the start directory).
   std::unordered_map<std::string, std::vector<PieceMark>> files;
-  std::string extras;   ///< note, to and subject of the marks that have any, each NUL ended
+  std::string extras;             ///< note, to and subject of the marks that have any, each after its length
+  std::vector<uint32_t> extrasAt; ///< where each mark's begin in `extras`
 };
 
 /// A mark as a consumer reads it; the texts point into the index.
@@ -55,8 +57,8 @@ inline constexpr unsigned kAllPieceKinds = 0xffu;
 /// Reads `start`/.snipwell-pieces, keeping the records of the kinds in
 /// `kinds`; a later record for the same file and offset (the same piece
 /// written again) replaces the earlier. No index is an empty one. False,
-/// errno set, when the index could not be read to its end; what was read
-/// is kept, and a reader goes on with it as with an index that covers less.
+/// errno set, when the index could not be read to its end; a reader goes
+/// on with the marks kept (perhaps none) as with an index that covers less.
 bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, PieceIndex& index);
 
 /// The marks of `path` (its name as the collection lists it; a name that

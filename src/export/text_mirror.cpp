@@ -17,6 +17,8 @@
 
 namespace {
 constexpr int kMaxSameNames = 1000;
+// Under NAME_MAX (255) by the "~1000" numbered() may add.
+constexpr size_t kLongestName = 240;
 constexpr char kCtrlZ = 0x1a;
 
 struct Mirror {
@@ -204,7 +206,32 @@ std::string mirrorName(const SjisTable& table, const std::string& name, long& un
   std::string utf8 = utf8OfSjis(table, name, undecodable);
   if (utf8.empty() || utf8 == ".") return "_";
   if (utf8 == "..") return "__";
-  return utf8;
+  // A line end in a name would split its line in the export's mark, which
+  // then no longer lists it, and the next export would refuse the
+  // directory: control bytes become their pictures (U+2400 on), as in text.
+  std::string shown;
+  for (char ch : utf8) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      shown += ch;
+      continue;
+    }
+    unsigned picture = c == 0x7f ? 0x2421 : 0x2400 + c;
+    shown += char(0xe0 | (picture >> 12));
+    shown += char(0x80 | ((picture >> 6) & 0x3f));
+    shown += char(0x80 | (picture & 0x3f));
+  }
+  // A name of 255 bytes in Shift-JIS can be three times as long in UTF-8
+  // (half-width katakana, pictures), past what a directory takes: the end
+  // of its stem goes, with room left for a "~2" after it.
+  if (shown.size() > kLongestName) {
+    size_t dot = shown.rfind('.');
+    std::string ext = dot != std::string::npos && shown.size() - dot <= 16 ? shown.substr(dot) : "";
+    size_t cut = kLongestName - ext.size();
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80) --cut;
+    shown = shown.substr(0, cut) + ext;
+  }
+  return shown;
 }
 
 bool writeTextMirror(ExportJob& job, const Collection& c) {

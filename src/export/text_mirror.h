@@ -16,5 +16,7 @@ bool writeTextMirror(ExportJob& job, const Collection& collection);
 
 /// A name of the collection (Shift-JIS bytes, one path component) as one
 /// UTF-8 component that stays inside its directory: "." and ".." and the
-/// empty name become underscores. `undecodable` counts U+FFFD shown.
+/// empty name become underscores, control bytes their pictures, and a
+/// name too long for a directory in UTF-8 is shortened, its extension kept.
+/// `undecodable` counts U+FFFD shown.
 std::string mirrorName(const SjisTable& table, const std::string& name, long& undecodable);
