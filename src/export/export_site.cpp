@@ -203,6 +203,7 @@ void forgetIndexTexts(PieceIndex& index) {
   for (auto& [path, marks] : index.files)
     for (PieceMark& m : marks) m.extras = 0;
   index.extras = std::string();
+  index.extrasAt = std::vector<uint32_t>();
 }
 
 bool writeSite(Site& site, Collection& c) {
