@@ -2,7 +2,6 @@
 // order; notes and rooms were marked as their pages were written.
 #include "export/new_page.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "export/page.h"
@@ -11,9 +10,8 @@
 
 namespace {
 std::string whenText(const CalendarPiece& p) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.day / 10000, p.day / 100 % 100, p.day % 100,
-                p.second / 3600 % 100, p.second / 60 % 60, p.second % 60);
+  char text[20];
+  formatStampTime(dayTime(p.day, p.second), text);
   return text;
 }
 }  // namespace

@@ -4,7 +4,6 @@
 // read, the same in both passes.
 #include "export/room_pages.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "export/capture_pieces.h"
@@ -208,9 +207,8 @@ bool writeRoom(Site& site, RoomSummary& room, OutFile& page) {
 
 std::string visitDate(const RoomVisit& v) {
   if (!v.day) return "";
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", v.day / 10000 % 10000, v.day / 100 % 100,
-                v.day % 100, v.second / 3600 % 100, v.second / 60 % 60, v.second % 60);
+  char text[20];
+  formatStampTime(dayTime(v.day, v.second), text);
   return text;
 }
 
