@@ -180,17 +180,28 @@ TEST_F(Browser, TheIndexCountsWhatSummaryCountedOrSaysWhatItCounts) {
   EXPECT_EQ(row("topics"), summary("topics"));
   EXPECT_EQ(row("mail"), summary("mail"));
   EXPECT_EQ(row("sendmail"), summary("sent mail"));
-  // Telegram records: the five lines of telegram.log, where --summary
-  // counted a block of arrived ones as one; the row says so.
+  // Telegrams as --summary counted them, a block of arrived ones as one:
+  // the piece index tells where each began.
   std::string counted;
-  EXPECT_EQ(row("telegram", &counted), 5);
+  EXPECT_EQ(row("telegram", &counted), 4);
   EXPECT_EQ(summary("telegrams"), 4);
-  EXPECT_EQ(counted, "電報の記録（送った 1 通、届いた 1 通が 1 行）");
-  EXPECT_NE(d.find("--summary は届いた電報をひとまとまりで 1 と数える"), std::string::npos);
+  EXPECT_EQ(counted, "電報（届いたひとまとまりで 1 通、送った 1 通で 1 通）");
+  EXPECT_EQ(d.find("--summary は届いた電報をひとまとまりで 1 と数える"), std::string::npos);
   EXPECT_NE(d.find("ノートのファイル <span id=\"note-count\">5</span>"), std::string::npos);
   EXPECT_NE(d.find("期間: 1994-05-14 22:08:12 – 1994-05-14 22:08:12"), std::string::npos);
+  EXPECT_EQ(summary("room visits"), 3);
+  EXPECT_NE(d.find("<h2>トークルーム (2 ファイル · 入室 3 回)</h2>"), std::string::npos);
+  EXPECT_NE(d.find("<a href=\"room-2-room12.log.html\">room12.log</a> — 2 回"), std::string::npos);
+  // Cut before there was an index: telegram records, one a line (the five
+  // lines of telegram.log), and room files; the page says what it counts.
+  std::filesystem::remove(box_.path(".snipwell-pieces"));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  d = dom(box_, "site/index.html");
+  EXPECT_EQ(row("telegram", &counted), 5);
+  EXPECT_EQ(counted, "電報の記録（送った 1 通、届いた 1 通が 1 行）");
+  EXPECT_NE(d.find("--summary は届いた電報をひとまとまりで 1 と数える"), std::string::npos);
+  EXPECT_NE(d.find("トークルームは部屋のファイルの数で、--summary は入室の回数です。"), std::string::npos);
   EXPECT_NE(d.find("<h2>トークルーム (2 ファイル)</h2>"), std::string::npos);
-  EXPECT_NE(d.find("<a href=\"room-2-room12.log.html\">room12.log</a>"), std::string::npos);
 }
 
 TEST_F(Browser, ANotePageShowsTheNoteAsUtf8) {
@@ -222,7 +233,10 @@ TEST_F(Browser, SearchListsExactlyThePiecesThatHoldTheWords) {
       // Every word must be there: only note 12 says both.
       {"オフ会 七時", {"note-2-NEWS.012.html#L3"}},
       // Full-width and half-width forms and letter case are alike.
-      {"ｋｅｎｊｉ　さん", {"chat-1.html#p1.1", "mail-1.html#p1.5", "room-1-room7.log.html#L2", "room-2-room12.log.html#L1"}},
+      // Each room visit is found on its own anchor.
+      {"ｋｅｎｊｉ　さん",
+       {"chat-1.html#p1.1", "mail-1.html#p1.5", "room-1-room7.log.html#v1.2", "room-2-room12.log.html#v1.1",
+        "room-2-room12.log.html#v2.1"}},
       {"チェス", {"note-1-CHESS.009.html#L3"}},
       {"存在しない言葉", {}},
   };
@@ -384,6 +398,35 @@ TEST_F(Browser, TheCalendarShadesEachDayAndADayListsItsPiecesInTimeOrder) {
   EXPECT_NE(dom(box_, "site/chat-1.html").find("<a href=\"day-19940514.html\">この日</a>"), std::string::npos);
 }
 
+TEST_F(Browser, APiecesPreviousAndNextDayLinksLandOnThoseDays) {
+  NEED_CHROMIUM();
+  // The 14th has no piece of its own but a stamp with nothing after it.
+  box_.write("chat.log", dos(stampLine(1994, 5, 3) + "[A] third\n" + stampLine(1994, 5, 14) + stampLine(1994, 5, 20) +
+                             "[A] twentieth\n" + stampLine(1994, 6, 2) + "[A] june\n"));
+  box_.write("mail.log", dos(stampLine(1994, 5, 9) + "\nSender : HANAKO\nSubject: s\nbody\n"));
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  // The May piece of the 20th: the day before with pieces is the mail's 9th, the
+  // day after the 2nd of June, on another month's page.
+  std::string d = dom(box_, "site/chat-1.html");
+  std::smatch links;
+  ASSERT_TRUE(std::regex_search(d, links, std::regex("<article id=\"p2\"><h2>.*?<span class=\"days\"><a href=\"([^\"]*)\">([^<]*)</a> · "
+                                                      "<a href=\"([^\"]*)\">この日</a> · <a href=\"([^\"]*)\">([^<]*)</a></span>")))
+      << d;
+  EXPECT_EQ(links[2].str(), "← 1994-05-09");
+  EXPECT_EQ(links[5].str(), "1994-06-02 →");
+  struct {
+    std::string href, title;
+  } lands[] = {{links[1], "1994-05-09（月）"}, {links[3], "1994-05-20（金）"}, {links[4], "1994-06-02（木）"}};
+  for (const auto& l : lands) {
+    std::string day = dom(box_, "site/" + l.href);
+    EXPECT_NE(day.find("<title>" + l.title + "</title>"), std::string::npos) << l.href;
+  }
+  // The first day has no day before it, the last none after it.
+  std::string june = dom(box_, "site/chat-2.html");
+  EXPECT_NE(june.find("<span class=\"days\"><a href=\"day-19940520.html\">← 1994-05-20</a> · <a href=\"day-19940602.html\">この日</a></span>"),
+            std::string::npos) << june;
+}
+
 TEST_F(Browser, ReceivedMailReadsByThreadCorrespondentAndDate) {
   NEED_CHROMIUM();
   auto mail = [](int day, const std::string& sender, const std::string& date, const std::string& subject) {
@@ -421,6 +464,91 @@ TEST_F(Browser, ReceivedMailReadsByThreadCorrespondentAndDate) {
   for (std::sregex_iterator l(byDate.begin(), byDate.end(), anchor), e; l != e; ++l) order.push_back((*l)[1]);
   EXPECT_EQ(order, (std::vector<std::string>{"p4", "p2", "p3", "p1"}));
   EXPECT_NE(dom(box_, "site/index.html").find("<a href=\"mail-threads.html\">スレッド別</a>"), std::string::npos);
+}
+
+namespace {
+// A log that visits talk room 7 and says `words` there.
+std::string roomVisitLog(const std::string& words) {
+  return dos(sj("MAIN>> r\nROOM> 7\n-- Room 7 came in --\n\x1b[36m参加者: JIRO\x1b[0m\n\x1b[33m-- ようこそ --\n[JIRO] " +
+                words + "\n/q\n-- 一時退室します --\n"));
+}
+}  // namespace
+
+TEST_F(Browser, ATalkRoomShowsEachVisitWithItsDate) {
+  NEED_CHROMIUM();
+  box_.write("A.LOG", roomVisitLog("first visit"), testTime(1994, 5, 14));
+  ASSERT_EQ(box_.run({"-t", "A.LOG"}).code, 0);
+  box_.write("B.LOG", roomVisitLog("second visit"), testTime(1994, 5, 20));
+  ASSERT_EQ(box_.run({"-t", "B.LOG"}).code, 0);
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  std::string d = withoutLineIds(dom(box_, "site/room-1-room7.log.html"));
+  std::regex section("<section id=\"(v[0-9]+)\" class=\"visit(?: new)?\"><h2><a href=\"#v[0-9]+\">([^<]*)</a>");
+  std::vector<std::string> sections;
+  for (std::sregex_iterator it(d.begin(), d.end(), section), end; it != end; ++it)
+    sections.push_back((*it)[1].str() + " " + (*it)[2].str());
+  EXPECT_EQ(sections, (std::vector<std::string>{"v1 1994-05-14 22:08:12", "v2 1994-05-20 22:08:12"})) << d;
+  EXPECT_LT(d.find("[JIRO] first visit"), d.find("<section id=\"v2\""));
+  EXPECT_GT(d.find("[JIRO] second visit"), d.find("<section id=\"v2\""));
+  EXPECT_NE(d.find("<nav class=\"visits\"><h2>入室 (2)</h2>\n<ol>\n<li><a href=\"#v1\">1994-05-14 22:08:12</a></li>\n"
+                   "<li><a href=\"#v2\">1994-05-20 22:08:12</a> <span class=\"new\">新着</span></li>\n</ol></nav>"),
+            std::string::npos);
+  // Both visits' headings are drawn where the screenshot shows them.
+  box_.write("probe.html",
+             "<!DOCTYPE html><iframe id=\"f\" width=\"1000\" height=\"600\" src=\"site/room-1-room7.log.html\"></iframe>"
+             "<script>document.getElementById('f').onload = function () { setTimeout(function () {"
+             "var w = document.getElementById('f').contentWindow, seen = [];"
+             "['v1', 'v2'].forEach(function (id) { var r = w.document.getElementById(id).querySelector('h2')"
+             ".getBoundingClientRect(); seen.push(Math.round(r.top), Math.round(r.height)); });"
+             "document.body.setAttribute('data-seen', seen.join(' ')); }, 500); };</script>");
+  std::string probe = chromium(box_, "file://" + box_.path("probe.html"), "--allow-file-access-from-files --dump-dom");
+  std::smatch seen;
+  ASSERT_TRUE(std::regex_search(probe, seen, std::regex("data-seen=\"(\\d+) (\\d+) (\\d+) (\\d+)\""))) << probe;
+  EXPECT_GT(std::stol(seen[2]), 10);
+  EXPECT_GT(std::stol(seen[3]), std::stol(seen[1]) + std::stol(seen[2]));
+  EXPECT_LT(std::stol(seen[3]) + std::stol(seen[4]), 600);
+  std::string out = std::string(SNIPWELL_BUILD_DIR) + "/browser";
+  fs::create_directories(out);
+  PngPixels shown = screenshot(box_, "file://" + box_.path("site/room-1-room7.log.html"), "1000,600");
+  EXPECT_GT(shown.count(0x1b1b1b), 200);
+  fs::copy_file(box_.path(".shot.png"), out + "/talk-room-visits.png", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(Browser, TheNewPageAfterTwoRunsListsOnlyTheSecondRunsPieces) {
+  NEED_CHROMIUM();
+  ASSERT_EQ(cutSample(box_).code, 0);
+  box_.write("B.LOG",
+             dos(sj("電文 JIRO また明日\n<SAMPLE.NEWS>\nNote 20   KENJI     94/05/20 20:00\n[ BASENOTE ]\n"
+                    "Title: 新しい\ntext\n-- SCAN COMPLETED --\n")) + roomVisitLog("again"),
+             testTime(1994, 5, 20));
+  ASSERT_EQ(box_.run({"-t", "B.LOG"}).code, 0);
+  ASSERT_EQ(box_.run({"--html", "site"}).code, 0);
+  std::string d = dom(box_, "site/new.html");
+  std::regex item("<li>(?:<time>([^<]*)</time> )?<a href=\"([^\"]*)\">");
+  std::vector<std::string> items;
+  for (std::sregex_iterator it(d.begin(), d.end(), item), end; it != end; ++it)
+    items.push_back((*it)[1].str() + " " + (*it)[2].str());
+  EXPECT_EQ(items, (std::vector<std::string>{"1994-05-20 22:08:12 telegram-1.html#p2", " note-2-NEWS.020.html",
+                                             "1994-05-20 22:08:12 room-1-room7.log.html#v2"}))
+      << d;
+  EXPECT_NE(d.find("data-by=\"run\""), std::string::npos);
+  EXPECT_NE(dom(box_, "site/index.html").find("<a href=\"new.html\">新着 3件</a> · 最後の切り出し"), std::string::npos);
+}
+
+TEST_F(Browser, ASentReplyIsInTheThreadOfTheMailItAnswers) {
+  NEED_CHROMIUM();
+  // The sample's reply to HANAKO's mail, "Re: 日曜日のオフ会".
+  exportSample();
+  std::string d = dom(box_, "site/mail-threads.html");
+  size_t threads = d.find("<section id=\"threads\">");
+  std::string part = d.substr(threads, d.find("<section id=\"people\">") - threads);
+  size_t thread = part.find("<h3>日曜日のオフ会 <span");
+  ASSERT_NE(thread, std::string::npos) << part;
+  std::string mails = part.substr(thread, part.find("</section>", thread) - thread);
+  std::regex link("<a href=\"([^\"#]*)#p[0-9]+\">");
+  std::vector<std::string> pages;
+  for (std::sregex_iterator it(mails.begin(), mails.end(), link), end; it != end; ++it) pages.push_back((*it)[1]);
+  EXPECT_EQ(pages, (std::vector<std::string>{"mail-1.html", "sendmail-1.html"})) << mails;
+  EXPECT_NE(mails.find("<span class=\"sent\">送信</span>"), std::string::npos);
 }
 
 TEST_F(Browser, HostileTextsNeitherAddElementsNorRun) {

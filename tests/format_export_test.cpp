@@ -248,6 +248,10 @@ TEST(FormatExport, MailboxesReadInPythonAndFrm) {
   NEED("frm");
   ToolRun frm = tool(box, "frm out/received.mbox");
   EXPECT_EQ(frm.out, "HANAKO   (花子)\t日曜日のオフ会\n");
+  // The reply's subject is the host's, from the piece index; the mail
+  // sent from inside a note was asked no subject.
+  frm = tool(box, "frm out/sent.mbox");
+  EXPECT_EQ(frm.out, "<KENJI>\tRe: 日曜日のオフ会\n<KENJI>\n");
 }
 
 TEST(FormatExport, JsonLinesReadInJqAndAgreeWithTheSummary) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "export_cases.h"
+#include "store/piece_index.h"
 #include "support/sandbox.h"
 
 namespace fs = std::filesystem;
@@ -81,9 +82,10 @@ TEST(HtmlExport, TheSampleGivesALinkedSiteAndTouchesNothingElse) {
   // Rooms and boards by name, numbers in them by value: room 7 before room 12.
   std::string home = box.read("site/index.html");
   EXPECT_LT(home.find(">room7.log<"), home.find(">room12.log<"));
-  // The index's search files: one entry per piece, note, older version and room page.
+  // The index's search files: one entry per piece, note, older version and
+  // room visit.
   std::string index = box.read("site/search-1.js");
-  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 2 + 2 + 1);
+  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), 1 + 6 + 5 + 2 + 3 + 1);
 }
 
 TEST(HtmlExport, HostileTextsAndNamesStayTextAndInsideTheSite) {
@@ -224,12 +226,14 @@ TEST(HtmlExport, PiecesGoOnPagesByMonthNewestListedFirst) {
   std::string undated = withoutLineIds(box.read("site/chat-1.html")), may = withoutLineIds(box.read("site/chat-2.html"));
   std::string june = withoutLineIds(box.read("site/chat-3.html")), rest = withoutLineIds(box.read("site/chat-4.html"));
   EXPECT_NE(undated.find("<a href=\"#p1\">日付なし</a></h2><pre>[A] before any stamp\n</pre>"), std::string::npos);
-  EXPECT_NE(may.find("<a href=\"#p2\">1994-05-14 22:08:12</a> <a href=\"day-19940514.html\">この日</a></h2><pre>[A] may\n</pre>"), std::string::npos);
-  EXPECT_EQ(may.find("1994-05-20"), std::string::npos) << "a stamp with nothing after it is no piece";
-  EXPECT_NE(june.find("<a href=\"#p3\">1994-06-01 22:08:12</a> <a href=\"day-19940601.html\">この日</a></h2><pre>[A] june\n</pre>"), std::string::npos);
-  EXPECT_NE(june.find("<a href=\"#p4\">1994-06-02 22:08:12</a> <a href=\"day-19940602.html\">この日</a></h2><pre>[A] xxx"), std::string::npos);
+  EXPECT_NE(may.find("<a href=\"#p2\">1994-05-14 22:08:12</a> <span class=\"days\"><a href=\"day-19940514.html\">この日</a> · <a href=\"day-19940601.html\">1994-06-01 →</a></span></h2><pre>[A] may\n</pre>"), std::string::npos);
+  // A stamp with nothing after it is no piece, and its day no day to link to.
+  EXPECT_EQ(may.find("1994-05-20"), std::string::npos);
+  EXPECT_FALSE(box.exists("site/day-19940520.html"));
+  EXPECT_NE(june.find("<a href=\"#p3\">1994-06-01 22:08:12</a> <span class=\"days\"><a href=\"day-19940514.html\">← 1994-05-14</a> · <a href=\"day-19940601.html\">この日</a> · <a href=\"day-19940602.html\">1994-06-02 →</a></span></h2><pre>[A] june\n</pre>"), std::string::npos);
+  EXPECT_NE(june.find("<a href=\"#p4\">1994-06-02 22:08:12</a> <span class=\"days\"><a href=\"day-19940601.html\">← 1994-06-01</a> · <a href=\"day-19940602.html\">この日</a></span></h2><pre>[A] xxx"), std::string::npos);
   EXPECT_NE(rest.find("<title>チャット 1994-06 (2)</title>"), std::string::npos);
-  EXPECT_NE(rest.find("<a href=\"#p4-2\">1994-06-02 22:08:12 （続き）</a> <a href=\"day-19940602.html\">この日</a></h2><pre>[A] xxx"), std::string::npos);
+  EXPECT_NE(rest.find("<a href=\"#p4-2\">1994-06-02 22:08:12 （続き）</a> <span class=\"days\"><a href=\"day-19940601.html\">← 1994-06-01</a> · <a href=\"day-19940602.html\">この日</a></span></h2><pre>[A] xxx"), std::string::npos);
   EXPECT_NE(rest.find("[A] last\n</pre>"), std::string::npos);
   EXPECT_FALSE(box.exists("site/chat-5.html"));
   std::string kind = box.read("site/chat.html");
@@ -332,9 +336,12 @@ TEST(HtmlExport, APieceGoingOnOverAPageKeepsItsColour) {
   EXPECT_NE(rest.find("<pre><span id=\"p1-2.1\"><span class=\"f1\">[A] xxx"), std::string::npos);
 }
 
+// Cut before there was a piece index: what is new is what was cut since the
+// last export.
 TEST(HtmlExport, WhatWasCutSinceTheLastExportIsMarkedNew) {
   Sandbox box;
   ASSERT_EQ(cutSample(box).code, 0);  // dated 1994-05-14 22:08:12
+  fs::remove(box.path(kPieceIndexName));
   ASSERT_EQ(box.run({"--html", "site"}).code, 0);
   EXPECT_NE(box.read("site/index.html").find("<a href=\"new.html\">新着 0件</a> · 初めての書き出し"), std::string::npos);
   EXPECT_NE(box.read("site/new.html").find("初めての書き出しです。"), std::string::npos);
@@ -346,9 +353,11 @@ TEST(HtmlExport, WhatWasCutSinceTheLastExportIsMarkedNew) {
                    "\x1b[36m参加者: JIRO\x1b[0m\n\x1b[33m-- ようこそ --\n[JIRO] again\n[JIRO] bye\n-- 一時退室します --\n")),
             testTime(1994, 5, 20));
   ASSERT_EQ(box.run({"-t", "B.LOG"}).code, 0);
+  fs::remove(box.path(kPieceIndexName));
   RunResult r = box.run({"--html", "site"});
   ASSERT_EQ(r.code, 0) << r.err;
   std::string fresh = box.read("site/new.html");
+  EXPECT_NE(fresh.find("data-by=\"export\">前回の書き出しのあとに切り出したもの"), std::string::npos);
   EXPECT_NE(fresh.find("<li><time>1994-05-20 22:08:12</time> <a href=\"telegram-1.html#p2\">電報</a></li>"),
             std::string::npos) << fresh;
   EXPECT_EQ(fresh.find("1994-05-14"), std::string::npos) << "the earlier log's pieces are not new";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/mail_threads.h"
+#include "export/sjis_decode.h"
 
 TEST(MailThreads, ReplyMarksFoldIntoTheSubject) {
   struct {
@@ -45,4 +46,25 @@ TEST(MailThreads, HeadersAreReadOnceEach) {
   EXPECT_LT(mailTime("94/05/13 23:10", -1), mailTime("94/05/14 01:00", -1));
   EXPECT_LT(mailTime("", may13.key()), mailTime("94/05/13 23:10", -1));
   EXPECT_EQ(mailTime("05/14 01:00", -1), 0);
+}
+
+TEST(MailThreads, SentMailMeetsReceivedMailByFoldedSubjectAndHandle) {
+  SjisTable table;
+  ASSERT_TRUE(loadSjisTable(table));
+  MailIndex index;
+  beginMail(index, 0, 1, nullptr);
+  for (const char* line : {"Sender : HANAKO   (x)\n", "Subject: shogi\n"})
+    readMailHeader(index, line, std::char_traits<char>::length(line));
+  addSentMail(index, 0, 1, nullptr, "hanako", "Re: shogi");
+  addSentMail(index, 0, 2, nullptr, "JIRO", "shogi club");
+  std::vector<MailKeys> keys = finishMails(index, table);
+  EXPECT_TRUE(index.mails[1].sent && !index.mails[0].sent);
+  EXPECT_EQ(headerText(index, index.mails[1].sender), "hanako");
+  const MailKeys &got = keys[0], &reply = keys[1], &other = keys[2];
+  EXPECT_EQ(reply.thread, got.thread);
+  EXPECT_EQ(reply.person, got.person);
+  EXPECT_NE(other.thread, got.thread);
+  EXPECT_NE(other.person, got.person);
+  EXPECT_EQ(handleOf("  hanako   (花子)"), "HANAKO");
+  EXPECT_EQ(handleOf(""), "");
 }

@@ -96,3 +96,28 @@ TEST(PieceIndexReader, NoIndexIsAnEmptyOne) {
   EXPECT_TRUE(l.index.files.empty());
 }
 }  // namespace
+
+namespace {
+// A file is found under any name MS-DOS takes for it, and under no other:
+// the byte after a Shift-JIS lead byte is never a letter to fold.
+TEST(PieceIndexReader, FindsAFileByItsNameFoldedAsMsDosFoldsIt) {
+  Sandbox box;
+  box.write(kPieceIndexName, std::string(kPieceIndexHeading) +
+                                 recordLine(1, PieceKind::Room, "ROOM3.LOG", 0, "1994-05-14 22:08:12") +
+                                 recordLine(1, PieceKind::Note, "\x8e\xef/\x83\x41.001", 0, "1994-05-14 22:08:12"));
+  Loaded l = load(box);
+  ASSERT_TRUE(l.ok);
+  const struct {
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"ROOM3.LOG", true},
+      {"room3.log", true},
+      {"Room3.Log", true},
+      {"room4.log", false},
+      {"\x8e\xef/\x83\x41.001", true},   // 趣/ア
+      {"\x8e\xef/\x83\x61.001", false},  // 趣/ヂ: its trail byte is no "a"
+  };
+  for (const auto& c : cases) EXPECT_EQ(marksOf(l.index, c.name) != nullptr, c.found) << c.name;
+}
+}  // namespace

@@ -59,7 +59,13 @@ ol.day li { padding: 0.3rem 0.5rem; border-bottom: 1px solid var(--line); displa
 ol.day time { font-variant-numeric: tabular-nums; color: var(--dim); }
 ol.day .n { margin-left: auto; color: var(--dim); font-size: 0.85rem; }
 h2 a + a { font-weight: normal; font-size: 0.85rem; margin-left: 0.5rem; }
+li .sent { color: var(--dim); border: 1px solid var(--line); border-radius: 3px; padding: 0 0.3rem; font-size: 0.8rem; }
+h2 .days { font-weight: normal; font-size: 0.85rem; margin-left: 0.5rem; }
 nav.tabs { margin: 0 0 0.75rem; }
+nav.visits h2 { font-size: 1rem; margin: 0 0 0.25rem; }
+nav.visits ol { margin: 0 0 1rem; padding-left: 1.5rem; columns: 16rem auto; }
+section.visit { margin: 0 0 1rem; }
+section.visit.new { border-left: 3px solid #e0b000; padding-left: 0.5rem; }
 section.thread { margin: 0 0 0.75rem; padding: 0.25rem 0.75rem; border-left: 3px solid var(--line); }
 section.thread h3 { font-size: 1rem; margin: 0.25rem 0; }
 section.thread ol, #dates ol { margin: 0; padding-left: 1.25rem; }

@@ -10,6 +10,7 @@
 #include "export/history_section.h"
 #include "export/note_history.h"
 #include "export/page.h"
+#include "export/site_days.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
 #include "store/store.h"
@@ -69,6 +70,26 @@ std::string olderHtml(const Site& site, const NoteEntry& note) {
   return html;
 }
 
+}  // namespace
+
+void markNotes(const PieceIndex& index, Collection& collection) {
+  for (BoardEntry& board : collection.boards)
+    for (NoteEntry& note : board.notes) {
+      const std::vector<PieceMark>* marks = marksOf(index, board.path(note.file));
+      if (marks)
+        for (const PieceMark& m : *marks) {
+          PieceMarkFields f = markFields(index, m);
+          if (f.kind != PieceKind::Note || !f.dated) continue;
+          if (note.cut && (f.run < note.cutRun || (f.run == note.cutRun && f.date.key() < note.cutAt.key()))) continue;
+          note.cut = true;
+          note.cutRun = f.run;
+          note.cutAt = f.date;
+        }
+    }
+}
+
+namespace {
+
 // The first lines of `text`, for the title.
 int headOf(const std::string& text, std::string (&head)[kHeadLines], size_t& rest) {
   int count = 0;
@@ -113,7 +134,7 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   std::string plainTitle = utf8OfSjis(site.sjis, title, counted);
   note.titleHtml = htmlEscaped(plainTitle);
   std::string plainName = utf8OfSjis(site.sjis, board.name, counted);
-  note.fresh = changedSince(site.since, path, note.size);
+  note.fresh = site.news.byRun ? note.cut && note.cutRun == site.news.run : changedSince(site.since, path, note.size);
   site.sizes[path] = note.size;
 
   if (!openSiteFile(site, page, note.page)) {
@@ -124,6 +145,13 @@ bool exportNote(Site& site, const BoardEntry& board, NoteEntry& note, const std:
   outWrite(page, "<p class=\"title\">" + note.titleHtml + "</p>\n<p class=\"about\">" +
                      (note.fresh ? std::string("<span class=\"new\">") + kTextNew + "</span> " : std::string()) +
                      std::to_string(note.size) + kTextBytes);
+  if (note.cut) {
+    char when[20];
+    formatStampTime(note.cutAt, when);
+    outWrite(page, std::string(" · ") + kTextCutFrom + when + " <span class=\"days\">" +
+                       dayLinksHtml(site.days, note.cutAt.year * 10000 + note.cutAt.month * 100 + note.cutAt.day) +
+                       "</span>");
+  }
   if (!versions.empty())
     outWrite(page, " · " + pageLink("#history", std::string(kTextHistory) + " " + std::to_string(versions.size()) +
                                                     kTextVersions));

@@ -6,5 +6,9 @@
 #include "export/collection.h"
 #include "export/site.h"
 
+/// Gives each note of `collection` its latest record among the note records
+/// `notes` holds (a note has one for each time it was written to).
+void markNotes(const PieceIndex& notes, Collection& collection);
+
 /// False on failure (recorded in `site`).
 bool exportBoards(Site& site, Collection& collection);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <deque>
 #include <vector>
 
 struct CalendarPiece {
@@ -22,7 +23,7 @@ inline void addBytes(CalendarPiece& piece, size_t n) {
 }
 
 struct Calendar {
-  std::vector<CalendarPiece> pieces;  ///< in the order the files were read
+  std::deque<CalendarPiece> pieces;  ///< in the order the files were read; a deque: growing never holds two copies at once
 };
 
 /// 0 for Sunday to 6 for Saturday, in the proleptic Gregorian calendar.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "export/stamp_line.h"
+
 struct Store;
 
 enum Kind { Telegrams, Chats, Topics, Mails, SentMails, KindCount };
@@ -34,7 +36,10 @@ struct NoteEntry {
   std::vector<std::string> archives;    ///< "94-5-14.lzh", in the start directory
   std::string titleHtml;                ///< filled when its page is written
   size_t versions = 1;                  ///< the note file and its older texts, as its page counted them
-  bool fresh = false;                   ///< new or changed since the last export
+  bool fresh = false;                   ///< new or changed since the last export, or written by the latest run
+  bool cut = false;                     ///< the piece index has a record of it
+  uint32_t cutRun = 0;                  ///< the run of its latest record
+  StampTime cutAt;                      ///< and the date of the log it was written from
   std::string page;
 };
 

@@ -8,19 +8,12 @@
 #include <memory>
 
 #include "export/page.h"
+#include "export/site_days.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
 
 namespace {
 constexpr size_t kPiecesPerPage = 2000;
-
-std::string dayText(int32_t day) {
-  char text[32];
-  int y = day / 10000, m = day / 100 % 100, d = day % 100;
-  static constexpr char kWeekdays[7][4] = {"日", "月", "火", "水", "木", "金", "土"};
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d（%s）", y, m, d, kWeekdays[weekdayOf(y, m, d)]);
-  return text;
-}
 
 std::string timeText(int32_t second) {
   char text[16];

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "export/page.h"
 #include "export/room_pages.h"
 #include "export/site.h"
+#include "export/site_days.h"
 #include "export/replaced_dir.h"
 #include "export/site_texts.h"
 #include "export/sjis_decode.h"
@@ -48,7 +50,7 @@ void writeKindPage(Site& site, Kind kind, const KindSummary& summary, OutFile& p
   if (!openSiteFile(site, page, std::string(kKindFiles[kind].page) + ".html")) return;
   beginPage(page, kKindFiles[kind].label, "");
   std::string more;
-  if (kind == Mails) more = " · " + pageLink(kMailThreadsPage, std::string(kTextByThread) + " · " + kTextByPerson);
+  if (kind == Mails || (kind == SentMails && site.mails.sentThreaded)) more = " · " + pageLink(kMailThreadsPage, std::string(kTextByThread) + " · " + kTextByPerson);
   outWrite(page, "<p>" + htmlEscaped(kKindFiles[kind].file) + " · " + std::to_string(summary.pieces) + kTextPieces +
                      more + "</p>\n<ul class=\"parts\">\n");
   std::vector<size_t> order(summary.parts.size());
@@ -92,10 +94,23 @@ void writeSearchForm(Site& site, OutFile& page) {
 void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[KindCount],
                 const std::vector<RoomSummary>& rooms, long fresh, OutFile& page) {
   if (!openSiteFile(site, page, "index.html")) return;
+  // Visits as --summary counts them where the index tells them apart; the
+  // part of a file it does not cover counts as one.
+  long visits = 0, uncovered = 0;
+  for (const RoomSummary& r : rooms) {
+    visits += long(r.visits.size());
+    uncovered += r.uncovered;
+  }
+  bool byVisit = visits > uncovered;
+  const KindSummary& telegrams = kinds[Telegrams];
+  bool telegramLines = telegrams.present && (!telegrams.indexed || telegrams.unsplitLines);
   beginPage(page, kTextSiteTitle, "", PageRole::Index);
   outWrite(page, "<p class=\"news\">" +
                      pageLink(kNewPage, std::string(kTextNewSince) + " " + std::to_string(fresh) + kTextPieces) +
-                     (site.since.known ? "" : std::string(" · ") + kTextFirstExportShort) + "</p>\n");
+                     (site.news.byRun       ? std::string(" · ") + kTextLatestRunShort
+                      : site.since.known ? ""
+                                         : std::string(" · ") + kTextFirstExportShort) +
+                     "</p>\n");
   writeSearchForm(site, page);
 
   writeCalendarSection(site.calendar, page);
@@ -109,12 +124,19 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
     const KindSummary& s = kinds[k];
     std::string name = s.present ? pageLink(std::string(kKindFiles[k].page) + ".html", kKindFiles[k].label)
                                  : std::string(kKindFiles[k].label);
-    if (k == Mails && s.present) name += " · " + pageLink(kMailThreadsPage, kTextByThread);
-    // Telegrams are counted one a record: the file keeps no mark of where
-    // an arrived block began, which is what --summary counts.
-    long count = k == Telegrams ? s.lines : s.pieces;
+    if ((k == Mails || (k == SentMails && site.mails.sentThreaded)) && s.present)
+      name += " · " + pageLink(kMailThreadsPage, kTextByThread);
+    // Telegrams are counted as the index split them, and one a line where
+    // it does not tell: the file keeps no mark of where an arrived block
+    // began, which is what --summary counts.
+    long count = s.pieces;
+    const char* what = kCountedAs[k];
+    if (k == Telegrams) {
+      count = s.indexed ? s.indexed + s.unsplitLines : s.lines;
+      what = !s.indexed ? what : s.unsplitLines ? kTextTelegramsPartly : kTextTelegramsIndexed;
+    }
     outWrite(page, "<tr data-kind=\"" + std::string(kKindFiles[k].page) + "\">" + cell(name) +
-                       cell(std::to_string(count), "n") + cell(kCountedAs[k], "what") +
+                       cell(std::to_string(count), "n") + cell(what, "what") +
                        cell(s.dated ? stampText(s.first) : "") +
                        cell(s.dated ? stampText(s.last) : "") + "</tr>\n");
     if (s.dated) {
@@ -123,7 +145,10 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
       dated = true;
     }
   }
-  outWrite(page, std::string("</tbody></table></div>\n<p class=\"about\">") + kTextCountsNote +
+  std::string about = kTextCountsNote;
+  if (telegramLines) about += kTextTelegramsByLine;
+  if (!byVisit && !rooms.empty()) about += kTextRoomsByFile;
+  outWrite(page, std::string("</tbody></table></div>\n<p class=\"about\">") + about +
                      "</p>\n<p id=\"period\">" + kTextPeriod + ": " +
                      (dated ? stampText(first) + " – " + stampText(last) : kTextNothing) + "</p>\n</section>\n");
 
@@ -136,27 +161,68 @@ void writeIndex(Site& site, const Collection& c, const KindSummary (&kinds)[Kind
   for (const BoardEntry& b : c.boards)
     outWrite(page, "<li>" + pageLink(b.page, htmlEscaped(utf8OfSjis(site.sjis, b.name, undecodable))) + " — " +
                        std::to_string(b.notes.size()) + " " + kTextNotes + "</li>\n");
-  outWrite(page, std::string("</ul>\n</section>\n<section id=\"rooms\">\n<h2>") + kTextRooms + " (" +
-                     std::to_string(rooms.size()) + kTextRoomFiles + ")</h2>\n<ul>\n");
+  std::string heading = std::string(kTextRooms) + " (" + std::to_string(rooms.size()) + kTextRoomFiles;
+  if (byVisit) heading += std::string(" · ") + kTextVisits + " " + std::to_string(visits) + kTextTimes;
+  outWrite(page, "</ul>\n</section>\n<section id=\"rooms\">\n<h2>" + heading + ")</h2>\n");
+  if (byVisit && uncovered)
+    outWrite(page, std::string("<p class=\"about\">") + kTextRoomsUncovered + "（" + std::to_string(uncovered) +
+                       kTextRoomFiles + "）</p>\n");
+  outWrite(page, "<ul>\n");
   for (const RoomSummary& r : rooms)
-    outWrite(page, "<li>" + pageLink(r.page, htmlEscaped(r.name)) + "</li>\n");
+    outWrite(page, "<li>" + pageLink(r.page, htmlEscaped(r.name)) +
+                       (byVisit ? " — " + std::to_string(r.visits.size()) + kTextTimes : std::string()) + "</li>\n");
   outWrite(page, "</ul>\n</section>\n");
   endPage(page, "", PageRole::Index);
   closeSiteFile(site, page);
 }
 
+// The piece index is read in two parts, each held only while its files are
+// read, so that the records of a large collection are never all in memory.
+constexpr unsigned kFirstIndexPart = pieceKindBit(PieceKind::Stamp) | pieceKindBit(PieceKind::Telegram) |
+                                     pieceKindBit(PieceKind::Chat) | pieceKindBit(PieceKind::Topic);
+constexpr unsigned kSecondIndexPart = pieceKindBit(PieceKind::Mail) | pieceKindBit(PieceKind::SentMail) |
+                                      pieceKindBit(PieceKind::Room) | pieceKindBit(PieceKind::Note);
+
+void loadIndexPart(Site& site, Collection& c, unsigned kinds) {
+  site.index = PieceIndex{};
+  if (!loadPieceIndex(*site.store, site.start, kinds, site.index)) {
+    siteFailed(site, std::string("cannot read ") + kPieceIndexName);
+    return;
+  }
+  if (!(kinds & pieceKindBit(PieceKind::Note))) return;
+  // A note has a record for each time it was written to (each response
+  // appended): each note keeps its latest, and the rest go at once.
+  markNotes(site.index, c);
+  for (auto it = site.index.files.begin(); it != site.index.files.end();)
+    it = !it->second.empty() && it->second[0].kind == PieceKind::Note ? site.index.files.erase(it) : std::next(it);
+}
+
+// The addressees and subjects are in the mail threads once sent mail is
+// read; the rooms' records, read after, have no texts.
+void forgetIndexTexts(PieceIndex& index) {
+  for (auto& [path, marks] : index.files)
+    for (PieceMark& m : marks) m.extras = 0;
+  index.extras = std::string();
+  index.extrasAt = std::vector<uint32_t>();
+}
+
 bool writeSite(Site& site, Collection& c) {
   auto page = std::make_unique<OutFile>();
   KindSummary kinds[KindCount];
+  gatherDays(site, c, site.days);
   for (int k = 0; k < KindCount && site.failure.empty(); ++k) {
+    if (k == Telegrams || k == Mails) loadIndexPart(site, c, k == Telegrams ? kFirstIndexPart : kSecondIndexPart);
     if (c.kindPath[k].empty()) continue;
     if (exportKind(site, Kind(k), c.kindPath[k], kinds[k])) writeKindPage(site, Kind(k), kinds[k], *page);
+    if (k == SentMails) forgetIndexTexts(site.index);
   }
   std::vector<RoomSummary> rooms;
   if (site.failure.empty()) exportBoards(site, c);
   if (site.failure.empty()) exportRooms(site, c, rooms);
+  site.index = PieceIndex{};
   if (site.failure.empty()) writeDayPages(site, site.calendar, kinds);
-  if (site.failure.empty() && kinds[Mails].present) writeMailThreadPage(site, site.mails, kinds[Mails]);
+  if (site.failure.empty() && (kinds[Mails].present || !site.mails.mails.empty()))
+    writeMailThreadPage(site, site.mails, kinds);
   if (!closeSearchIndex(site.search) && site.failure.empty()) site.failure = site.search.failure;
   long fresh = site.failure.empty() ? writeNewPage(site, c, rooms, kinds) : 0;
   if (site.failure.empty()) writeIndex(site, c, kinds, rooms, fresh, *page);
@@ -204,6 +270,14 @@ int exportSite(Store& store, const char* dir) {
   }
   if (ledgerError)
     errorLine("--html: cannot read %s: %s; nothing is marked new", kLedgerName, std::strerror(ledgerError));
+  // A site of half an index would tell its pieces apart otherwise than the
+  // whole one: like any file of the collection, it is read whole or not at all.
+  if (!readNewMarks(store, site->start, site->news)) {
+    std::string why = std::string("cannot read ") + kPieceIndexName + ": " + std::strerror(errno);
+    abandonReplacedDir(where);
+    errorLine("--html: %s; nothing was changed in %s", why.c_str(), where.target.c_str());
+    return kExitFailed;
+  }
   if (!listed) {
     siteFailed(*site, "cannot read the directory " + collection.unlisted);
   } else if (!collection.unreadable.empty()) {

@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "export/calendar.h"
+#include "export/capture_pieces.h"
 #include "export/page.h"
+#include "export/site_days.h"
 #include "export/site_texts.h"
 #include "export/text_render.h"
 #include "store/store.h"
@@ -35,6 +37,11 @@ struct KindExport {
   long onCalendar = -1;  // the open piece's place in the calendar; -1 undated
   int pieceLines = 0;    // lines of the open piece so far
   StampTime stamp;
+  const PieceMarkFields* mark = nullptr;  // the open piece's mark, where the index covers it
+  bool fresh = false;                     // the open piece is new
+  bool split = false;                     // the open piece is one the index told apart
+  int32_t linksDay = -1;                  // the day `links` lead from
+  std::string links;
 };
 
 std::string monthLabel(long month) {
@@ -96,11 +103,15 @@ void beginArticle(KindExport& k, int continued) {
   KindPart& part = k.summary.parts.back();
   // After the date: new since the last export, and the way to its day.
   std::string marks;
-  bool fresh = k.stamped && k.site.since.newLogDates.count(k.stamp.key());
+  bool fresh = k.fresh;
   if (fresh) marks = std::string(" <span class=\"new\">") + kTextNew + "</span>";
   if (k.stamped) {
-    marks += ' ';
-    marks += pageLink(dayPageName(k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day), kTextThisDay);
+    marks += " <span class=\"days\">";
+    int32_t day = k.stamp.year * 10000 + k.stamp.month * 100 + k.stamp.day;
+    if (day != k.linksDay) k.links = dayLinksHtml(k.site.days, day);  // a log's pieces share them
+    k.linksDay = day;
+    marks += k.links;
+    marks += "</span>";
   }
   outWrite(*k.part, "<article id=\"" + id + (fresh ? "\" class=\"new" : "") + "\"><h2>" + pageLink("#" + id, date) +
                         marks + "</h2><pre>");
@@ -118,6 +129,9 @@ void endArticle(KindExport& k) {
 }
 
 bool openPiece(KindExport& k) {
+  k.fresh = pieceIsNew(k.site.news, k.site.since, k.mark, k.stamped ? &k.stamp : nullptr);
+  k.split = k.mark != nullptr;
+  if (k.split && k.kind != Telegrams) ++k.summary.indexed;
   long month = k.stamped ? long(k.stamp.year) * 12 + (k.stamp.month - 1) : -1;
   if (!k.partOpen || month != k.partMonth || outSize(*k.part) >= kPartBytes)
     if (!openPart(k, month)) return false;
@@ -133,7 +147,7 @@ bool openPiece(KindExport& k) {
     piece.kind = uint8_t(k.kind);
     piece.part = int32_t(k.summary.parts.size() - 1);
     piece.piece = int32_t(k.summary.pieces);
-    piece.fresh = k.site.since.newLogDates.count(k.stamp.key()) > 0;
+    piece.fresh = k.fresh;
     k.onCalendar = long(k.site.calendar.pieces.size());
     k.site.calendar.pieces.push_back(piece);
   } else {
@@ -142,6 +156,9 @@ bool openPiece(KindExport& k) {
   if (k.kind == Mails) {
     beginMail(k.site.mails, int32_t(k.summary.parts.size() - 1), int32_t(k.summary.pieces),
               k.stamped ? &k.stamp : nullptr);
+  } else if (k.kind == SentMails && k.mark && (!k.mark->to.empty() || !k.mark->subject.empty())) {
+    addSentMail(k.site.mails, int32_t(k.summary.parts.size() - 1), int32_t(k.summary.pieces),
+                k.stamped ? &k.stamp : nullptr, std::string(k.mark->to), std::string(k.mark->subject));
   }
   k.inPiece = true;
   k.pieceParts = 1;
@@ -169,39 +186,49 @@ void closePiece(KindExport& k) {
 }  // namespace
 
 bool exportKind(Site& site, Kind kind, const std::string& fileName, KindSummary& summary) {
-  TextReader input;
   summary.present = true;
-  if (!openForRead(*site.store, input, (site.start + "/" + fileName).c_str())) {
+  auto pieces = std::make_unique<CapturePieces>();
+  CapturePieces& p = *pieces;
+  if (!openPieces(*site.store, site.start, p, fileName, &site.index, pieceKindsOf(kind))) {
     siteFailed(site, "cannot read " + fileName);
     return false;
   }
   KindExport k(site, kind, summary);
-  char line[4096];
-  bool atLineStart = true;
-  StampTime t;
-  for (int n; (n = readLine(input, line, sizeof line)) > 0;) {
-    size_t len = size_t(n);
-    if (atLineStart && readStampLine(line, len, t)) {
-      closePiece(k);
-      k.stamped = true;
-      k.stamp = t;
-      continue;
+  uint64_t lineEnd = 0;         // where on the disk the line before ended
+  bool telegramMarked = false;  // the telegram being read is one the index told apart
+  while (nextPieceLine(p)) {
+    bool opens = p.opensPiece;
+    // The telegrams the index tells apart are counted, but a log's telegrams
+    // stay the one piece its stamp heads: a new one begins only where a
+    // stamp line was passed over.
+    if (kind == Telegrams && opens) {
+      telegramMarked = p.marked && p.mark.kind == PieceKind::Telegram;
+      if (telegramMarked) ++summary.indexed;
+      opens = p.piece == 1 || p.lineOffset != lineEnd;
     }
-    if (!k.inPiece ? !openPiece(k) : atLineStart && outSize(*k.part) >= kPartBytes && !continuePiece(k)) break;
-    renderText(k.render, line, len);
-    if (line[len - 1] == '\n') ++summary.lines;
-    if (k.onCalendar >= 0) addBytes(k.site.calendar.pieces[size_t(k.onCalendar)], len);
+    lineEnd = readOffset(p.input);
+    if (opens) {
+      closePiece(k);
+      k.stamped = p.stamped;
+      k.stamp = p.stamp;
+      k.mark = p.marked ? &p.mark : nullptr;
+      if (!openPiece(k)) break;
+    } else if (!p.continues && outSize(*k.part) >= kPartBytes && !continuePiece(k)) {
+      break;
+    }
+    renderText(k.render, p.line, p.len);
+    bool endsLine = p.line[p.len - 1] == '\n';
+    if (endsLine) {
+      ++summary.lines;
+      if (kind == Telegrams ? !telegramMarked : !k.split) ++summary.unsplitLines;
+    }
+    if (k.onCalendar >= 0) addBytes(k.site.calendar.pieces[size_t(k.onCalendar)], p.len);
     // A received mail's headers are among its first lines.
-    if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails, line, len);
-    atLineStart = line[len - 1] == '\n';
+    if (k.kind == Mails && k.pieceLines++ < 6) readMailHeader(k.site.mails, p.line, p.len);
   }
   closePiece(k);
   closePart(k, false);
-  bool readFailed = input.failed;
-  int error = input.error;
-  closeFile(input);
-  errno = error;
-  if (readFailed) siteFailed(site, "cannot read " + fileName);
+  if (!closePieces(p)) siteFailed(site, "cannot read " + fileName);
   reportUndecodable(site, fileName, k.render.undecodable);
   return site.failure.empty();
 }

@@ -24,6 +24,8 @@ struct KindSummary {
   bool present = false;
   long pieces = 0;
   long lines = 0;      ///< of the pieces' text; in telegram.log one a telegram
+  long indexed = 0;    ///< pieces the piece index told apart (in telegram.log, the telegrams in its pieces)
+  long unsplitLines = 0;  ///< lines of the text the index does not cover
   bool dated = false;  ///< first and last hold stamps
   StampTime first, last;
   std::vector<KindPart> parts;  ///< in the file's order, which need not be the dates'

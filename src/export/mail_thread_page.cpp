@@ -15,7 +15,8 @@ namespace {
 struct Writer {
   Site& site;
   const MailIndex& index;
-  const KindSummary& summary;
+  const std::vector<MailKeys>& keys;
+  const KindSummary (&kinds)[KindCount];
   OutFile& page;
   long undecodable = 0;  // counted with mail.log's pages
 
@@ -40,33 +41,40 @@ struct Writer {
 
   void item(const MailEntry& m, bool withSender) {
     std::string subject = text(m.subject);
-    std::string html = "<li><time>" + when(m) + "</time> " +
-                       pageLink(summary.parts[size_t(m.part)].page + "#p" + std::to_string(m.piece),
+    std::string html = "<li" + std::string(m.sent ? " class=\"sent\"" : "") + "><time>" + when(m) + "</time> " +
+                       pageLink(kinds[m.sent ? SentMails : Mails].parts[size_t(m.part)].page + "#p" +
+                                    std::to_string(m.piece),
                                 subject.empty() ? std::string(kTextNoSubject) : htmlEscaped(subject));
-    if (withSender) html += " <span class=\"who\">" + htmlEscaped(senderText(text(m.sender))) + "</span>";
+    if (m.sent) html += std::string(" <span class=\"sent\">") + kTextSentMark + "</span>";
+    if (withSender)
+      html += " <span class=\"who\">" + std::string(m.sent ? kTextSentTo : "") +
+              htmlEscaped(senderText(text(m.sender))) + "</span>";
     outWrite(page, html + "</li>\n");
   }
 
   // Each group (mails of one key) oldest first, the groups by their newest
   // mail, newest first; `byTime` holds the mails oldest first.
-  void groups(const std::vector<uint32_t>& byTime, uint64_t MailEntry::*key, bool thread) {
+  void groups(const std::vector<uint32_t>& byTime, uint64_t MailKeys::*key, bool thread) {
     std::vector<uint32_t> order = byTime;
     std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return index.mails[a].*key < index.mails[b].*key; });
+                     [&](uint32_t a, uint32_t b) { return keys[a].*key < keys[b].*key; });
     struct Group {
       size_t first, end;
       int64_t newest;
     };
     std::vector<Group> found;
     for (size_t i = 0; i < order.size(); ++i) {
-      const MailEntry& m = index.mails[order[i]];
-      if (found.empty() || index.mails[order[found.back().first]].*key != m.*key) found.push_back({i, i, 0});
+      const MailKeys& m = keys[order[i]];
+      if (found.empty() || keys[order[found.back().first]].*key != m.*key) found.push_back({i, i, 0});
       found.back().end = i + 1;
       found.back().newest = std::max(found.back().newest, m.time);
     }
     std::stable_sort(found.begin(), found.end(), [](const Group& a, const Group& b) { return a.newest > b.newest; });
     for (const Group& g : found) {
-      const MailEntry& head = index.mails[order[g.first]];
+      // A correspondent is named as a received mail's sender line names them.
+      size_t named = g.first;
+      while (!thread && named + 1 < g.end && index.mails[order[named]].sent) ++named;
+      const MailEntry& head = index.mails[order[named]];
       std::string name = thread ? threadSubject(text(head.subject)) : senderText(text(head.sender));
       if (name.empty()) name = thread ? kTextNoSubject : kTextNobody;
       outWrite(page, "<section class=\"thread\"><h3>" + htmlEscaped(name) + " <span class=\"n\">" +
@@ -78,28 +86,30 @@ struct Writer {
 };
 }  // namespace
 
-bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary& summary) {
-  finishMails(mails, site.sjis);
+bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary (&kinds)[KindCount]) {
+  std::vector<MailKeys> keys = finishMails(mails, site.sjis);
   std::vector<uint32_t> byTime(mails.mails.size());
   for (size_t i = 0; i < byTime.size(); ++i) byTime[i] = uint32_t(i);
   std::stable_sort(byTime.begin(), byTime.end(),
-                   [&](uint32_t a, uint32_t b) { return mails.mails[a].time < mails.mails[b].time; });
+                   [&](uint32_t a, uint32_t b) { return keys[a].time < keys[b].time; });
 
   auto page = std::make_unique<OutFile>();
   if (!openSiteFile(site, *page, kMailThreadsPage)) return false;
-  beginPage(*page, kTextMailReading, pageLink("mail.html", kKindFiles[Mails].label));
+  beginPage(*page, mails.sentThreaded ? kTextAllMailReading : kTextMailReading, kinds[Mails].present ? pageLink("mail.html", kKindFiles[Mails].label) : "");
   // Built apart from the call: g++ 12 warns wrongly about a joined temporary there.
   std::string html = std::string("<nav class=\"tabs\"><a href=\"#threads\">") + kTextByThread +
                      "</a> · <a href=\"#people\">" + kTextByPerson + "</a> · <a href=\"#dates\">" + kTextByDate +
-                     "</a></nav>\n<p class=\"about\">" + kTextSentMailNote + " " +
-                     pageLink("sendmail.html", kKindFiles[SentMails].label) + "</p>\n<section id=\"threads\">\n<h2>" +
-                     kTextByThread + "</h2>\n";
+                     "</a></nav>\n";
+  if (kinds[SentMails].present)
+    html += std::string("<p class=\"about\">") + (mails.sentThreaded ? kTextSentMailIndexed : kTextSentMailNote) + " " +
+            pageLink("sendmail.html", kKindFiles[SentMails].label) + "</p>\n";
+  html += std::string("<section id=\"threads\">\n<h2>") + kTextByThread + "</h2>\n";
   outWrite(*page, html);
-  Writer w{site, mails, summary, *page};
-  w.groups(byTime, &MailEntry::thread, true);
+  Writer w{site, mails, keys, kinds, *page};
+  w.groups(byTime, &MailKeys::thread, true);
   html = std::string("</section>\n<section id=\"people\">\n<h2>") + kTextByPerson + "</h2>\n";
   outWrite(*page, html);
-  w.groups(byTime, &MailEntry::person, false);
+  w.groups(byTime, &MailKeys::person, false);
   html = std::string("</section>\n<section id=\"dates\">\n<h2>") + kTextByDate + "</h2>\n<ol>\n";
   outWrite(*page, html);
   for (auto it = byTime.rbegin(); it != byTime.rend(); ++it) w.item(mails.mails[*it], true);

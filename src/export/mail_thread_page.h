@@ -1,4 +1,5 @@
-// The page of received mail by thread, by correspondent and by date.
+// The page of mail by thread, by correspondent and by date: the received
+// mails, and the sent ones whose addressee and subject the piece index gave.
 #pragma once
 #include <vector>
 
@@ -8,6 +9,6 @@
 
 inline constexpr char kMailThreadsPage[] = "mail-threads.html";
 
-/// Writes kMailThreadsPage for `mails`, read from the pages of `summary`.
-/// False on failure (recorded in `site`).
-bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary& summary);
+/// Writes kMailThreadsPage for `mails`, read from the pages of the mail
+/// kinds in `kinds`. False on failure (recorded in `site`).
+bool writeMailThreadPage(Site& site, MailIndex& mails, const KindSummary (&kinds)[KindCount]);

@@ -3,6 +3,7 @@
 // time wrote, half- and full-width.
 #include "export/mail_threads.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -53,6 +54,19 @@ void beginMail(MailIndex& index, int32_t part, int32_t piece, const StampTime* s
   index.mails.push_back(mail);
 }
 
+void addSentMail(MailIndex& index, int32_t part, int32_t piece, const StampTime* stamp, const std::string& to,
+                 const std::string& subject) {
+  beginMail(index, part, piece, stamp);
+  MailEntry& mail = index.mails.back();
+  mail.sent = true;
+  index.sentThreaded = true;
+  for (auto [value, header] : {std::pair{&to, &mail.sender}, {&subject, &mail.subject}}) {
+    header->at = uint32_t(index.text.size());
+    header->len = uint16_t(std::min<size_t>(value->size(), UINT16_MAX));
+    index.text.append(*value, 0, header->len);
+  }
+}
+
 void readMailHeader(MailIndex& index, const char* line, size_t len) {
   MailEntry& mail = index.mails.back();
   for (auto [prefix, header] : {std::pair{kSender, &mail.sender}, {kDate, &mail.date}, {kSubject, &mail.subject}}) {
@@ -70,18 +84,21 @@ std::string headerText(const MailIndex& index, const MailHeader& header) {
   return index.text.substr(header.at, header.len);
 }
 
-void finishMails(MailIndex& index, const SjisTable& table) {
+std::vector<MailKeys> finishMails(const MailIndex& index, const SjisTable& table) {
   auto hash = [](const std::string& s) {
     uint64_t h = 14695981039346656037ull;  // FNV-1a
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     return h;
   };
   long undecodable = 0;  // counted with mail.log's pages
-  for (MailEntry& m : index.mails) {
-    m.time = mailTime(headerText(index, m.date), m.stampKey);
-    m.thread = hash(threadSubject(utf8OfSjis(table, headerText(index, m.subject), undecodable)));
-    m.person = hash(senderText(utf8OfSjis(table, headerText(index, m.sender), undecodable)));
+  std::vector<MailKeys> keys(index.mails.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const MailEntry& m = index.mails[i];
+    keys[i].time = mailTime(headerText(index, m.date), m.stampKey);
+    keys[i].thread = hash(threadSubject(utf8OfSjis(table, headerText(index, m.subject), undecodable)));
+    keys[i].person = hash(handleOf(utf8OfSjis(table, headerText(index, m.sender), undecodable)));
   }
+  return keys;
 }
 
 std::string threadSubject(const std::string& subject) {
@@ -109,6 +126,14 @@ std::string senderText(const std::string& utf8) {
     if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+std::string handleOf(const std::string& utf8) {
+  size_t from = utf8.find_first_not_of(' ');
+  if (from == std::string::npos) return "";
+  std::string handle = utf8.substr(from, utf8.find(' ', from) - from);
+  for (char& c : handle) c = upperAscii(c);
+  return handle;
 }
 
 int64_t mailTime(const std::string& date, int64_t stampKey) {

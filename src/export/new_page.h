@@ -1,6 +1,7 @@
-// The page of what is new since the last export: the pieces of the logs
-// cut since, in time order, the note files that changed and the room
-// files that grew.
+// The page of what is new (new_marks.h): what the latest run added, or
+// without a piece index what was cut since the last export, saying which
+// it shows. The pieces in time order, the note files, the room visits (or,
+// without an index, the room files that grew).
 #pragma once
 #include <vector>
 
@@ -11,7 +12,7 @@
 
 inline constexpr char kNewPage[] = "new.html";
 
-/// Writes kNewPage, after the pages it links to; returns how many things
-/// it lists. The calendar's pieces must be in time order (writeDayPages).
+/// Writes kNewPage (and "new-2.html" on, 2,000 things a page), after the
+/// pages it links to; returns how many things it lists. The calendar's pieces must be in time order (writeDayPages).
 long writeNewPage(Site& site, const Collection& collection, const std::vector<RoomSummary>& rooms,
                   const KindSummary (&kinds)[KindCount]);

@@ -112,8 +112,5 @@ bool hostDateOfLine(LineKind kind, const char* line, size_t len, StampTime& t) {
 }
 
 void formatIsoTime(const StampTime& t, char* out) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", unsigned(t.year) % 10000, unsigned(t.month) % 100,
-                unsigned(t.day) % 100, unsigned(t.hour) % 100, unsigned(t.minute) % 100, unsigned(t.second) % 100);
-  std::memcpy(out, text, 20);
+  formatDateTime(t, 'T', out);
 }

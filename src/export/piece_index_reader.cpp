@@ -77,7 +77,7 @@ std::string_view takeText(const std::string& pool, size_t& at) {
   return text;
 }
 
-void keep(PieceIndex& index, const PieceRecord& r) {
+void keep(PieceIndex& index, const PieceRecord& r, std::string& key) {
   if (r.offset >> 40) return;
   PieceMark m;
   m.offset = r.offset;
@@ -92,7 +92,8 @@ void keep(PieceIndex& index, const PieceRecord& r) {
     putText(index.extras, r.to);
     putText(index.extras, r.subject);
   }
-  index.files[r.path].push_back(m);
+  foldName(r.path, key);
+  index.files[key].push_back(m);
   index.latestRun = std::max(index.latestRun, uint32_t(m.run));
 }
 
@@ -162,8 +163,10 @@ bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, Piec
   // collection would cost half as much again at their peak.
   std::unordered_map<std::string, size_t> counts;
   size_t extras = 0, withExtras = 0;
+  std::string key;
   bool counted = forEachRecord(store, path, kinds, [&](const PieceRecord& r) {
-    ++counts[r.path];
+    foldName(r.path, key);
+    ++counts[key];
     if (r.note.empty() && r.to.empty() && r.subject.empty()) return;
     extras += 3 * sizeof(uint32_t) + r.note.size() + r.to.size() + r.subject.size();
     ++withExtras;
@@ -175,17 +178,16 @@ bool loadPieceIndex(Store& store, const std::string& start, unsigned kinds, Piec
   index.extras.reserve(extras);
   index.extrasAt.reserve(withExtras);
   counts = {};
-  bool read = forEachRecord(store, path, kinds, [&](const PieceRecord& r) { keep(index, r); });
+  bool read = forEachRecord(store, path, kinds, [&](const PieceRecord& r) { keep(index, r, key); });
   for (auto& [file, marks] : index.files) sortMarks(marks);
   return read;
 }
 
 const std::vector<PieceMark>* marksOf(const PieceIndex& index, const std::string& path) {
-  auto it = index.files.find(path);
-  if (it != index.files.end()) return &it->second;
-  for (const auto& [name, marks] : index.files)
-    if (sameNameFolded(name.c_str(), path.c_str())) return &marks;
-  return nullptr;
+  std::string key;
+  foldName(path, key);
+  auto it = index.files.find(key);
+  return it != index.files.end() ? &it->second : nullptr;
 }
 
 static_assert(sizeof(PieceMark) == 16);

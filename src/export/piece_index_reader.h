@@ -35,7 +35,8 @@ inline constexpr uint32_t kLastRun = (1u << 24) - 1;
 struct PieceIndex {
   bool found = false;      ///< the start directory holds an index
   uint32_t latestRun = 0;  ///< the highest run of the marks kept
-  /// By path as the records give it (relative to the start directory).
+  /// By path as the records give it (relative to the start directory),
+  /// folded as MS-DOS folds names (foldName): look a file up by marksOf.
   std::unordered_map<std::string, std::vector<PieceMark>> files;
   std::string extras;             ///< note, to and subject of the marks that have any, each after its length
   std::vector<uint32_t> extrasAt; ///< where each mark's begin in `extras`

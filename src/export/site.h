@@ -8,6 +8,7 @@
 
 #include "export/calendar.h"
 #include "export/mail_threads.h"
+#include "export/new_marks.h"
 #include "export/search_index.h"
 #include "export/since_last.h"
 #include "export/sjis_decode.h"
@@ -22,8 +23,11 @@ struct Site {
   std::string building;  ///< the directory the new site is written into
   SearchIndex search;
   Calendar calendar;     ///< the dated pieces, for the calendar and the day pages
+  std::vector<int32_t> days;  ///< that have a day page, ascending (gatherDays)
   MailIndex mails;       ///< the received mails' headers, for reading them by thread
   SinceLast since;       ///< what the last export saw
+  PieceIndex index;      ///< the piece index, where the collection has one
+  NewMarks news;         ///< what is marked new
   std::map<std::string, uint64_t> sizes;  ///< of the note and room files now, for the next export
   long undecodable = 0;  ///< bytes shown as U+FFFD, in every file
   std::string failure;   ///< the first thing that went wrong, for the user

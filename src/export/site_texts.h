@@ -48,6 +48,7 @@ inline constexpr char kTextPreviousDay[] = "← 前の日";        // the day be
 inline constexpr char kTextNextDay[] = "次の日 →";            // the day after
 inline constexpr char kTextThisDay[] = "この日";              // this day
 inline constexpr char kTextMailReading[] = "受信メールを読む";  // reading received mail
+inline constexpr char kTextAllMailReading[] = "メールを読む";  // reading mail, received and sent
 inline constexpr char kTextByThread[] = "スレッド別";          // by thread
 inline constexpr char kTextByPerson[] = "相手別";              // by correspondent
 inline constexpr char kTextByDate[] = "日付順";                // by date
@@ -57,15 +58,29 @@ inline constexpr char kTextNobody[] = "（差出人なし）";        // (no sen
 inline constexpr char kTextOpenMail[] = "本文";                // the mail's text
 inline constexpr char kTextSentMailNote[] =                    // why sent mail is not threaded
     "送信メールは宛先と件名が記録に残らないため、日付順にだけ並びます:";
+inline constexpr char kTextSentMailIndexed[] =                 // sent mail is threaded where the index tells
+    "送信メールは、切り出しの索引に宛先と件名が残るものだけが並びます。すべての送信メールは日付順に:";
+inline constexpr char kTextSentMark[] = "送信";                // sent (a mail of the user's)
+inline constexpr char kTextSentTo[] = "→ ";                    // to (before an addressee)
 inline constexpr char kTextNew[] = "新着";                    // new (since the last export)
 inline constexpr char kTextNewSince[] = "新着";               // what is new
 inline constexpr char kTextFirstExport[] =                      // the first export marks nothing
     "初めての書き出しです。次からは、前回の書き出しのあとに切り出したものに「新着」の印が付きます。";
 inline constexpr char kTextNewAfter[] = "前回の書き出しのあとに切り出したもの。前回の時点で最後の切り出し: ";  // new since
+inline constexpr char kTextNewOfRun[] =                        // new in the latest run
+    "最後の切り出しで加わったもの（切り出しの索引による）。最後の切り出しの最後のログの日付: ";
+inline constexpr char kTextNothingInRun[] = "最後の切り出しで加わったものはありません。";  // the latest run added nothing
+inline constexpr char kTextLatestRunShort[] = "最後の切り出し";  // the latest run
+inline constexpr char kTextCutFrom[] = "切り出し ";          // cut from (a log of this date)
+inline constexpr char kTextVisits[] = "入室";                 // visits (to a talk room)
+inline constexpr char kTextNotIndexed[] = "索引のない部分";      // the part the piece index does not cover
+inline constexpr char kTextNotIndexedWhy[] =                     // why it is one undated section
+    "切り出しの索引ができる前に切り出した分で、入室ごとの区切りと日付がわかりません";
 inline constexpr char kTextNothingNew[] = "前回の書き出しから、新しく切り出したものはありません。";  // nothing new
 inline constexpr char kTextPiecesNew[] = "新しい記録";        // new pieces
 inline constexpr char kTextNotesNew[] = "新しいノート・変わったノート";  // new or changed notes
 inline constexpr char kTextRoomsNew[] = "発言が増えたトークルーム";      // rooms that grew
+inline constexpr char kTextVisitsNew[] = "トークルームへの入室";  // visits to talk rooms (that are new)
 inline constexpr char kTextFirstExportShort[] = "初めての書き出し";  // the first export
 inline constexpr char kTextCounted[] = "数えたもの";          // what is counted
 inline constexpr char kTextNoteFiles[] = "ノートのファイル";   // note files
@@ -78,8 +93,18 @@ inline constexpr const char* kCountedAs[] = {
     "受信メール",                                      // received mails
     "送信メール",                                      // sent mails
 };
+inline constexpr char kTextTelegramsIndexed[] = "電報（届いたひとまとまりで 1 通、送った 1 通で 1 通）";  // as --summary
+inline constexpr char kTextTelegramsPartly[] =         // partly as --summary, partly by line
+    "電報（索引のある分は --summary と同じ、ない分は記録の 1 行で 1 通）";
 inline constexpr char kTextCountsNote[] =              // how this compares with --summary
-    "--summary と同じ単位で数えます。ただし電報は記録の行数で、--summary は届いた電報をひとまとまりで 1 と数えるため、"
-    "ここの数の方が多くなることがあります。トークルームは部屋のファイルの数で、--summary は入室の回数です。";
+    "--summary と同じ単位で数えます。";
+inline constexpr char kTextTelegramsByLine[] =         // telegrams the index does not split
+    "ただし電報は記録の行数で、--summary は届いた電報をひとまとまりで 1 と数えるため、"
+    "ここの数の方が多くなることがあります。";
+inline constexpr char kTextRoomsByFile[] =             // rooms the index does not split
+    "トークルームは部屋のファイルの数で、--summary は入室の回数です。";
+inline constexpr char kTextTimes[] = " 回";            // times (after a count of visits)
+inline constexpr char kTextRoomsUncovered[] =          // what a part no index covers counts as
+    "索引のない部分は入室ごとに分けられず、1 ファイルの分を 1 回と数えます";
 inline constexpr char kTextWritten[] = "書き込み";           // written (the note line's date)
 inline constexpr char kTextSaved[] = "保存";                  // saved (the file's time)

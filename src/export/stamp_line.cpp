@@ -46,7 +46,37 @@ bool readStampLine(const char* line, size_t len, StampTime& t) {
          t.day >= 1 && t.day <= 31 && t.hour < 24 && t.minute < 60 && t.second < 62;
 }
 
-void formatStampTime(const StampTime& t, char* out) {
-  std::snprintf(out, 20, "%04u-%02u-%02u %02u:%02u:%02u", unsigned(t.year) % 10000, unsigned(t.month) % 100,
-                unsigned(t.day) % 100, unsigned(t.hour) % 100, unsigned(t.minute) % 100, unsigned(t.second) % 100);
+namespace {
+char* putDigits(unsigned value, int width, char* out) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = char('0' + value % 10);
+  return out + width;
+}
+}  // namespace
+
+void formatDateTime(const StampTime& t, char between, char* out) {
+  out = putDigits(unsigned(t.year) % 10000, 4, out);
+  *out++ = '-';
+  out = putDigits(unsigned(t.month) % 100, 2, out);
+  *out++ = '-';
+  out = putDigits(unsigned(t.day) % 100, 2, out);
+  *out++ = between;
+  out = putDigits(unsigned(t.hour) % 100, 2, out);
+  *out++ = ':';
+  out = putDigits(unsigned(t.minute) % 100, 2, out);
+  *out++ = ':';
+  out = putDigits(unsigned(t.second) % 100, 2, out);
+  *out = '\0';
+}
+
+void formatStampTime(const StampTime& t, char* out) { formatDateTime(t, ' ', out); }
+
+StampTime dayTime(int day, int second) {
+  StampTime t;
+  t.year = day / 10000;
+  t.month = day / 100 % 100;
+  t.day = day % 100;
+  t.hour = second / 3600;
+  t.minute = second / 60 % 60;
+  t.second = second % 60;
+  return t;
 }

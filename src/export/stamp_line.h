@@ -17,3 +17,9 @@ bool readStampLine(const char* line, size_t len, StampTime& time);
 
 /// "1994-05-14 22:08:12" into `out` (20 bytes).
 void formatStampTime(const StampTime& time, char* out);
+/// As formatStampTime, with `between` (' ', or ISO's 'T') between the date
+/// and the time; each field to its width, the year modulo 10000. Pages
+/// show a date for every piece: no printf.
+void formatDateTime(const StampTime& time, char between, char* out);
+/// The time of `day` (YYYYMMDD) and `second` of that day, as a page shows it.
+StampTime dayTime(int day, int second);

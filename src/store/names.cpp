@@ -196,6 +196,14 @@ bool sameNameFolded(const char* a, const char* b) {
   return *a == *b;
 }
 
+void foldName(std::string_view name, std::string& out) {
+  out.assign(name);
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = upperAscii(out[i]);
+    if (isLeadByte(static_cast<unsigned char>(out[i]))) ++i;
+  }
+}
+
 // A name in the start directory, or in a directory below it named by plain
 // components, through that directory's listing, into lastNear; nullptr
 // when there is no listing to tell. `dirLen` is the length of the

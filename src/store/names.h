@@ -108,3 +108,6 @@ struct NameIndex {
 /// Equal when ASCII letters are folded, as MS-DOS folds names: the byte
 /// after a Shift-JIS lead byte is part of its character and never folded.
 bool sameNameFolded(const char* a, const char* b);
+/// `name` as sameNameFolded compares it, into `out`: two names are the
+/// same by it exactly when their folded forms are equal.
+void foldName(std::string_view name, std::string& out);
