@@ -54,7 +54,7 @@ void putField(OutFile& out, const char* key, const std::string& utf8) {
 
 void putTime(OutFile& out, const char* key, const StampTime& t) {
   char iso[20];
-  formatIsoTime(t, iso);
+  formatDateTime(t, 'T', iso);
   putField(out, key, iso);
 }
 

@@ -3,7 +3,6 @@
 #include "export/piece_fields.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "text/ascii.h"
@@ -111,6 +110,3 @@ bool hostDateOfLine(LineKind kind, const char* line, size_t len, StampTime& t) {
   }
 }
 
-void formatIsoTime(const StampTime& t, char* out) {
-  formatDateTime(t, 'T', out);
-}

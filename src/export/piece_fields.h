@@ -29,5 +29,3 @@ bool hostDateAt(const char* line, size_t len, size_t at, StampTime& time);
 /// time of a telegram received, the date on a note's "Note" line.
 bool hostDateOfLine(LineKind kind, const char* line, size_t len, StampTime& time);
 
-/// "1994-05-14T22:08:12" into `out` (20 bytes).
-void formatIsoTime(const StampTime& time, char* out);
