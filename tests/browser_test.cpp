@@ -153,14 +153,7 @@ class Browser : public ::testing::Test {
 
 TEST_F(Browser, TheIndexCountsWhatSummaryCountedOrSaysWhatItCounts) {
   NEED_CHROMIUM();
-  std::string log;
-  FILE* f = std::fopen(SNIPWELL_SOURCE_DIR "/examples/SAMPLE.LOG", "rb");
-  ASSERT_TRUE(f);
-  char buf[65536];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) log.append(buf, n);
-  std::fclose(f);
-  box_.write("SAMPLE.LOG", log);
-  RunResult cut = box_.run({"-t", "-h", "--summary", "SAMPLE.LOG"});
+  RunResult cut = cutSample(box_, {"-t", "-h", "--summary"});
   ASSERT_EQ(cut.code, 0);
   auto summary = [&](const std::string& what) {
     std::smatch m;

@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/sandbox.h"
 
-/// Cuts examples/SAMPLE.LOG with -t in the sandbox; the log stays there.
-inline RunResult cutSample(Sandbox& box) {
+/// Cuts examples/SAMPLE.LOG with `options` (-t when none) in the sandbox;
+/// the log stays there.
+inline RunResult cutSample(Sandbox& box, std::vector<std::string> options = {"-t"}) {
   std::string log;
   FILE* f = std::fopen(SNIPWELL_SOURCE_DIR "/examples/SAMPLE.LOG", "rb");
   if (f) {
@@ -16,7 +18,8 @@ inline RunResult cutSample(Sandbox& box) {
     std::fclose(f);
   }
   box.write("SAMPLE.LOG", log);
-  return box.run({"-t", "SAMPLE.LOG"});
+  options.push_back("SAMPLE.LOG");
+  return box.run(options);
 }
 
 // What the hostile texts would do if they ever ran: set these marks.

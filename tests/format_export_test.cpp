@@ -257,14 +257,7 @@ TEST(FormatExport, MailboxesReadInPythonAndFrm) {
 TEST(FormatExport, JsonLinesReadInJqAndAgreeWithTheSummary) {
   NEED("jq");
   Sandbox box;
-  std::string log;
-  FILE* f = std::fopen(SNIPWELL_SOURCE_DIR "/examples/SAMPLE.LOG", "rb");
-  ASSERT_TRUE(f);
-  char buf[65536];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) log.append(buf, n);
-  std::fclose(f);
-  box.write("SAMPLE.LOG", log);
-  RunResult cut = box.run({"-t", "--summary", "SAMPLE.LOG"});
+  RunResult cut = cutSample(box, {"-t", "--summary"});
   ASSERT_EQ(cut.code, 0);
   std::map<std::string, int> summary = summaryCounts(cut.out);
   ASSERT_EQ(summary.size(), 7u) << cut.out;
